@@ -8,13 +8,11 @@
 namespace hop {
 
 struct NullReferenceError : std::runtime_error {
-  explicit NullReferenceError(const std::string& what)
-      : std::runtime_error("null reference: " + what) {}
+  explicit NullReferenceError(const std::string& what) : std::runtime_error("null reference: " + what) {}
 };
 
 struct IndexOutOfRangeError : std::out_of_range {
-  explicit IndexOutOfRangeError(const std::string& what)
-      : std::out_of_range("index out of range: " + what) {}
+  explicit IndexOutOfRangeError(const std::string& what) : std::out_of_range("index out of range: " + what) {}
 };
 
 struct ArgumentOutOfRangeError : std::out_of_range {

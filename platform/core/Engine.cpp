@@ -1,0 +1,589 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Input.h"
+
+namespace hop {
+
+namespace detail {
+double GameTimeNow() { return Engine::Get().time(); }
+long long FrameNow() { return Engine::Get().frameCount(); }
+long long FixedStepsNow() { return Engine::Get().fixedStepCount(); }
+}  // namespace detail
+
+Engine& Engine::Get() {
+  static Engine engine;
+  return engine;
+}
+
+// ---- Scenes and objects ----
+
+SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
+  Scene& home = parent ? parent->object().scene() : *this;
+  std::unique_ptr<SceneObject> owned(new SceneObject(std::move(objectName)));
+  SceneObject& object = *owned;
+  object.scene_ = &home;
+  home.objects_.push_back(std::move(owned));
+  object.transform_ = &object.AddComponent<Transform>();
+  if (parent) object.transform().SetParent(parent, false);
+  return object;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform().parent()) roots.push_back(o.get());
+  return roots;
+}
+
+Scene& Engine::NewScene(const std::string& name) {
+  auto scene = std::make_unique<Scene>();
+  scene->name_ = name;
+  scenes_.push_back(std::move(scene));
+  return *scenes_.back();
+}
+
+Scene& Engine::SurvivorScene() {
+  if (Scene* s = FindScene(kSurvivorScene)) return *s;
+  Scene& s = NewScene(kSurvivorScene);
+  s.active_ = true;
+  return s;
+}
+
+Scene& Engine::ActiveScene() {
+  if (activeScene_) return *activeScene_;
+  Scene& s = NewScene("Untitled");
+  s.active_ = true;
+  activeScene_ = &s;
+  return s;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s->name_ == name) return s.get();
+  return nullptr;
+}
+
+std::vector<std::string> Engine::LoadedSceneNames() const {
+  std::vector<std::string> names;
+  for (auto& s : scenes_)
+    if (s->active_) names.push_back(s->name_);
+  return names;
+}
+
+Scene* Engine::LoadSceneNow(const std::string& name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
+    return nullptr;
+  }
+  Scene& scene = NewScene(name);
+  ++building_;
+  try {
+    it->second(scene);
+  } catch (const std::exception& e) {
+    Log::Error("Scene '" + name + "' failed while building: " + e.what());
+  }
+  --building_;
+  ActivateScene(scene);
+  return &scene;
+}
+
+std::shared_ptr<SceneOperation> Engine::LoadSceneAsync(const std::string& name) {
+  if (!builders_.count(name)) {
+    Log::Error("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneOperation>();
+  op->scene = name;
+  operations_.push_back(op);
+  return op;
+}
+
+std::shared_ptr<SceneOperation> Engine::UnloadSceneAsync(const std::string& name) {
+  if (!FindScene(name)) {
+    Log::Error("Scene '" + name + "' cannot be unloaded: it is not loaded");
+    return nullptr;
+  }
+  auto op = std::make_shared<SceneOperation>();
+  op->scene = name;
+  op->unload = true;
+  operations_.push_back(op);
+  return op;
+}
+
+void Engine::AdvanceSceneOperations() {
+  const auto pending = operations_;
+  for (auto& op : pending) {
+    if (op->isDone) continue;
+    ++op->framesRun;
+    if (op->unload) {
+      if (Scene* s = FindScene(op->scene)) UnloadNow(*s);
+      op->progress = 1;
+      op->isDone = true;
+      continue;
+    }
+    // Loading takes two frames to reach 0.9, then waits for activation.
+    op->progress = std::min(0.9f, 0.45f * static_cast<float>(op->framesRun));
+    if (op->progress >= 0.9f && op->allowActivation) {
+      LoadSceneNow(op->scene);
+      op->progress = 1;
+      op->isDone = true;
+    }
+  }
+  std::erase_if(operations_, [](auto& op) { return op->isDone; });
+}
+
+void Engine::ActivateScene(Scene& scene) {
+  scene.active_ = true;
+  activeScene_ = &scene;
+  // Components are created in the order they were added.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].Raw();
+    if (c && &c->object().scene() == &scene) RefreshComponent(*c);
+  }
+}
+
+void Engine::UnloadNow(Scene& scene) {
+  for (SceneObject* root : scene.RootObjects()) DestroyNow(*root);
+  std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
+  if (activeScene_ == &scene) {
+    activeScene_ = nullptr;
+    for (auto& s : scenes_)
+      if (s->name_ != kSurvivorScene) activeScene_ = s.get();
+  }
+}
+
+void Engine::MoveSubtree(SceneObject& object, Scene& to) {
+  Scene& from = *object.scene_;
+  if (&from != &to) {
+    auto it =
+        std::find_if(from.objects_.begin(), from.objects_.end(), [&](auto& o) { return o.get() == &object; });
+    if (it != from.objects_.end()) {
+      to.objects_.push_back(std::move(*it));
+      from.objects_.erase(it);
+    }
+    object.scene_ = &to;
+  }
+  for (Transform* child : object.transform().children()) MoveSubtree(child->object(), to);
+}
+
+void Engine::OnReparented(SceneObject& object) {
+  if (Transform* p = object.transform().parent()) MoveSubtree(object, p->object().scene());
+  RefreshSubtree(object);
+}
+
+void Engine::MarkSurvivor(SceneObject& object) {
+  SceneObject& root = object.transform().root().object();
+  MoveSubtree(root, SurvivorScene());
+}
+
+void Engine::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+  templates_[name] = std::move(builder);
+}
+
+SceneObject* Engine::Instantiate(const std::string& templateName, Transform* parent) {
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    Log::Error("Template '" + templateName + "' cannot be instantiated: no template of that name");
+    return nullptr;
+  }
+  const auto slash = templateName.rfind('/');
+  Scene& scene = parent ? parent->object().scene() : ActiveScene();
+  ++building_;
+  SceneObject& root =
+      scene.CreateObject(templateName.substr(slash == std::string::npos ? 0 : slash + 1), parent);
+  Handle<SceneObject> handle(root);
+  try {
+    it->second(root);
+  } catch (const std::exception& e) {
+    Log::Error("Template '" + templateName + "' failed while building: " + e.what());
+  }
+  --building_;
+  if (!handle) return nullptr;
+  RefreshSubtree(root);
+  return handle.Raw();
+}
+
+// ---- Lifecycle ----
+
+void Engine::OnComponentAttached(Component& component) {
+  components_.emplace_back(&component);
+  if (building_ == 0) RefreshComponent(component);
+}
+
+void Engine::RefreshComponent(Component& c) {
+  Handle<Component> h(c);
+  SceneObject& o = c.object();
+  const bool active = o.scene_->active_ && o.activeInHierarchy() && !c.destroyPending_;
+  if (active && !c.created_) {
+    c.created_ = true;
+    SafeCall(&c, "created", [&] { c.OnCreated(); });
+    if (!h) return;
+  }
+  const bool shouldRun = active && c.enabled_ && o.activeInHierarchy() && c.created_;
+  if (shouldRun && !c.live_) {
+    c.live_ = true;
+    SafeCall(&c, "enabled", [&] { c.OnEnabled(); });
+  } else if (!shouldRun && c.live_) {
+    c.live_ = false;
+    SafeCall(&c, "disabled", [&] { c.OnDisabled(); });
+  }
+}
+
+void Engine::RefreshSubtree(SceneObject& object) {
+  if (building_ > 0) return;
+  Handle<SceneObject> self(object);
+  for (std::size_t i = 0; self && i < object.components_.size(); ++i)
+    RefreshComponent(*object.components_[i]);
+  if (!self) return;
+  std::vector<Handle<SceneObject>> children;
+  for (Transform* t : object.transform().children()) children.emplace_back(&t->object());
+  for (auto& child : children)
+    if (child) RefreshSubtree(*child);
+}
+
+void Engine::OnActiveChanged(SceneObject& object) { RefreshSubtree(object); }
+void Engine::OnEnabledChanged(Component& component) {
+  if (building_ == 0) RefreshComponent(component);
+}
+
+void Engine::StartPending() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].Raw();
+    if (c && !c->started_ && c->IsRunning()) {
+      c->started_ = true;
+      SafeCall(c, "started", [&] { c->OnStarted(); });
+    }
+  }
+}
+
+void Engine::LogFailure(const Component* component, const char* step, const std::string& what) {
+  std::string where;
+  if (component && component->IsAlive()) {
+    where = TypeName(typeid(*component));
+    if (component->object_) where += " on '" + component->object_->name + "'";
+  } else {
+    where = "(destroyed component)";
+  }
+  Log::Error(where + ", " + step + ": " + what);
+}
+
+// ---- Destruction ----
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  pendingObjectDestroys_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  pendingComponentDestroys_.emplace_back(&component);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Engine::DestroyImmediate(Component& component) {
+  if (dynamic_cast<Transform*>(&component)) {
+    Log::Error("A transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  DestroyComponentNow(component);
+}
+
+namespace {
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (Transform* child : o.transform().children()) CollectSubtree(child->object(), out);
+}
+}  // namespace
+
+void Engine::DestroyNow(SceneObject& object) {
+  Handle<SceneObject> self(object);
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(object, subtree);
+  std::vector<Handle<Component>> doomed;
+  for (SceneObject* o : subtree) {
+    o->destroyPending_ = true;
+    for (auto& c : o->components_) doomed.emplace_back(c.get());
+  }
+  for (auto& h : doomed) {
+    Component* c = h.Raw();
+    if (!c) continue;
+    c->destroyPending_ = true;
+    if (c->live_) {
+      c->live_ = false;
+      SafeCall(c, "disabled", [&] { c->OnDisabled(); });
+    }
+    if (h && c->created_) SafeCall(c, "destroyed", [&] { c->OnDestroyed(); });
+  }
+  if (!self) return;
+  if (Transform* p = object.transform().parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &object.transform()), sib.end());
+    object.transform().parent_ = nullptr;
+  }
+  // Mark everything dead first so nothing below sees a half-destroyed tree.
+  for (SceneObject* o : subtree) {
+    o->MarkDead();
+    for (auto& c : o->components_) c->MarkDead();
+  }
+  std::unordered_set<SceneObject*> set(subtree.begin(), subtree.end());
+  for (SceneObject* o : subtree) {
+    auto& list = o->scene_->objects_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
+    if (it != list.end()) {
+      std::unique_ptr<SceneObject> owned = std::move(*it);
+      list.erase(it);
+      owned->transform_->children_.clear();
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  Handle<Component> h(component);
+  component.destroyPending_ = true;
+  if (component.live_) {
+    component.live_ = false;
+    SafeCall(&component, "disabled", [&] { component.OnDisabled(); });
+  }
+  if (h && component.created_) SafeCall(&component, "destroyed", [&] { component.OnDestroyed(); });
+  if (!h) return;
+  auto& list = component.object().components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::FlushDestroys() {
+  auto components = std::move(pendingComponentDestroys_);
+  pendingComponentDestroys_.clear();
+  for (auto& h : components)
+    if (h) DestroyComponentNow(*h);
+  auto objects = std::move(pendingObjectDestroys_);
+  pendingObjectDestroys_.clear();
+  for (auto& h : objects)
+    if (h) DestroyNow(*h);
+}
+
+void Engine::CompactLists() {
+  std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+  for (auto& s : sequences_)
+    if (!s.host) s.finished = true;
+  std::erase_if(sequences_, [](RunningSequence& s) {
+    if (!s.finished) return false;
+    s.coro.destroy();
+    return true;
+  });
+}
+
+// ---- Sequences and delayed calls ----
+
+SequenceHandle Engine::StartSequence(Component& host, Sequence sequence) {
+  Sequence::Coro coro = sequence.Release();
+  if (!coro) return {};
+  const unsigned long long id = nextSequenceId_++;
+  sequences_.push_back({id, Handle<Component>(host), coro});
+  Resume(sequences_.back());
+  return {id};
+}
+
+void Engine::Resume(RunningSequence& sequence) {
+  // The vector may grow while the routine runs: keep the id, not the reference.
+  const unsigned long long id = sequence.id;
+  Sequence::Coro coro = sequence.coro;
+  if (sequence.finished || coro.done()) return;
+  if (!sequence.host) {
+    sequence.finished = true;
+    return;
+  }
+  Component* host = sequence.host.Raw();
+  coro.promise().wait = WaitKind::None;
+  coro.resume();
+  auto it = std::find_if(sequences_.begin(), sequences_.end(), [&](auto& s) { return s.id == id; });
+  if (it == sequences_.end()) return;
+  if (auto failure = coro.promise().failure) {
+    coro.promise().failure = nullptr;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      LogFailure(host && it->host ? host : nullptr, "sequence", e.what());
+    } catch (...) {
+      LogFailure(nullptr, "sequence", "unknown failure");
+    }
+    it->finished = true;
+  } else if (coro.done()) {
+    it->finished = true;
+  }
+}
+
+void Engine::ResumeWaiting(WaitKind kind) {
+  const std::size_t count = sequences_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RunningSequence& s = sequences_[i];
+    if (s.finished) continue;
+    auto& p = s.coro.promise();
+    bool due = false;
+    if (kind == WaitKind::FixedStep) {
+      due = p.wait == WaitKind::FixedStep && p.waitFixed < fixedCount_;
+    } else if (p.waitFrame < frameCount_) {
+      if (p.wait == WaitKind::Frame) due = true;
+      if (p.wait == WaitKind::Seconds) due = time_ >= p.wakeTime;
+      if (p.wait == WaitKind::Until) {
+        try {
+          due = p.until();
+        } catch (const std::exception& e) {
+          LogFailure(s.host.Raw(), "sequence", e.what());
+          s.finished = true;
+          continue;
+        }
+      }
+    }
+    if (due) Resume(sequences_[i]);
+  }
+}
+
+void Engine::StopSequence(SequenceHandle handle) {
+  for (auto& s : sequences_)
+    if (s.id == handle.id) s.finished = true;
+}
+
+void Engine::StopAllSequences(const Component& host) {
+  for (auto& s : sequences_)
+    if (s.host.Raw() == &host) s.finished = true;
+}
+
+std::size_t Engine::RunningSequences() const {
+  return static_cast<std::size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s.finished && s.host; }));
+}
+
+void Engine::CallLater(Component& target, std::string name, float seconds) {
+  calls_.push_back({Handle<Component>(target), std::move(name), time_ + seconds, nextCallOrder_++});
+}
+
+void Engine::RunDueCalls() {
+  std::vector<DelayedCall> due;
+  for (auto& c : calls_)
+    if (c.due <= time_ + 1e-9) due.push_back(c);
+  if (due.empty()) return;
+  std::erase_if(calls_, [&](const DelayedCall& c) { return c.due <= time_ + 1e-9; });
+  std::sort(due.begin(), due.end(),
+            [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  for (auto& call : due) {
+    Component* target = call.target.Raw();
+    if (!target) continue;
+    SafeCall(target, call.name.c_str(), [&] {
+      if (!target->RunNamedCall(call.name))
+        throw std::runtime_error("no operation named '" + call.name + "' can be called by name");
+    });
+  }
+}
+
+void Engine::AddStageHook(FrameStage stage, std::function<void(float)> hook) {
+  stageHooks_[stage].push_back(std::move(hook));
+}
+
+void Engine::RunStage(FrameStage stage, float dt) {
+  auto it = stageHooks_.find(stage);
+  if (it == stageHooks_.end()) return;
+  for (auto& hook : it->second) {
+    try {
+      hook(dt);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("engine stage failed: ") + e.what());
+    }
+  }
+}
+
+// ---- The frame ----
+
+void Engine::Frame(float realSeconds) {
+  const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
+  ++frameCount_;
+  time_ += dt;
+  deltaTime_ = dt;
+
+  Input::BeginFrame();
+  AdvanceSceneOperations();
+  StartPending();
+
+  fixedAccumulator_ += dt;
+  int steps = 0;
+  while (fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= kFixedStep;
+    ++steps;
+    ++fixedCount_;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      if (Component* c = components_[i].Raw(); c && c->IsRunning() && c->started_)
+        SafeCall(c, "fixed step", [&] { c->OnFixedStep(); });
+    RunStage(FrameStage::Physics, kFixedStep);
+    ResumeWaiting(WaitKind::FixedStep);
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
+
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].Raw();
+    if (!c || !c->IsRunning()) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      SafeCall(c, "started", [&] { c->OnStarted(); });
+      if (!components_[i] || !c->IsRunning()) continue;
+    }
+    SafeCall(c, "frame step", [&] { c->OnFrame(); });
+  }
+
+  ResumeWaiting(WaitKind::Frame);
+  RunDueCalls();
+  RunStage(FrameStage::Animation, dt);
+  RunStage(FrameStage::Tweens, dt);
+
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].Raw(); c && c->IsRunning() && c->started_)
+      SafeCall(c, "after-frame step", [&] { c->OnAfterFrame(); });
+
+  RunStage(FrameStage::Render, dt);
+  FlushDestroys();
+  CompactLists();
+}
+
+void Engine::Quit() {
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].Raw(); c && c->IsRunning()) SafeCall(c, "quit", [&] { c->OnQuit(); });
+}
+
+void Engine::Reset() {
+  for (auto& s : sequences_) s.coro.destroy();
+  sequences_.clear();
+  calls_.clear();
+  operations_.clear();
+  pendingObjectDestroys_.clear();
+  pendingComponentDestroys_.clear();
+  while (!scenes_.empty()) UnloadNow(*scenes_.back());
+  for (auto& s : sequences_) s.coro.destroy();
+  sequences_.clear();
+  calls_.clear();
+  components_.clear();
+  activeScene_ = nullptr;
+  time_ = 0;
+  deltaTime_ = 0;
+  fixedAccumulator_ = 0;
+  frameCount_ = 0;
+  fixedCount_ = 0;
+  Input::Reset();
+}
+
+}  // namespace hop

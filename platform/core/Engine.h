@@ -1,0 +1,222 @@
+// The engine: scenes, the frame, failures, sequences and delayed calls.
+//
+// The platform calls Engine::Frame once per frame with the real time since
+// the last one. Each frame: touches are taken, components start, fixed steps
+// run (with the physics stage and sequences waiting for a fixed step), frame
+// steps run in creation order, sequences and delayed calls resume, the
+// animation and tween stages advance, after-frame steps run, rendering is
+// drawn and pending destroys happen. Every call into game code runs inside a
+// catch: a failure ends that call, goes to the error log, and the frame goes
+// on.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+namespace hop {
+
+class Scene {
+ public:
+  const std::string& name() const { return name_; }
+  bool isLoaded() const { return active_; }
+  // Creates an empty object at the origin, as a root of this scene.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  std::vector<SceneObject*> RootObjects() const;
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+ private:
+  friend class Engine;
+  std::string name_;
+  bool active_ = false;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+// Progress of an asynchronous scene load or unload.
+struct SceneOperation {
+  std::string scene;
+  float progress = 0;
+  bool isDone = false;
+  // While false, a load stops at 0.9 and its scene is not activated.
+  bool allowActivation = true;
+  bool unload = false;
+  int framesRun = 0;
+};
+
+// Stages other engine modules hook into the frame.
+enum class FrameStage { Physics, Animation, Tweens, Render };
+
+class Engine {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+  static constexpr const char* kSurvivorScene = "DontDestroyOnLoad";
+
+  static Engine& Get();
+  // Destroys every scene, sequence and pending call and resets time; the
+  // registered builders, templates and stage hooks stay. For tests and
+  // restarts.
+  void Reset();
+
+  // One frame of `realSeconds` (capped at kMaxFrameTime).
+  void Frame(float realSeconds);
+
+  // Time.
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  long long frameCount() const { return frameCount_; }
+  long long fixedStepCount() const { return fixedCount_; }
+
+  // Scenes.
+  using SceneBuilder = std::function<void(Scene&)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasSceneBuilder(const std::string& name) const { return builders_.count(name) > 0; }
+  // Builds and activates a scene at once. Unknown name: error log, null.
+  Scene* LoadSceneNow(const std::string& name);
+  // Starts an additive load; the scene activates once its progress reaches
+  // 0.9 and activation is allowed. Unknown name: error log, null.
+  std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name);
+  std::shared_ptr<SceneOperation> UnloadSceneAsync(const std::string& name);
+  Scene* FindScene(const std::string& name) const;
+  std::vector<std::string> LoadedSceneNames() const;
+  // The scene new objects go to when none is given (the last one loaded).
+  Scene& ActiveScene();
+  // Keeps an object (a root, or the root it is under) alive across scene
+  // loads and unloads by moving it into the survivor scene.
+  void MarkSurvivor(SceneObject& object);
+
+  // Templates: named object builders ("Characters/Character000").
+  using TemplateBuilder = std::function<void(SceneObject& root)>;
+  void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+  // Builds a template under `parent` (or as a root of the active scene).
+  // Unknown name: error log, null.
+  SceneObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+
+  // Destruction.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(SceneObject& object);
+  void DestroyImmediate(Component& component);
+
+  // Every component of type T in the loaded scenes, in creation order;
+  // without includeInactive only running ones.
+  template <class T>
+  std::vector<Handle<T>> FindAll(bool includeInactive = false) const {
+    std::vector<Handle<T>> out;
+    for (const auto& h : components_)
+      if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsRunning()))
+        if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
+    return out;
+  }
+  template <class T>
+  Handle<T> FindFirst(bool includeInactive = false) const {
+    auto all = FindAll<T>(includeInactive);
+    return all.empty() ? Handle<T>() : all.front();
+  }
+
+  // Sequences and delayed calls (components use their own shortcuts).
+  SequenceHandle StartSequence(Component& host, Sequence sequence);
+  void StopSequence(SequenceHandle handle);
+  void StopAllSequences(const Component& host);
+  std::size_t RunningSequences() const;
+  void CallLater(Component& target, std::string name, float seconds);
+
+  // Hooks of other engine modules (physics, animation, tweens, rendering),
+  // called at their place in the frame with the step's time.
+  void AddStageHook(FrameStage stage, std::function<void(float)> hook);
+
+  // Runs `call` as a step of game code: a failure is logged with the
+  // component and step, and does not propagate.
+  template <class F>
+  void SafeCall(const Component* component, const char* step, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      LogFailure(component, step, e.what());
+    } catch (...) {
+      LogFailure(component, step, "unknown failure");
+    }
+  }
+  void LogFailure(const Component* component, const char* step, const std::string& what);
+
+  // The application is quitting: every running component's quit hook runs.
+  void Quit();
+
+  // Engine-internal, called by objects and components.
+  void OnComponentAttached(Component& component);
+  void OnActiveChanged(SceneObject& object);
+  void OnEnabledChanged(Component& component);
+  void OnReparented(SceneObject& object);
+
+ private:
+  Engine() = default;
+  struct RunningSequence {
+    unsigned long long id;
+    Handle<Component> host;
+    Sequence::Coro coro;
+    bool finished = false;
+  };
+  struct DelayedCall {
+    Handle<Component> target;
+    std::string name;
+    double due;
+    unsigned long long order;
+  };
+
+  void AdvanceSceneOperations();
+  void ActivateScene(Scene& scene);
+  void UnloadNow(Scene& scene);
+  void RefreshSubtree(SceneObject& object);
+  void RefreshComponent(Component& component);
+  void MoveSubtree(SceneObject& object, Scene& to);
+  void Resume(RunningSequence& sequence);
+  void ResumeWaiting(WaitKind kind);
+  void RunDueCalls();
+  void RunStage(FrameStage stage, float dt);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void FlushDestroys();
+  void CompactLists();
+  void StartPending();
+  Scene& SurvivorScene();
+  Scene& NewScene(const std::string& name);
+
+  double time_ = 0;
+  float deltaTime_ = 0;
+  float fixedAccumulator_ = 0;
+  long long frameCount_ = 0;
+  std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, TemplateBuilder> templates_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  std::vector<std::shared_ptr<SceneOperation>> operations_;
+  std::vector<Handle<Component>> components_;
+  std::vector<RunningSequence> sequences_;
+  unsigned long long nextSequenceId_ = 1;
+  std::vector<DelayedCall> calls_;
+  unsigned long long nextCallOrder_ = 0;
+  std::vector<Handle<SceneObject>> pendingObjectDestroys_;
+  std::vector<Handle<Component>> pendingComponentDestroys_;
+  std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
+  long long fixedCount_ = 0;
+  int building_ = 0;  // while > 0, attached components wait to be created
+};
+
+// Shortcuts game code reads.
+namespace Time {
+inline double time() { return Engine::Get().time(); }
+inline float deltaTime() { return Engine::Get().deltaTime(); }
+inline constexpr float fixedDeltaTime = Engine::kFixedStep;
+}  // namespace Time
+
+inline void Destroy(SceneObject& object) { Engine::Get().Destroy(object); }
+inline void Destroy(Component& component) { Engine::Get().Destroy(component); }
+inline void DestroyImmediate(SceneObject& object) { Engine::Get().DestroyImmediate(object); }
+inline void DestroyImmediate(Component& component) { Engine::Get().DestroyImmediate(component); }
+
+}  // namespace hop

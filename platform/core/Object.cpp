@@ -1,0 +1,213 @@
+#include "platform/core/Object.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
+namespace hop {
+
+std::string TypeName(const std::type_info& type) {
+  std::string name = type.name();
+#if __has_include(<cxxabi.h>)
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  if (status == 0 && readable) name = readable;
+  std::free(readable);
+#endif
+  if (name.rfind("hop::", 0) == 0) name = name.substr(5);
+  return name;
+}
+
+// ---- Component ----
+
+SceneObject& Component::object() const {
+  if (!object_) throw NullReferenceError("component has no object");
+  return *object_;
+}
+Transform& Component::transform() const { return object().transform(); }
+const std::string& Component::name() const { return object().name; }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Engine::Get().OnEnabledChanged(*this);
+}
+
+bool Component::IsRunning() const { return created_ && live_ && !destroyPending_; }
+
+void Component::CallLater(std::string name, float seconds) {
+  Engine::Get().CallLater(*this, std::move(name), seconds);
+}
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  return Engine::Get().StartSequence(*this, std::move(sequence));
+}
+void Component::StopSequence(SequenceHandle handle) { Engine::Get().StopSequence(handle); }
+void Component::StopAllSequences() { Engine::Get().StopAllSequences(*this); }
+
+// ---- Transform ----
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+void Transform::SetPosition(const Vector3& world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+Quaternion Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+}
+void Transform::SetRotation(const Quaternion& world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+Vector3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
+void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
+Vector3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation = Quat::Euler(degrees); }
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+Vector3 Transform::forward() const { return rotation() * Vec::kForward; }
+Vector3 Transform::right() const { return rotation() * Vec::kRight; }
+Vector3 Transform::up() const { return rotation() * Vec::kUp; }
+void Transform::SetForward(const Vector3& direction) { SetRotation(Quat::LookRotation(direction)); }
+
+Matrix4 Transform::localToWorld() const {
+  Matrix4 local = glm::translate(Matrix4(1), localPosition) * glm::mat4_cast(localRotation) *
+                  glm::scale(Matrix4(1), localScale);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+Matrix4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(localToWorld() * Vector4(local, 1));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return Vector3(worldToLocal() * Vector4(world, 1));
+}
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+  return glm::inverse(rotation()) * world;
+}
+
+void Transform::Translate(const Vector3& offset, Space space) {
+  SetPosition(position() + (space == Space::Self ? TransformDirection(offset) : offset));
+}
+void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+  if (space == Space::Self)
+    localRotation = glm::normalize(localRotation * Quat::Euler(eulerDegrees));
+  else
+    SetRotation(glm::normalize(Quat::Euler(eulerDegrees) * rotation()));
+}
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+  const Vector3 dir = worldPoint - position();
+  if (glm::dot(dir, dir) > 0) SetRotation(Quat::LookRotation(dir, up));
+}
+
+Transform& Transform::GetChild(std::size_t index) const {
+  if (index >= children_.size())
+    throw IndexOutOfRangeError("child " + std::to_string(index) + " of " + std::to_string(children_.size()));
+  return *children_[index];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  sib.push_back(this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const Transform* next = nullptr;
+    for (Transform* child : at->children_)
+      if (child->object().name == part) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this))
+    throw std::invalid_argument("cannot parent '" + object().name + "' under its own descendant");
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  Engine::Get().OnReparented(object());
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
+    for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0 ? worldScale[i] / ps[i] : worldScale[i];
+  }
+}
+
+// ---- SceneObject ----
+
+SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {}
+
+SceneObject::~SceneObject() {
+  // Components die before the object; the transform last of all.
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->object().activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Engine::Get().OnActiveChanged(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  Engine::Get().OnComponentAttached(ref);
+}
+
+}  // namespace hop

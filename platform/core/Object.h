@@ -1,0 +1,223 @@
+// Scene objects, their transforms and their components.
+//
+// A scene object has a name, a tag, a layer, an own active flag and a
+// transform; it holds components, which it owns. A component runs (gets its
+// hooks called) only while it is enabled and its object is active in the
+// hierarchy. Objects and components are destroyed through the engine
+// (Destroy at the end of the frame, DestroyImmediate now).
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sequence.h"
+
+namespace hop {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Collider;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  SceneObject& object() const;
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object active in the hierarchy, and created.
+  bool IsRunning() const;
+
+  template <class T>
+  Handle<T> GetComponent() const;
+
+  // Hooks the engine calls; all optional.
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnStarted() {}
+  virtual void OnFrame() {}
+  virtual void OnAfterFrame() {}
+  virtual void OnFixedStep() {}
+  virtual void OnTriggerBegan(Collider& /*other*/) {}
+  virtual void OnDestroyed() {}
+  virtual void OnQuit() {}
+
+  // Operations that may be called by name (delayed calls). A component type
+  // answers the names it knows and passes the rest to its base; true when
+  // the name was known.
+  virtual bool RunNamedCall(std::string_view /*name*/) { return false; }
+  // Calls the named operation on this component after `seconds` of game
+  // time, even if its object is inactive by then. Only destruction cancels it.
+  void CallLater(std::string name, float seconds);
+
+  // Timed sequences hosted on this component.
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopSequence(SequenceHandle handle);
+  void StopAllSequences();
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;  // enabled hook delivered and not yet disabled
+  bool started_ = false;
+  bool destroyPending_ = false;
+};
+
+// Components games write derive from Behaviour; it is a component with hooks.
+class Behaviour : public Component {};
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+ public:
+  Vector3 localPosition{0, 0, 0};
+  Quaternion localRotation{1, 0, 0, 0};
+  Vector3 localScale{1, 1, 1};
+
+  Vector3 position() const;
+  void SetPosition(const Vector3& world);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& world);
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(const Vector3& degrees);
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& degrees);
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const;
+  Vector3 right() const;
+  Vector3 up() const;
+  void SetForward(const Vector3& direction);
+
+  Matrix4 localToWorld() const;
+  Matrix4 worldToLocal() const;
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const;
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+
+  void Translate(const Vector3& offset, Space space = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3(0, 1, 0));
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with keepWorld the world pose stays, otherwise the local one.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  std::size_t childCount() const { return children_.size(); }
+  Transform& GetChild(std::size_t index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  // Child by name; a name with '/' is a path of child names. Null if none.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class SceneObject : public Tracked {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject() override;
+
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  Handle<T> GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return Handle<T>(t);
+    return {};
+  }
+  template <class T>
+  std::vector<Handle<T>> GetComponents() const {
+    std::vector<Handle<T>> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.emplace_back(t);
+    return out;
+  }
+  // This object's and its descendants' components, depth first.
+  template <class T>
+  std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<Handle<T>> out;
+    CollectInChildren<T>(*this, includeInactive, out);
+    return out;
+  }
+  template <class T>
+  Handle<T> GetComponentInChildren(bool includeInactive = false) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? Handle<T>() : all.front();
+  }
+  template <class T>
+  Handle<T> GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (auto h = t->object().GetComponent<T>()) return h;
+    return {};
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  explicit SceneObject(std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  template <class T>
+  static void CollectInChildren(const SceneObject& o, bool includeInactive, std::vector<Handle<T>>& out) {
+    if (!includeInactive && !o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.emplace_back(t);
+    for (Transform* child : o.transform_->children())
+      CollectInChildren<T>(child->object(), includeInactive, out);
+  }
+
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+Handle<T> Component::GetComponent() const {
+  return object().GetComponent<T>();
+}
+
+}  // namespace hop

@@ -1,0 +1,142 @@
+// Content loaded by name from the content folder: data assets are JSON
+// files (content/<name>.json). A missing or malformed file gives a
+// ContentError whose message names the file and the field.
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+
+namespace hop {
+
+using Json = nlohmann::json;
+
+struct ContentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace Resources {
+void SetContentDir(std::string dir);
+const std::string& ContentDir();
+// Path of a resource name: "<content>/<name>.json".
+std::string PathOf(const std::string& name);
+// The text of content/<name>.json; ContentError when missing.
+std::string LoadText(const std::string& name);
+// Parsed content/<name>.json; ContentError when missing or malformed.
+Json LoadJson(const std::string& name);
+}  // namespace Resources
+
+// Reads fields of one JSON object, turning every problem into a ContentError
+// that names the file and the field path.
+class JsonFields {
+ public:
+  JsonFields(const Json& object, std::string where);
+
+  const Json& json() const { return object_; }
+  const std::string& where() const { return where_; }
+  bool Has(const char* field) const { return object_.contains(field); }
+
+  // Required field.
+  template <class T>
+  void Get(const char* field, T& out) const {
+    out = Read<T>(field);
+  }
+  // Optional field: left as it is when absent.
+  template <class T>
+  void Maybe(const char* field, T& out) const {
+    if (Has(field)) out = Read<T>(field);
+  }
+  template <class T>
+  T Read(const char* field) const {
+    if (!Has(field)) throw ContentError(where_ + ": field '" + field + "' is missing");
+    try {
+      return Convert<T>(object_.at(field), field);
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw ContentError(where_ + ": field '" + field + "' has the wrong type (" + e.what() + ")");
+    }
+  }
+  // A nested object.
+  JsonFields Object(const char* field) const;
+  // Entry `index` of an array field, as an object.
+  JsonFields Element(const char* field, std::size_t index) const;
+  std::size_t Count(const char* field) const;
+
+ private:
+  template <class T>
+  T Convert(const Json& value, const char* field) const;
+
+  const Json& object_;
+  std::string where_;
+};
+
+Vector3 ReadVector3(const Json& value);
+Color ReadColor(const Json& value);
+
+template <class T>
+T JsonFields::Convert(const Json& value, const char* field) const {
+  if constexpr (std::is_same_v<T, Vector3>) {
+    return ReadVector3(value);
+  } else if constexpr (std::is_same_v<T, Color>) {
+    return ReadColor(value);
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    if (!value.is_number()) throw ContentError(where_ + ": field '" + field + "' must be a number");
+    return value.get<T>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!value.is_boolean()) throw ContentError(where_ + ": field '" + field + "' must be true or false");
+    return value.get<T>();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!value.is_number_integer()) throw ContentError(where_ + ": field '" + field + "' must be an integer");
+    return value.get<T>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!value.is_string()) throw ContentError(where_ + ": field '" + field + "' must be a text");
+    return value.get<T>();
+  } else {
+    return value.get<T>();
+  }
+}
+
+// Base of the data assets loaded by name on first read of Instance(). The
+// asset is cached; an absent (destroyed) cached asset is loaded again. A
+// missing or malformed file logs one error naming the file and the field,
+// and the asset keeps its built-in defaults for the rest of the run.
+template <class T>
+class DataAsset : public Tracked {
+ public:
+  static T& Instance() {
+    if (!_instance || !_instance->IsAlive()) {
+      auto asset = std::make_unique<T>();
+      try {
+        JsonFields fields(Resources::LoadJson(T::kResourceName), Resources::PathOf(T::kResourceName));
+        asset->ReadFrom(fields);
+        asset->OnLoaded();
+      } catch (const std::exception& e) {
+        Log::Error(e.what());
+        asset = std::make_unique<T>();
+        asset->OnLoaded();
+      }
+      _instance = std::move(asset);
+      ++loads_;
+    }
+    return *_instance;
+  }
+  // How many times the asset was read from its file (for tests).
+  static int LoadCount() { return loads_; }
+  // Forgets the cached asset so the next Instance() loads it again.
+  static void Unload() { _instance.reset(); }
+
+ protected:
+  virtual void OnLoaded() {}
+
+ private:
+  static inline std::unique_ptr<T> _instance;
+  static inline int loads_ = 0;
+};
+
+}  // namespace hop
