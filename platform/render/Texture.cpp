@@ -1,0 +1,137 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "platform/core/Errors.h"
+
+// The stb headers are third-party C; keep their warnings out of our build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace hop {
+namespace {
+
+constexpr int kChannels = 4;
+
+std::uint8_t ToByte(float c) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+float ToChannel(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
+
+void CheckSize(int width, int height) {
+  if (width < 0 || height < 0)
+    throw ArgumentOutOfRangeError("texture size " + std::to_string(width) + " x " + std::to_string(height));
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format) : format_(format) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+  CheckSize(width, height);
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kChannels, 0);
+  Clear();
+}
+
+void Texture::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  if (format_ == TextureFormat::RGB24)
+    for (std::size_t i = 3; i < pixels_.size(); i += kChannels) pixels_[i] = 255;
+}
+
+std::size_t Texture::IndexOf(int x, int y) const {
+  if (x < 0 || x >= width_ || y < 0 || y >= height_)
+    throw IndexOutOfRangeError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " +
+                               std::to_string(width_) + " x " + std::to_string(height_) + " texture '" +
+                               name + "'");
+  return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+         kChannels;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  const std::uint8_t* p = &pixels_[IndexOf(x, y)];
+  return {ToChannel(p[0]), ToChannel(p[1]), ToChannel(p[2]), ToChannel(p[3])};
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+  std::uint8_t* p = &pixels_[IndexOf(x, y)];
+  p[0] = ToByte(color.r);
+  p[1] = ToByte(color.g);
+  p[2] = ToByte(color.b);
+  p[3] = format_ == TextureFormat::RGB24 ? 255 : ToByte(color.a);
+}
+
+std::vector<Color> Texture::GetPixels() const {
+  std::vector<Color> colors;
+  colors.reserve(pixels_.size() / kChannels);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) colors.push_back(GetPixel(x, y));
+  return colors;
+}
+
+void Texture::SetPixels(std::span<const Color> colors) {
+  if (colors.size() != pixels_.size() / kChannels)
+    throw ArgumentOutOfRangeError(std::to_string(colors.size()) + " colours for a " + std::to_string(width_) +
+                                  " x " + std::to_string(height_) + " texture");
+  std::size_t i = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) SetPixel(x, y, colors[i++]);
+}
+
+bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
+  int width = 0, height = 0, fileChannels = 0;
+  std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> image(
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels,
+                            kChannels),
+      &stbi_image_free);
+  if (!image) return false;
+  Resize(width, height);
+  // Image files store the top row first; ours is at the bottom.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * kChannels;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&pixels_[static_cast<std::size_t>(height - 1 - y) * rowBytes],
+                image.get() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+  if (format_ == TextureFormat::RGB24)
+    for (std::size_t i = 3; i < pixels_.size(); i += kChannels) pixels_[i] = 255;
+  return true;
+}
+
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+  const int channels = format_ == TextureFormat::RGB24 ? 3 : kChannels;
+  // Top row first, as image files store it.
+  std::vector<std::uint8_t> rows;
+  rows.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * channels);
+  for (int y = height_ - 1; y >= 0; --y)
+    for (int x = 0; x < width_; ++x)
+      for (int c = 0; c < channels; ++c) rows.push_back(pixels_[IndexOf(x, y) + static_cast<std::size_t>(c)]);
+  std::vector<std::uint8_t> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width_, height_, channels, rows.data(), width_ * channels))
+    throw std::runtime_error("PNG encoding failed for texture '" + name + "'");
+  return png;
+}
+
+}  // namespace hop
