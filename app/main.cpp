@@ -1,1 +1,125 @@
-int main() { return 0; }
+// Entry point of every build. `--headless` plays without a window and
+// writes a JSON report; the desktop window and the browser page come from
+// their platform backends.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  double seconds = 10;
+  unsigned long long seed = 1;
+  std::string dataDir;
+  std::string report = "-";
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs %s\n", a.c_str(), what);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    try {
+      if (a == "--headless") {
+        o.headless = true;
+      } else if (a == "--seconds") {
+        const char* v = value("a number of seconds");
+        if (!v) return false;
+        o.seconds = std::stod(v);
+      } else if (a == "--seed") {
+        const char* v = value("a number");
+        if (!v) return false;
+        o.seed = std::stoull(v);
+      } else if (a == "--data-dir") {
+        const char* v = value("a folder");
+        if (!v) return false;
+        o.dataDir = v;
+      } else if (a == "--report") {
+        const char* v = value("a file or -");
+        if (!v) return false;
+        o.report = v;
+      } else {
+        std::fprintf(stderr, "unknown option %s\n", a.c_str());
+        return false;
+      }
+    } catch (const std::exception&) {
+      std::fprintf(stderr, "%s: not a valid value\n", a.c_str());
+      return false;
+    }
+  }
+  if (!(o.seconds >= 0)) {
+    std::fprintf(stderr, "--seconds must not be negative\n");
+    return false;
+  }
+  return true;
+}
+
+int RunHeadless(const Options& o) {
+  using namespace hop;
+  HeadlessPlatform::UseDataFolder(o.dataDir);
+  Random::Seed(o.seed);
+  RegisterGameContent();
+  Engine& engine = Engine::Get();
+  engine.LoadSceneNow("0-Splash");
+
+  HeadlessPlatform platform;
+  const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
+  const HeadlessStats stats = platform.Run(frames);
+
+  nlohmann::json report;
+  report["frames"] = stats.frames;
+  report["game_seconds"] = stats.gameSeconds;
+  report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
+  report["scenes"] = engine.LoadedSceneNames();
+  report["errors"] = Log::LinesOf(LogLevel::Error);
+  report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
+  engine.Quit();
+
+  const std::string text = report.dump(2) + "\n";
+  if (o.report == "-") {
+    std::cout << text << std::flush;
+  } else {
+    std::ofstream out(o.report, std::ios::binary);
+    out << text;
+    if (!out) {
+      std::fprintf(stderr, "cannot write the report to %s\n", o.report.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    Usage();
+    return 2;
+  }
+  if (!options.headless) {
+    // No window backend yet: play the game headless and print its report.
+    options.headless = true;
+  }
+  return RunHeadless(options);
+}

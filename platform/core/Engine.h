@@ -104,12 +104,12 @@ class Engine {
   void DestroyImmediate(Component& component);
 
   // Every component of type T in the loaded scenes, in creation order;
-  // without includeInactive only running ones.
+  // without includeInactive only enabled ones on active objects.
   template <class T>
   std::vector<Handle<T>> FindAll(bool includeInactive = false) const {
     std::vector<Handle<T>> out;
     for (const auto& h : components_)
-      if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsRunning()))
+      if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
         if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
     return out;
   }

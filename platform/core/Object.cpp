@@ -40,6 +40,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsRunning() const { return created_ && live_ && !destroyPending_; }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyPending_ && object_ && object_->scene().isLoaded() &&
+         object_->activeInHierarchy();
+}
 
 void Component::CallLater(std::string name, float seconds) {
   Engine::Get().CallLater(*this, std::move(name), seconds);

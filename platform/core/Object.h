@@ -37,6 +37,8 @@ class Component : public Tracked {
   void SetEnabled(bool enabled);
   // Enabled and on an object active in the hierarchy, and created.
   bool IsRunning() const;
+  // Enabled, on an object active in the hierarchy of a loaded scene.
+  bool IsActiveAndEnabled() const;
 
   template <class T>
   Handle<T> GetComponent() const;

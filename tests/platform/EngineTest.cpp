@@ -25,10 +25,10 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override { Engine::Get().Reset(); }
   Engine& engine = Engine::Get();
+  std::vector<std::string> log;
 };
 
 TEST_F(EngineTest, LifecycleOrder) {
-  std::vector<std::string> log;
   auto& a = engine.ActiveScene().CreateObject("a");
   a.AddComponent<Recorder>(&log);
   engine.Frame(1 / 60.0f);

@@ -1,0 +1,137 @@
+// The studio's class-wide event bus: named listener lists that any
+// component can subscribe to or raise without holding a reference to
+// another component. A raise calls a snapshot of the list in subscription
+// order; a failing listener stops the raise and reaches the caller.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hop {
+
+// An ordered list of listeners. A listener is a callable with an identity
+// (receiver and operation) so it can be unsubscribed: subscribing appends,
+// unsubscribing removes the most recently added equal entry.
+template <class... Args>
+class ListenerList {
+ public:
+  struct Listener {
+    const void* receiver = nullptr;
+    std::string operation;
+    std::function<void(Args...)> call;
+  };
+
+  void Add(const void* receiver, std::string operation, std::function<void(Args...)> call) {
+    entries_.push_back({receiver, std::move(operation), std::move(call)});
+  }
+  // Member-function form: equal listeners are the same method on the same object.
+  template <class R>
+  void Add(R* receiver, void (R::*method)(Args...)) {
+    Add(receiver, MethodKey(method), [receiver, method](Args... a) { (receiver->*method)(a...); });
+  }
+  void Remove(const void* receiver, const std::string& operation) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->receiver == receiver && it->operation == operation) {
+        entries_.erase(std::next(it).base());
+        return;
+      }
+  }
+  template <class R>
+  void Remove(R* receiver, void (R::*method)(Args...)) {
+    Remove(receiver, MethodKey(method));
+  }
+  void Invoke(Args... args) const {
+    if (entries_.empty()) return;
+    const auto snapshot = entries_;
+    for (const auto& e : snapshot) e.call(args...);
+  }
+  void Clear() { entries_.clear(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  template <class M>
+  static std::string MethodKey(M method) {
+    return std::string(reinterpret_cast<const char*>(&method), sizeof(method));
+  }
+  std::vector<Listener> entries_;
+};
+
+using ActionEvent = ListenerList<>;
+using ActionEventBool = ListenerList<bool>;
+using ActionEventBoolInt = ListenerList<bool, std::int32_t>;
+using ActionEventBoolBool = ListenerList<bool, bool>;
+using ActionEventBoolString = ListenerList<bool, std::string>;
+using ActionEventColor = ListenerList<Color>;
+using ActionEventString = ListenerList<std::string>;
+using ActionEventInt = ListenerList<std::int32_t>;
+using ActionEventStringInt = ListenerList<std::string, std::int32_t>;
+using ActionEventIntInt = ListenerList<std::int32_t, std::int32_t>;
+using ActionEventIntDoubleBool = ListenerList<std::int32_t, double, bool>;
+using ActionEventFloat = ListenerList<float>;
+
+class EventsManager {
+ public:
+  // The lists are public so listeners subscribe with Add/Remove on them:
+  // EventsManager::OnUpdate.Add(this, &DeviceManager::Check).
+  static inline ActionEvent OnUpdate;
+  static inline ActionEvent OnFixedUpdate;
+  static inline ActionEvent OnLateUpdate;
+  static inline ActionEvent OnChangeSound;
+  static inline ActionEvent OnChangeLanguage;
+  static inline ActionEvent OnFacebookNotConnected;
+  static inline ActionEvent OnFacebookConnected;
+  static inline ActionEvent OnChangeFriends;
+  static inline ActionEvent OnChangeImageFB;
+  static inline ActionEventStringInt OnChangeFriendStatus;
+  static inline ActionEventBool OnMailNotification;
+  static inline ActionEventBoolInt OnChangeCharacterSelected;
+  static inline ActionEventString OnChangeName;
+  static inline ActionEventInt OnChangePoints;
+  static inline ActionEventInt OnChangeGems;
+  static inline ActionEventInt OnChangeLevel;
+  static inline ActionEvent OnChangeSeason;
+  static inline ActionEvent OnStartGame;
+  static inline ActionEventIntInt OnChangeAmountPlayers;
+  static inline ActionEvent OnConnect;
+  static inline ActionEvent OnDisconnect;
+
+  static void CastUpdate() { OnUpdate.Invoke(); }
+  static void CastFixedUpdate() { OnFixedUpdate.Invoke(); }
+  static void CastLateUpdate() { OnLateUpdate.Invoke(); }
+  static void CastChangeSound() { OnChangeSound.Invoke(); }
+  static void CastChangeLanguage() { OnChangeLanguage.Invoke(); }
+  static void CastFacebookNotConnected() { OnFacebookNotConnected.Invoke(); }
+  static void CastFacebookConnected() { OnFacebookConnected.Invoke(); }
+  static void CastChangeFriends() { OnChangeFriends.Invoke(); }
+  static void CastChangeImageFB() { OnChangeImageFB.Invoke(); }
+  static void CastChangeFriendStatus(const std::string& val, std::int32_t val2) {
+    OnChangeFriendStatus.Invoke(val, val2);
+  }
+  static void CastMailNotification(bool enable) { OnMailNotification.Invoke(enable); }
+  static void CastChangeCharacterSelected(bool isKid, std::int32_t idkid) {
+    OnChangeCharacterSelected.Invoke(isKid, idkid);
+  }
+  static void CastChangeName(const std::string& name) { OnChangeName.Invoke(name); }
+  static void CastChangePoints(std::int32_t points) { OnChangePoints.Invoke(points); }
+  static void CastChangeGems(std::int32_t gems) { OnChangeGems.Invoke(gems); }
+  static void CastChangeLevel(std::int32_t level) { OnChangeLevel.Invoke(level); }
+  static void CastChangeSeason() { OnChangeSeason.Invoke(); }
+  static void CastStartGame() { OnStartGame.Invoke(); }
+  static void CastChangeAmontPlayers(std::int32_t currentPlayers, std::int32_t totalPlayers) {
+    OnChangeAmountPlayers.Invoke(currentPlayers, totalPlayers);
+  }
+  static void CastConnect() { OnConnect.Invoke(); }
+  static void CastDisconnect() { OnDisconnect.Invoke(); }
+
+  // Empties the sound and language lists only.
+  static void ClearAllEvents() {
+    OnChangeSound.Clear();
+    OnChangeLanguage.Clear();
+  }
+};
+
+}  // namespace hop

@@ -1,0 +1,56 @@
+// Every gameplay constant, authored in content/GameParameters.json and read
+// at every use. The drag gains are also changed at run time (tuning menu,
+// in-race slider); those writes last for the rest of the run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Curve.h"
+#include "platform/core/Resources.h"
+
+namespace hop {
+
+class GameParameters : public DataAsset<GameParameters> {
+ public:
+  static constexpr const char* kResourceName = "GameParameters";
+
+  enum class ControlType : std::int32_t { ChangeSpeed = 0, ChangePosition = 1 };
+
+  ControlType controlType = ControlType::ChangePosition;
+  bool moveAutomaticallyForward = false;
+  float dragSensitivity = 1;
+  float speedDrag = 1;
+  float maxDragForce = 1;
+  float deadzone = 0;
+  float speedForward = 8;
+  float distanceToWorldLimits = 0.5f;
+  float gravity = -30;
+  float startingFallSpeed = -2;
+  std::int32_t playerSoftRotationFrames = 8;
+  float jumpAnimationSpeedMultiplier = 1;
+  float jumpHeight = 1;
+  float trampolineJumpHeight = 4;
+  Curve jumpHeightCurve = Curve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
+  Curve moveForwardCurve = Curve({{0, 1, 0, 0}, {1, 1, 0, 0}});
+  float trampolineJumpDuration = 1;
+  float gameOverHeight = -10;
+  std::int32_t maxCollectablesForCamera = 20;
+  bool rotateCameraOnTrampolineJumps = false;
+  float reboundExternalForce = 0;
+  float factorBrakeExternalForce = 1;
+  float iaSpeedX = 1;
+  float iaInitTime = 1;
+  std::vector<std::string> iaNames;
+  Color colorTrampolineLine{1, 1, 0, 1};
+  Color colorDestinationUp{0, 1, 0, 1};
+  Color colorDestinationForward{0, 0, 1, 1};
+  Color colorJumpDestinationNoFloor{1, 0, 0, 1};
+
+  // One of `iaNames` chosen uniformly; an empty list gives no name.
+  static std::optional<std::string> GetRandomName();
+
+  void ReadFrom(const JsonFields& fields);
+};
+
+}  // namespace hop

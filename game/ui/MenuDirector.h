@@ -1,0 +1,18 @@
+// Owns the game's panels and sets up the main menu once per run. Every
+// other part of the game reaches a panel through MenuDirector::instance.
+#pragma once
+#include "platform/core/Object.h"
+
+namespace hop {
+
+class MenuDirector : public Behaviour {
+ public:
+  static inline Handle<MenuDirector> instance;
+
+  void OnCreated() override;
+  // Sets up the menu: called by the start-up sequence, or at creation when
+  // the game scene was opened on its own.
+  void Setup();
+};
+
+}  // namespace hop

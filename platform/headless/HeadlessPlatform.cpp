@@ -1,0 +1,36 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <ctime>
+#include <memory>
+
+#include "platform/core/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
+
+namespace hop {
+
+void HeadlessPlatform::UseDataFolder(const std::string& folder) {
+  const std::string dir = DataFolder(folder);
+  Settings::Use(std::make_unique<FileSettings>(dir));
+  Analytics::Use(std::make_unique<FileAnalytics>(dir));
+}
+
+HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<bool(long long)>& keepGoing,
+                                    const std::function<void()>& beforeFrame) {
+  HeadlessStats stats;
+  Engine& engine = Engine::Get();
+  const double startTime = engine.time();
+  double cpuSeconds = 0;
+  while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
+    if (beforeFrame) beforeFrame();
+    const std::clock_t start = std::clock();
+    engine.Frame(kFrame);
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    ++stats.frames;
+  }
+  stats.gameSeconds = engine.time() - startTime;
+  stats.cpuMsPerFrame = stats.frames ? cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0;
+  return stats;
+}
+
+}  // namespace hop
