@@ -5,14 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
 
 #include "platform/core/Errors.h"
 #include "platform/core/HtmlColor.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Unicode.h"
 #include "platform/net/WebRequest.h"
 
@@ -272,6 +277,22 @@ Color BrivantUtils::HexToColor(std::string_view text) {
 
 Color BrivantUtils::GetColorWithAlpha(const Color& color, float alpha) {
   return {color.r, color.g, color.b, alpha};
+}
+
+std::vector<std::string> BrivantUtils::GetLinesFromFile(const std::string& resourceName) {
+  const std::string path = Resources::ContentDir() + "/" + resourceName + ".txt";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path + ": text resource '" + resourceName + "' not found");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ContentError(path + ": cannot be read");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(newLine, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + newLine.size();
+  }
+  return lines;
 }
 
 Vector2 BrivantUtils::StringToVector2(std::string_view text) {
@@ -573,6 +594,21 @@ std::string BrivantUtils::GetHtmlFromUri(const std::string& address) {
 bool BrivantUtils::CheckInternet(const std::string& address, const std::string& marker) {
   const std::string html = GetHtmlFromUri(address);
   return !html.empty() && html.find(marker) != std::string::npos;
+}
+
+bool BrivantUtils::CheckInternet() {
+  return CheckInternet(
+      Settings::GetString(std::string(kCheckInternetAddressKey), std::string(kDefaultCheckInternetAddress)),
+      Settings::GetString(std::string(kCheckInternetMarkerKey), std::string(kDefaultCheckInternetMarker)));
+}
+
+// --- Touch ---
+
+bool BrivantUtils::CheckTouchHold() {
+  const std::vector<Touch>& touches = Input::touches();
+  return std::any_of(touches.begin(), touches.end(), [](const Touch& touch) {
+    return touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
+  });
 }
 
 }  // namespace hop

@@ -60,8 +60,8 @@ class BrivantUtils {
   // is no colour gives transparent black (0, 0, 0, 0).
   static Color HexToColor(std::string_view text);
   static Color GetColorWithAlpha(const Color& color, float alpha);
-  // The text resource of that name split at every newLine, empty entries
-  // dropped. A missing resource throws.
+  // The text resource of that name (content/<name>.txt) split at every
+  // newLine, empty entries dropped. A missing resource throws ContentError.
   static std::vector<std::string> GetLinesFromFile(const std::string& resourceName);
   // "(x, y)" or "x, y" with decimal points; throws ParseError otherwise.
   static Vector2 StringToVector2(std::string_view text);
@@ -144,6 +144,12 @@ class BrivantUtils {
   static std::string GetHtmlFromUri(const std::string& address);
   // Whether the page at address answers with marker in its first 80 characters.
   static bool CheckInternet(const std::string& address, const std::string& marker);
+  // The same with the address and marker from the settings store (keys above).
+  static bool CheckInternet();
+
+  // --- Touch ---
+  // True while any current touch is moved or stationary.
+  static bool CheckTouchHold();
 
   // --- Binary serialisation (CBOR; T must convert to and from JSON) ---
   template <class T>

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -40,11 +39,14 @@ bool FileHelper::SaveAsPNG(const Texture& texture, const std::string& path) {
 
 std::optional<Texture> FileHelper::LoadTextureFromPNG(const std::string& path) {
   if (!fs::exists(path)) return std::nullopt;
+  if (fs::is_directory(path)) throw std::runtime_error("'" + path + "' is a folder, not an image file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open '" + path + "' for reading");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (in.bad() || !in.eof()) throw std::runtime_error("cannot read '" + path + "'");
+  std::vector<std::uint8_t> bytes;
+  char block[64 * 1024];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
+  if (in.bad()) throw std::runtime_error("cannot read '" + path + "'");
   Texture texture(2, 2);
   if (!texture.LoadImage(bytes)) Log::Warning("'" + path + "' is not a PNG or JPEG image");
   return texture;

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 
 namespace hop {
 namespace {
@@ -326,6 +330,41 @@ TEST(BrivantUtilsSerialisation, RoundTripAndWrongType) {
   const int number = 5;
   EXPECT_THROW(U::FromByteArray<Sample>(U::ToByteArray(&number)), SerialisationError);
   EXPECT_THROW(U::FromByteArray<Sample>(U::Bytes{0xFF, 0x00}), SerialisationError);
+}
+
+TEST(BrivantUtilsResources, GetLinesFromFileSplitsAtCarriageReturnLineFeed) {
+  const std::string saved = Resources::ContentDir();
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hop_lines";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Words.txt", std::ios::binary) << "one\r\ntwo\r\n\r\nthree\nfour\r\n";
+  Resources::SetContentDir(folder.string());
+  EXPECT_EQ(U::GetLinesFromFile("Words"), (std::vector<std::string>{"one", "two", "three\nfour"}));
+  try {
+    U::GetLinesFromFile("Missing");
+    ADD_FAILURE() << "a missing resource must fail";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("Missing.txt"), std::string::npos) << e.what();
+  }
+  Resources::SetContentDir(saved);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(BrivantUtilsTouch, CheckTouchHoldWantsAMovedOrStationaryTouch) {
+  const std::pair<std::vector<TouchPhase>, bool> cases[] = {
+      {{}, false},
+      {{TouchPhase::Began}, false},
+      {{TouchPhase::Ended, TouchPhase::Canceled}, false},
+      {{TouchPhase::Began, TouchPhase::Moved}, true},
+      {{TouchPhase::Stationary}, true},
+  };
+  for (const auto& [phases, held] : cases) {
+    std::vector<Touch> touches;
+    for (TouchPhase phase : phases) touches.push_back({static_cast<int>(touches.size()), phase, {}, {}});
+    Input::SetFrameTouches(touches);
+    Input::BeginFrame();
+    EXPECT_EQ(U::CheckTouchHold(), held) << phases.size();
+  }
+  Input::Reset();
 }
 
 }  // namespace
