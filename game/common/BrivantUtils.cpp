@@ -528,6 +528,27 @@ Vector3 BrivantUtils::RoundVector3(const Vector3& v, float decimals) {
           RoundFloatDecimals(v.z, decimals)};
 }
 
+// --- Ballistics ---
+
+Vector3 BrivantUtils::CalculateVelocityToPosition(const Vector3& source, const Vector3& target, float angle,
+                                                  float gravityY) {
+  Vector3 d(target.x - source.x, 0, target.z - source.z);
+  const float m = glm::length(d);
+  d.y = m * std::tan(angle);
+  const float cosine = std::cos(angle);
+  const float v2 = m * m * gravityY / (cosine * cosine * -2 * (m * std::tan(angle) - (target.y - source.y)));
+  const float v = std::sqrt(ClampLowFirst(v2, 0, std::numeric_limits<float>::max()));
+  return Vec::Normalized(d) * v;
+}
+
+Vector3 BrivantUtils::CalculatePositionAtTime(const Vector3& v, float time, float gravityY) {
+  return {v.x * time, 0.5f * gravityY * time * time + v.y * time, v.z * time};
+}
+
+Vector3 BrivantUtils::CalculateVelocityAtTime(const Vector3& v, float time, float angle, float gravityY) {
+  return {std::cos(angle) * v.x, gravityY * time + std::sin(angle) * v.y, std::cos(angle) * v.z};
+}
+
 // --- Terrain ---
 
 std::vector<float> BrivantUtils::GetTextureMix(const Vector3&) { return {}; }

@@ -125,6 +125,15 @@ class BrivantUtils {
   static Vector2 RoundVector2(const Vector2& v, float decimals);
   static Vector3 RoundVector3(const Vector3& v, float decimals);
 
+  // --- Ballistics (angles in radians; gravityY < 0 when gravity points down) ---
+  // Launch velocity at angle above the horizontal that carries a projectile
+  // from source through target; zero when the target is out of reach.
+  static Vector3 CalculateVelocityToPosition(const Vector3& source, const Vector3& target, float angle,
+                                             float gravityY);
+  // Offset from the launch point after time.
+  static Vector3 CalculatePositionAtTime(const Vector3& v, float time, float gravityY);
+  static Vector3 CalculateVelocityAtTime(const Vector3& v, float time, float angle, float gravityY);
+
   // --- Terrain ---
   // The splat weights at a world position. Our engine has no terrain, so
   // this answers an empty array.

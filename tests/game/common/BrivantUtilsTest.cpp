@@ -367,5 +367,27 @@ TEST(BrivantUtilsTouch, CheckTouchHoldWantsAMovedOrStationaryTouch) {
   Input::Reset();
 }
 
+TEST(BrivantUtilsBallistics, LaunchVelocityReachesTheTarget) {
+  constexpr float g = -9.81f;
+  struct Case {
+    Vector3 source, target;
+    float angle;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {10, 0, 0}, 0.785398f}, {{1, 2, 3}, {4, 5, 9}, 1.0f}, {{0, 5, 0}, {0, 0, -8}, 0.3f}};
+  for (const Case& c : cases) {
+    const Vector3 v = U::CalculateVelocityToPosition(c.source, c.target, c.angle, g);
+    // Flying horizontally to the target takes horizontal distance / horizontal speed.
+    const float horizontal = glm::length(Vector2(c.target.x - c.source.x, c.target.z - c.source.z));
+    const float time = horizontal / glm::length(Vector2(v.x, v.z));
+    const Vector3 landed = c.source + U::CalculatePositionAtTime(v, time, g);
+    EXPECT_NEAR(glm::distance(landed, c.target), 0, 1e-3f) << c.angle;
+    EXPECT_NEAR(std::atan2(v.y, glm::length(Vector2(v.x, v.z))), c.angle, 1e-5f);
+  }
+  // Too steep a target for a flat launch: no speed reaches it.
+  EXPECT_EQ(U::CalculateVelocityToPosition({0, 0, 0}, {1, 10, 0}, 0.1f, g), Vector3(0));
+  EXPECT_EQ(U::CalculateVelocityAtTime({2, 4, 6}, 0.5f, 0, g), Vector3(2, g * 0.5f, 6));
+}
+
 }  // namespace
 }  // namespace hop
