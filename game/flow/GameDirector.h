@@ -1,0 +1,68 @@
+// Runs races: picks a level, places the main player and the opponents on
+// its spawn points, follows the main player's progress, collects its coins,
+// records the order of arrival at the exit and ends the race as finished or
+// lost, updating the profile and reporting the race to analytics.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace hop {
+
+class LevelManager;
+class PlayerManager;
+
+class GameDirector : public Behaviour {
+ public:
+  static inline Handle<GameDirector> instance;
+
+  // Root of the race's scene content; activated by every race set-up.
+  Handle<SceneObject> gameScene;
+  // Every racer; entry 0 is the main player, the others are AI opponents.
+  std::vector<Handle<PlayerManager>> players;
+  std::vector<Handle<LevelManager>> listLevels;
+  // Coin value the main player collected in the current race.
+  std::int32_t amountCollectable = 0;
+  // True from race set-up until the first press of any racer in state Game.
+  bool showingHandTutorial = false;
+  // Reset by every racer's set-up and moved by every racer in motion.
+  float cameraDistanceFactor = 0;
+
+  PlayerManager& playerManagerMe() const;
+  LevelManager& currentLevel() const;
+  std::int32_t idLevel() const { return idLevel_; }
+  // Arrival order of the current race.
+  const std::vector<Handle<PlayerManager>>& listPositionPlayer() const { return listPositionPlayer_; }
+
+  // Sets up a new race on a level drawn at random.
+  void Setup();
+  void AddCollectable(std::int32_t amount);
+  // Appends a racer that reached the exit to the arrival order.
+  void FinishPlayer(PlayerManager& player);
+  void FinishIA(PlayerManager& player);
+  void GoToEndPhase();
+  // Ends the race as finished (the main player reached the exit).
+  void GameOver();
+  // Ends the race as lost (a racer fell below the course).
+  void LoseGame();
+  // Hides the race scene and camera after `delay` seconds.
+  void HideGameScene(float delay);
+  void HideHandTutorial();
+
+  // "Level" followed by the list index of the current level.
+  std::string LevelText() const;
+  // (z of the main player − z of spawn 0) / (z of the exit − z of spawn 0).
+  float Progress() const;
+
+  void OnCreated() override;
+  void OnFrame() override;
+
+ private:
+  std::vector<Handle<PlayerManager>> listPositionPlayer_;
+  std::int32_t idLevel_ = 0;
+};
+
+}  // namespace hop
