@@ -1,0 +1,13 @@
+#include "platform/ui/Button.h"
+
+namespace hop {
+
+void Button::Click() {
+  if (IsInteractable()) NotifySafely(*this, onClick);
+}
+
+void Button::OnRelease(Vector2, bool over) {
+  if (over) Click();
+}
+
+}  // namespace hop
