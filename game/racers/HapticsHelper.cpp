@@ -1,0 +1,28 @@
+#include "game/racers/HapticsHelper.h"
+
+#include "platform/core/Engine.h"
+
+namespace hop {
+
+namespace {
+constexpr float kContinuousHapticInterval = 0.5f;
+}
+
+float& HapticsHelper::LastContinuousHapticSlot() {
+  // Initialised on the first use of the class, as the limiter's reference time.
+  static float last = static_cast<float>(Time::time());
+  return last;
+}
+
+float HapticsHelper::lastContinuousHaptic() { return LastContinuousHapticSlot(); }
+
+float HapticsHelper::TimeSinceLastContinuousHaptic() {
+  return static_cast<float>(Time::time()) - LastContinuousHapticSlot();
+}
+
+void HapticsHelper::ContinuousHaptic() {
+  if (TimeSinceLastContinuousHaptic() > kContinuousHapticInterval)
+    LastContinuousHapticSlot() = static_cast<float>(Time::time());
+}
+
+}  // namespace hop
