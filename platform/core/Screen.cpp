@@ -1,5 +1,27 @@
 #include "platform/core/Screen.h"
 
+namespace hop {
+
+std::string ToString(ScreenOrientation o) {
+  switch (o) {
+    case ScreenOrientation::Unknown:
+      return "Unknown";
+    case ScreenOrientation::Portrait:
+      return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+      return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft:
+      return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight:
+      return "LandscapeRight";
+    case ScreenOrientation::AutoRotation:
+      return "AutoRotation";
+  }
+  return std::to_string(static_cast<int>(o));
+}
+
+}  // namespace hop
+
 namespace hop::Screen {
 namespace {
 // A portrait phone until a platform says otherwise.

@@ -2,6 +2,8 @@
 // (pixels, origin bottom-left) and orientation. Platforms set them; headless
 // runs and tests set them by code.
 #pragma once
+#include <string>
+
 #include "platform/core/Math.h"
 
 namespace hop {
@@ -14,7 +16,19 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+// As platforms report it; LandscapeLeft has the device's top on the left of
+// the screen. AutoRotation is a requested mode, not a physical one.
+enum class ScreenOrientation {
+  Unknown = 0,
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5,
+};
+// The orientation's name ("LandscapeLeft"); a value outside the set gives its
+// number.
+std::string ToString(ScreenOrientation orientation);
 
 namespace Screen {
 int width();
