@@ -116,7 +116,7 @@ class PlayerManager : public Behaviour {
   void GameOverStep();
   void MotionStep();
   void UpdateCameraDistanceFactor();
-  void FallCheck(float phase);
+  void FallCheck();
   float ClampToWorldLimits(float x) const;
   void UpdateModelHeight(float phase);
   void UpdateModelHeading(float x, float z);
