@@ -11,6 +11,7 @@
 #include <locale>
 #include <sstream>
 
+#include "game/common/MathUtil.h"
 #include "platform/core/Errors.h"
 #include "platform/core/HtmlColor.h"
 #include "platform/core/Input.h"
@@ -631,5 +632,15 @@ bool BrivantUtils::CheckTouchHold() {
     return touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
   });
 }
+
+Vector2 BrivantUtils::ClampComponents(const Vector2& v, float min, float max) {
+  return {MathUtil::Clamp(v.x, min, max), MathUtil::Clamp(v.y, min, max)};
+}
+
+float BrivantUtils::Distance2D(const Vector3& a, const Vector3& b) {
+  return glm::length(Vector3(a.x, 0, a.z) - Vector3(b.x, 0, b.z));
+}
+
+bool BrivantUtils::Lotery(float percentage) { return Random::Range(0.0f, 100.0f) <= percentage; }
 
 }  // namespace hop

@@ -46,6 +46,15 @@ class BrivantUtils {
   static constexpr std::string_view kDefaultCheckInternetAddress = "https://www.google.com/";
   static constexpr std::string_view kDefaultCheckInternetMarker = "schema.org/WebPage";
 
+  // --- Gameplay helpers ---
+  // Each component clamped with MathUtil::Clamp.
+  static Vector2 ClampComponents(const Vector2& v, float min, float max);
+  // Distance on the horizontal plane, heights ignored.
+  static float Distance2D(const Vector3& a, const Vector3& b);
+  // A percentage lottery (0-100 scale): one real draw r in [0, 100], wins
+  // when r <= percentage.
+  static bool Lotery(float percentage);
+
   // --- Angles and rotations (degrees) ---
   // One step toward (-180, 180]: angle - 360 above 180, otherwise unchanged.
   static float SimplifyAngle(float angle);

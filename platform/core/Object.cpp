@@ -20,7 +20,9 @@ std::string TypeName(const std::type_info& type) {
   if (status == 0 && readable) name = readable;
   std::free(readable);
 #endif
-  if (name.rfind("hop::", 0) == 0) name = name.substr(5);
+  for (const std::string prefix : {"hop::", "(anonymous namespace)::"})
+    for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
+      name.erase(at, prefix.size());
   return name;
 }
 
