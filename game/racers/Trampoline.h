@@ -12,7 +12,7 @@
 
 namespace hop {
 
-class Animator;
+class AnimationStateMachine;
 
 // One shape of a designer guide: a segment from `from` to `to`, or a solid
 // sphere of `radius` at `from`.
@@ -30,9 +30,9 @@ class Trampoline : public Behaviour {
   // Authored: where the racer lands, and the orientation it turns to.
   Handle<Transform> jumpDestination;
   // Authored: the trampoline's own animation.
-  Handle<Animator> animator;
+  Handle<AnimationStateMachine> animator;
 
-  static inline const std::int32_t Jump = AnimationName("jump").id();
+  static constexpr std::int32_t Jump = AnimationName("jump").id();
 
   // Plays the trampoline's jump animation.
   void DoJump();
