@@ -32,7 +32,8 @@ Json LoadJson(const std::string& name);
 }  // namespace Resources
 
 // Reads fields of one JSON object, turning every problem into a ContentError
-// that names the file and the field path.
+// that names the file and the field path. It refers to the object: keep the
+// JSON value alive while reading.
 class JsonFields {
  public:
   JsonFields(const Json& object, std::string where);
@@ -113,7 +114,8 @@ class DataAsset : public Tracked {
     if (!_instance || !_instance->IsAlive()) {
       auto asset = std::make_unique<T>();
       try {
-        JsonFields fields(Resources::LoadJson(T::kResourceName), Resources::PathOf(T::kResourceName));
+        const Json json = Resources::LoadJson(T::kResourceName);
+        JsonFields fields(json, Resources::PathOf(T::kResourceName));
         asset->ReadFrom(fields);
         asset->OnLoaded();
       } catch (const std::exception& e) {

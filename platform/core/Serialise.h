@@ -6,7 +6,8 @@
 //     template <class V> void Fields(V& v) { v("nickname", nickname); v("coins", coins); }
 //   };
 //
-// ToJson writes the compact form ({"nickname":"x","coins":3}); FromJson
+// ToJson writes the compact form in field order ({"nickname":"x","coins":3});
+// text that is not valid UTF-8 is replaced, never thrown on. FromJson
 // fills the fields present in the text and throws on text that is not a
 // JSON object or a field of the wrong type.
 #pragma once
@@ -17,10 +18,10 @@ namespace hop {
 
 template <class T>
 std::string ToJson(T& object) {
-  nlohmann::json out = nlohmann::json::object();
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   auto write = [&](const char* name, auto& field) { out[name] = field; };
   object.Fields(write);
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 template <class T>

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
+#include "platform/core/Log.h"
+
+namespace hop {
+namespace {
+namespace fs = std::filesystem;
+
+class DataAssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::Clear();
+    Log::SetEcho(false);
+    GameParameters::Unload();
+    LayerManager::Unload();
+  }
+  void TearDown() override {
+    Resources::SetContentDir(HOP_SOURCE_DIR "/content");
+    GameParameters::Unload();
+    LayerManager::Unload();
+  }
+  // A content folder holding the real assets, with one file replaced.
+  void UseContentWith(const std::string& name, const std::string& text) {
+    const fs::path dir = fs::temp_directory_path() / "hop-content-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& entry : fs::directory_iterator(HOP_SOURCE_DIR "/content"))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+    if (text.empty())
+      fs::remove(dir / (name + ".json"));
+    else
+      std::ofstream(dir / (name + ".json"), std::ios::trunc) << text;
+    Resources::SetContentDir(dir.string());
+  }
+};
+
+TEST_F(DataAssetsTest, TheAuthoredAssetsLoadOnceAndAreShared) {
+  const int loads = GameParameters::LoadCount();
+  GameParameters& first = GameParameters::Instance();
+  GameParameters& second = GameParameters::Instance();
+  EXPECT_EQ(&first, &second);
+  EXPECT_EQ(GameParameters::LoadCount(), loads + 1);
+  EXPECT_EQ(Log::ErrorCount(), 0u);
+  EXPECT_GE(first.iaNames.size(), 12u);
+  first.speedDrag = 42;  // a run-time change is seen by every later reader
+  EXPECT_EQ(GameParameters::Instance().speedDrag, 42);
+  EXPECT_NE(LayerManager::Instance().floorMask & LayerManager::Instance().playerMask, ~0);
+  EXPECT_EQ(LayerManager::Instance().floorMask & LayerManager::Instance().worldLimitsMask, 0);
+}
+
+TEST_F(DataAssetsTest, ABadFileGivesOneErrorNamingTheFileAndTheField) {
+  struct Case {
+    const char* asset;
+    std::string text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"GameParameters", R"({"controlType": "ChangePosition"})", "moveAutomaticallyForward"},
+      {"GameParameters", "{ not json", "not valid JSON"},
+      {"GameParameters", "", "missing"},
+      {"LayerManager",
+       R"({"floorMask": [40], "collectableMask": [], "playerMask": [], "worldLimitsMask": []})", "floorMask"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    UseContentWith(c.asset, c.text);
+    if (std::string(c.asset) == "GameParameters")
+      GameParameters::Instance();
+    else
+      LayerManager::Instance();
+    GameParameters::Instance();
+    LayerManager::Instance();
+    const auto errors = Log::LinesOf(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_NE(errors[0].find(std::string(c.asset) + ".json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(DataAssetsTest, ABadCurveNamesTheCurveAndTheKey) {
+  std::ifstream in(HOP_SOURCE_DIR "/content/GameParameters.json");
+  Json params = Json::parse(in);
+  params["jumpHeightCurve"] = {{"keys", {{0, 0}, {0.5, "high"}}}};
+  UseContentWith("GameParameters", params.dump());
+  GameParameters::Instance();
+  const auto errors = Log::LinesOf(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("jumpHeightCurve"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("key 1"), std::string::npos) << errors[0];
+}
+
+TEST(GameParametersTest, RandomNamesComeFromTheList) {
+  GameParameters& p = GameParameters::Instance();
+  const auto saved = p.iaNames;
+  p.iaNames = {"Solo"};
+  EXPECT_EQ(GameParameters::GetRandomName(), "Solo");
+  p.iaNames.clear();
+  EXPECT_EQ(GameParameters::GetRandomName(), std::nullopt);
+  p.iaNames = saved;
+}
+
+}  // namespace
+}  // namespace hop
