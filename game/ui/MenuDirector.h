@@ -5,9 +5,22 @@
 
 namespace hop {
 
+class PanelGame;
+class PanelGameOver;
+class PanelLoading;
+class PanelLose;
+class PanelTopGame;
+
 class MenuDirector : public Behaviour {
  public:
   static inline Handle<MenuDirector> instance;
+
+  // Authored panels.
+  Handle<PanelGame> panelGame;
+  Handle<PanelTopGame> panelTopGame;
+  Handle<PanelGameOver> panelGameOver;
+  Handle<PanelLose> panelLose;
+  Handle<PanelLoading> panelLoading;
 
   void OnCreated() override;
   // Sets up the menu: called by the start-up sequence, or at creation when
