@@ -7,28 +7,13 @@
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/FadingGroup.h"
+#include "tests/platform/EngineFixture.h"
 
 namespace hop {
 namespace {
 
-constexpr float kFrame = 0.05f;
-
-// A fresh engine, before the fixture's objects are made.
-Engine& FreshEngine() {
-  Engine::Get().Reset();
-  Log::Clear();
-  Log::SetEcho(false);
-  return Engine::Get();
-}
-
-class TweensTest : public ::testing::Test {
+class TweensTest : public EngineFixture {
  protected:
-  void TearDown() override { engine.Reset(); }
-  // Runs frames of kFrame until `seconds` of game time have passed.
-  void Run(float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.Frame(kFrame);
-  }
-  Engine& engine = FreshEngine();
   SceneObject& object = engine.ActiveScene().CreateObject("box");
   Transform& box = object.transform();
 };

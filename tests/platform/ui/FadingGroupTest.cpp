@@ -2,19 +2,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/FadingGroup.h"
+#include "tests/platform/EngineFixture.h"
 
 namespace hop {
 namespace {
 
-Engine& FreshEngine() {
-  Engine::Get().Reset();
-  return Engine::Get();
-}
-
-class FadingGroupTest : public ::testing::Test {
+class FadingGroupTest : public EngineFixture {
  protected:
-  void TearDown() override { engine.Reset(); }
-  Engine& engine = FreshEngine();
   SceneObject& panel = engine.ActiveScene().CreateObject("panel");
   SceneObject& button = engine.ActiveScene().CreateObject("button", &panel.transform());
   FadingGroup& outer = panel.AddComponent<FadingGroup>();
