@@ -6,8 +6,8 @@
 namespace hop {
 
 void LevelManager::Setup() {
-  for (const Handle<Collectable>& coin : object().GetComponentsInChildren<Collectable>(true)) coin->Setup();
-  for (const Handle<Obstacle>& obstacle : object().GetComponentsInChildren<Obstacle>()) obstacle->Setup();
+  for (auto& coin : object().GetComponentsInChildren<Collectable>(true)) coin->Setup();
+  for (auto& obstacle : object().GetComponentsInChildren<Obstacle>(false)) obstacle->Setup();
 }
 
 }  // namespace hop

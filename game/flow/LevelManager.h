@@ -1,5 +1,5 @@
-// One level: its spawn points, its exit and the first AI guide point, on the
-// level's root object. Set up for every race played on it.
+// One level: its spawn points, its exit, the first node of its AI guide
+// graph; prepares the level's coins and obstacles for a race.
 #pragma once
 #include <vector>
 
@@ -11,17 +11,14 @@ class HelpAIPoint;
 
 class LevelManager : public Behaviour {
  public:
-  // First node of the level's AI guide-point graph.
   Handle<HelpAIPoint> startingPoint;
-  // Entry 0 for the main player, entry i for racer i; entry 0's z is also
-  // the zero of the progress bar.
+  // Entry 0 for the main player, entry i for racer i of the race director.
   std::vector<Handle<Transform>> listSpawns;
-  // Its z is the end of the progress bar.
   Handle<Transform> exitZone;
-  Handle<Transform> selfieCamPosition;  // authored; nothing reads it
+  Handle<Transform> selfieCamPosition;
 
-  // Brings back every coin (inactive ones included) and resets the
-  // obstacles on active objects.
+  // Brings back every coin (inactive ones too) and re-arms the obstacles
+  // on active objects.
   void Setup();
 };
 

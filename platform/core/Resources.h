@@ -133,7 +133,7 @@ class DataAsset : public Tracked {
   // Forgets the cached asset so the next Instance() loads it again.
   static void Unload() { _instance.reset(); }
 
- protected:
+  // Runs once the asset is read (or left at its defaults).
   virtual void OnLoaded() {}
 
  private:
