@@ -1,0 +1,236 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/KinematicBody.h"
+
+namespace hop {
+namespace {
+
+// A layer outside 0..31 is on no layer: no mask selects it.
+std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (std::uint64_t{a} << 32) | b;
+}
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The unit vector along `v`, or none for a zero vector. Dividing by the
+// largest component first keeps tiny vectors from vanishing when squared.
+std::optional<Vector3> UnitDirection(const Vector3& v) {
+  const float largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  if (!(largest > 0)) return std::nullopt;
+  return glm::normalize(v / largest);
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+  static PhysicsWorld world;
+  return world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+  Engine::Get().AddStageHook(FrameStage::Physics, [this](float dt) { Step(dt); });
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.worldSlot_ >= 0) return;
+  collider.worldSlot_ = static_cast<int>(entries_.size());
+  Entry entry;
+  entry.collider = &collider;
+  entry.serial = nextSerial_++;
+  entries_.push_back(entry);
+  posesKnown_ = false;
+  rebuildTree_ = true;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  const int slot = collider.worldSlot_;
+  if (slot < 0) return;
+  const std::uint32_t serial = entries_[slot].serial;
+  std::erase_if(touching_, [&](std::uint64_t key) {
+    return static_cast<std::uint32_t>(key >> 32) == serial || static_cast<std::uint32_t>(key) == serial;
+  });
+  entries_[slot] = entries_.back();
+  entries_[slot].collider->worldSlot_ = slot;
+  entries_.pop_back();
+  collider.worldSlot_ = -1;
+  rebuildTree_ = true;
+}
+
+void PhysicsWorld::Add(KinematicBody& body) {
+  bodies_.push_back(&body);
+  posesKnown_ = false;
+}
+
+void PhysicsWorld::Remove(KinematicBody& body) {
+  std::erase(bodies_, &body);
+  posesKnown_ = false;
+}
+
+const KinematicBody* PhysicsWorld::BodyOf(const Collider& collider) const {
+  for (const Transform* t = &collider.transform(); t; t = t->parent())
+    for (const KinematicBody* body : bodies_)
+      if (&body->transform() == t) return body;
+  return nullptr;
+}
+
+void PhysicsWorld::ReadPose(Entry& entry) const {
+  // A collider that cannot say its shape keeps its last one; the failure is logged.
+  Engine::Get().SafeCall(entry.collider, "physics pose", [&] {
+    entry.shape = entry.collider->ShapeAt(WorldPose::Of(entry.collider->transform()));
+    entry.box = entry.shape.bounds();
+  });
+  entry.layerBit = LayerBit(entry.collider->object().layer);
+}
+
+void PhysicsWorld::Refresh() {
+  for (Entry& entry : entries_) {
+    const KinematicBody* body = BodyOf(*entry.collider);
+    if ((body != nullptr) != (entry.body != nullptr)) rebuildTree_ = true;
+    entry.body = body;
+    ReadPose(entry);
+  }
+  posesKnown_ = true;
+  if (rebuildTree_) {
+    RebuildTree();
+    return;
+  }
+  for (std::size_t i = 0; i < still_.size(); ++i) {
+    treeBoxes_[i] = entries_[still_[i]].box;
+    treeLayers_[i] = entries_[still_[i]].layerBit;
+  }
+  tree_.Refit(treeBoxes_, treeLayers_);
+}
+
+void PhysicsWorld::RebuildTree() {
+  still_.clear();
+  moving_.clear();
+  treeBoxes_.clear();
+  treeLayers_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    if (entry.body) {
+      moving_.push_back(static_cast<int>(i));
+      continue;
+    }
+    still_.push_back(static_cast<int>(i));
+    treeBoxes_.push_back(entry.box);
+    treeLayers_.push_back(entry.layerBit);
+  }
+  tree_.Build(treeBoxes_, treeLayers_);
+  rebuildTree_ = false;
+}
+
+void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {
+  if (!posesKnown_)
+    Refresh();
+  else if (rebuildTree_)
+    RebuildTree();
+  // Moving colliders are read now, the ones the mask can select only.
+  for (int i : moving_) {
+    Entry& entry = entries_[i];
+    if (LayerBit(entry.collider->object().layer) & layerMask) ReadPose(entry);
+  }
+}
+
+void PhysicsWorld::SyncTransforms() { Refresh(); }
+
+std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius, const Vector3& direction,
+                                             float maxDistance, std::uint32_t layerMask) {
+  if (layerMask == 0 || !(maxDistance > 0) || !(radius >= 0) || !std::isfinite(radius) || !IsFinite(origin) ||
+      !IsFinite(direction))
+    return std::nullopt;
+  const auto unit = UnitDirection(direction);
+  if (!unit) return std::nullopt;
+  const Vector3 d = *unit;
+  PrepareQuery(layerMask);
+
+  float nearest = maxDistance;
+  const Entry* found = nullptr;
+  ShapeHit hit;
+  const auto test = [&](int index, float& limit) {
+    const Entry& entry = entries_[index];
+    if (!(entry.layerBit & layerMask)) return;
+    if (auto h = entry.shape.Raycast(origin, d, limit, radius)) {
+      limit = h->distance;
+      hit = *h;
+      found = &entry;
+    }
+  };
+  for (int i : moving_) test(i, nearest);
+  tree_.Raycast(origin, d, nearest, radius, layerMask,
+                [&](int item, float& limit) { test(still_[item], limit); });
+  if (!found) return std::nullopt;
+  RaycastHit result;
+  result.distance = hit.distance;
+  result.normal = hit.normal;
+  result.point = origin + d * hit.distance - hit.normal * radius;
+  result.collider = Handle<Collider>(found->collider);
+  return result;
+}
+
+std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                                          std::uint32_t layerMask) {
+  std::vector<Handle<Collider>> found;
+  if (layerMask == 0 || !(radius >= 0) || !std::isfinite(radius) || !IsFinite(center)) return found;
+  PrepareQuery(layerMask);
+  const Aabb box{center - Vector3(radius), center + Vector3(radius)};
+  const auto test = [&](int index) {
+    const Entry& entry = entries_[index];
+    if ((entry.layerBit & layerMask) && entry.box.Overlaps(box) && entry.shape.OverlapsSphere(center, radius))
+      found.emplace_back(entry.collider);
+  };
+  for (int i : moving_) test(i);
+  tree_.Overlap(box, layerMask, [&](int item) { test(still_[item]); });
+  return found;
+}
+
+void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began) {
+  std::unordered_set<std::uint64_t> now;
+  const auto consider = [&](const Entry& a, const Entry& b) {
+    if (!a.collider->isTrigger && !b.collider->isTrigger) return;
+    if (a.body == b.body) return;  // parts of one moving thing
+    if (!a.box.Overlaps(b.box) || !a.shape.Overlaps(b.shape)) return;
+    const std::uint64_t key = PairKey(a.serial, b.serial);
+    if (now.insert(key).second && !touching_.contains(key)) began.emplace_back(a.collider, b.collider);
+  };
+  for (std::size_t m = 0; m < moving_.size(); ++m) {
+    const Entry& a = entries_[moving_[m]];
+    tree_.Overlap(a.box, [&](int item) { consider(a, entries_[still_[item]]); });
+    for (std::size_t n = m + 1; n < moving_.size(); ++n) consider(a, entries_[moving_[n]]);
+  }
+  touching_ = std::move(now);
+}
+
+void PhysicsWorld::Step(float dt) {
+  for (KinematicBody* body : bodies_) body->Step(dt);
+  Refresh();
+  std::vector<std::pair<Handle<Collider>, Handle<Collider>>> began;
+  FindNewContacts(began);
+  // Game code may disable or destroy colliders while it is told; a collider
+  // that no longer takes part is told nothing more and tells nothing more.
+  const auto takesPart = [](const Handle<Collider>& c) { return c && c->worldSlot_ >= 0; };
+  const auto tell = [&](const Handle<Collider>& self, const Handle<Collider>& other) {
+    if (!takesPart(self) || !takesPart(other)) return;
+    std::vector<Handle<Component>> receivers;
+    for (const auto& component : self->object().components()) receivers.emplace_back(component.get());
+    for (const auto& receiver : receivers) {
+      if (!takesPart(self) || !takesPart(other)) return;
+      if (Component* c = receiver.Raw(); c && c->IsRunning())
+        Engine::Get().SafeCall(c, "trigger began", [&] { c->OnTriggerBegan(*other); });
+    }
+  };
+  for (const auto& [a, b] : began) {
+    tell(a, b);
+    tell(b, a);
+  }
+}
+
+}  // namespace hop

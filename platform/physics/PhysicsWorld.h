@@ -1,0 +1,86 @@
+// The physics world: every collider and kinematic body taking part, the
+// broadphase over the colliders that stand still, the scene queries and the
+// physics step.
+//
+// The step runs once per fixed step of the frame: kinematic moves are
+// applied, every collider's pose is read again, and each pair that has newly
+// begun to overlap, with at least one trigger and at least one moving
+// collider, is reported to the running components of both colliders' objects
+// (OnTriggerBegan with the other collider). A pair is reported again only
+// after it has separated. Colliders moved by the same body do not report to
+// each other.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/BoundsTree.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/WorldShape.h"
+
+namespace hop {
+
+class Collider;
+class KinematicBody;
+class SceneObject;
+
+class PhysicsWorld {
+ public:
+  // The one world; the first use hooks its step into the engine's frame.
+  static PhysicsWorld& Get();
+
+  // See Physics.h; radius 0 is a ray.
+  std::optional<RaycastHit> Cast(const Vector3& origin, float radius, const Vector3& direction,
+                                 float maxDistance, std::uint32_t layerMask);
+  std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+  void SyncTransforms();
+  void Step(float dt);
+
+  std::size_t colliderCount() const { return entries_.size(); }
+  std::size_t bodyCount() const { return bodies_.size(); }
+  // Pairs overlapping at the last step (reported or not yet forgotten).
+  std::size_t touchingPairCount() const { return touching_.size(); }
+
+ private:
+  friend class Collider;
+  friend class KinematicBody;
+  struct Entry {
+    Collider* collider = nullptr;
+    WorldShape shape;
+    Aabb box;
+    std::uint32_t layerBit = 0;
+    const KinematicBody* body = nullptr;  // the body moving it; null when it stands still
+    std::uint32_t serial = 0;
+  };
+
+  PhysicsWorld();
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(KinematicBody& body);
+  void Remove(KinematicBody& body);
+
+  // Reads every collider's pose and body again, and brings the tree up to date.
+  void Refresh();
+  // The pose and layer of one collider now.
+  void ReadPose(Entry& entry) const;
+  const KinematicBody* BodyOf(const Collider& collider) const;
+  // Brings the tree and the moving colliders up to date for a query.
+  void PrepareQuery(std::uint32_t layerMask);
+  void RebuildTree();
+  void FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began);
+
+  std::vector<Entry> entries_;
+  std::vector<int> still_;   // tree item -> entry index
+  std::vector<int> moving_;  // entry indices of moving colliders
+  BoundsTree tree_;
+  std::vector<Aabb> treeBoxes_;
+  std::vector<std::uint32_t> treeLayers_;
+  bool posesKnown_ = true;   // false after a collider or body was added or removed
+  bool rebuildTree_ = true;  // the set of standing colliders changed
+  std::vector<KinematicBody*> bodies_;
+  std::unordered_set<std::uint64_t> touching_;  // serial pairs, smaller serial in the high half
+  std::uint32_t nextSerial_ = 1;
+};
+
+}  // namespace hop

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/KinematicBody.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace hop {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t kAll = Physics::kAllLayers;
+
+// A box (layer 1, size 2 at z 5), a sphere (layer 2, radius 1 at x 5), a
+// capsule (layer 3, radius 0.5, height 3 upright at x -5), a box turned 45
+// degrees about y (layer 4, at z -6) and a trigger sphere (layer 5, radius 0.5 at x 20).
+class PhysicsQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Get().Reset();
+    Log::Clear();
+    Log::SetEcho(false);
+    Add<BoxCollider>("box", {0, 0, 5}, 1).size = {2, 2, 2};
+    Add<SphereCollider>("sphere", {5, 0, 5}, 2).radius = 1;
+    auto& capsule = Add<CapsuleCollider>("capsule", {-5, 0, 5}, 3);
+    capsule.radius = 0.5f;
+    capsule.height = 3;
+    Add<BoxCollider>("turned", {0, 0, -6}, 4).size = {2, 2, 2};
+    Find("turned").transform().SetEulerAngles({0, 45, 0});
+    Add<SphereCollider>("trigger", {20, 0, 5}, 5).isTrigger = true;
+  }
+  void TearDown() override { Engine::Get().Reset(); }
+
+  template <class T>
+  T& Add(const std::string& name, const Vector3& position, int layer) {
+    SceneObject& o = Engine::Get().ActiveScene().CreateObject(name);
+    o.layer = layer;
+    o.transform().SetPosition(position);
+    return o.AddComponent<T>();
+  }
+  static SceneObject& Find(const std::string& name) {
+    for (auto& o : Engine::Get().ActiveScene().objects())
+      if (o->name == name) return *o;
+    throw std::runtime_error("no object " + name);
+  }
+  static std::string HitName(const RaycastHit& hit) {
+    return hit.collider ? hit.collider->object().name : "";
+  }
+};
+
+struct CastCase {
+  const char* what;
+  Vector3 origin;
+  float radius;  // 0: a ray
+  Vector3 direction;
+  float maxDistance;
+  std::uint32_t mask;
+  const char* expected;  // "" for no hit
+  float distance;
+  Vector3 normal;
+};
+
+TEST_F(PhysicsQueryTest, CastsFindTheNearestHit) {
+  const float s = std::sqrt(0.5f);
+  const CastCase cases[] = {
+      {"ray at a box face", {0, 0, 0}, 0, {0, 0, 1}, 100, kAll, "box", 4, {0, 0, -1}},
+      {"direction need not be unit", {0, 0, 0}, 0, {0, 0, 7}, 100, kAll, "box", 4, {0, 0, -1}},
+      {"ray at a sphere", {5, 0, 0}, 0, {0, 0, 1}, 100, kAll, "sphere", 4, {0, 0, -1}},
+      {"ray at a capsule side", {-5, 1, 0}, 0, {0, 0, 1}, 100, kAll, "capsule", 4.5f, {0, 0, -1}},
+      {"ray at a capsule end", {-5, 1.3f, 0}, 0, {0, 0, 1}, 100, kAll, "capsule", 4.6f, {0, 0.6f, -0.8f}},
+      {"ray above a capsule", {-5, 1.8f, 0}, 0, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"ray at a turned box", {0.1f, 0, 0}, 0, {0, 0, -1}, 100, kAll, "turned", 4.685786f, {s, 0, s}},
+      {"ray at a trigger", {20, 0, 0}, 0, {0, 0, 1}, 100, kAll, "trigger", 4.5f, {0, 0, -1}},
+      {"ray short of the box", {0, 0, 0}, 0, {0, 0, 1}, 3.9f, kAll, "", 0, {}},
+      {"ray without limit", {0, 0, 0}, 0, {0, 0, 1}, kInf, kAll, "box", 4, {0, 0, -1}},
+      {"mask without the box", {0, 0, 0}, 0, {0, 0, 1}, 100, ~(1u << 1), "", 0, {}},
+      {"ray from inside the box", {0, 0, 5}, 0, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"ray from inside the box to the sphere", {0, 0, 5}, 0, {1, 0, 0}, 100, kAll, "sphere", 4, {-1, 0, 0}},
+      {"sphere at a box face", {0, 0, 0}, 0.5f, {0, 0, 1}, 100, kAll, "box", 3.5f, {0, 0, -1}},
+      {"sphere at a box edge", {1.3f, 0, 0}, 0.5f, {0, 0, 1}, 100, kAll, "box", 3.6f, {0.6f, 0, -0.8f}},
+      {"sphere passing a box edge", {1.6f, 0, 0}, 0.5f, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"sphere at a sphere", {5, 0, 0}, 0.5f, {0, 0, 1}, 100, kAll, "sphere", 3.5f, {0, 0, -1}},
+      {"sphere grazing a capsule side",
+       {-4.2f, 0, 0},
+       0.5f,
+       {0, 0, 1},
+       100,
+       kAll,
+       "capsule",
+       4.4f,
+       {0.8f, 0, -0.6f}},
+      {"sphere starting in the box", {0, 0, 3.8f}, 0.5f, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"zero length", {0, 0, 0}, 0, {0, 0, 1}, 0, kAll, "", 0, {}},
+      {"negative length", {0, 0, 0}, 0.5f, {0, 0, 1}, -1, kAll, "", 0, {}},
+      {"zero direction", {0, 0, 0}, 0, {0, 0, 0}, 100, kAll, "", 0, {}},
+      {"empty mask", {0, 0, 0}, 0, {0, 0, 1}, 100, 0, "", 0, {}},
+      {"not-a-number origin", {kNaN, 0, 0}, 0, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"infinite direction", {0, 0, 0}, 0, {0, 0, kInf}, 100, kAll, "", 0, {}},
+      {"not-a-number length", {0, 0, 0}, 0, {0, 0, 1}, kNaN, kAll, "", 0, {}},
+      {"not-a-number radius", {0, 0, 0}, kNaN, {0, 0, 1}, 100, kAll, "", 0, {}},
+      {"negative radius", {0, 0, 0}, -1, {0, 0, 1}, 100, kAll, "", 0, {}},
+  };
+  for (const CastCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool found =
+        c.radius == 0 ? Physics::Raycast(c.origin, c.direction, c.maxDistance, c.mask, &hit)
+                      : Physics::SphereCast(c.origin, c.radius, c.direction, c.maxDistance, c.mask, &hit);
+    EXPECT_EQ(found, *c.expected != 0);
+    if (!found) continue;
+    EXPECT_EQ(HitName(hit), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(hit.normal[i], c.normal[i], 1e-4f);
+    const Vector3 touched = c.origin + glm::normalize(c.direction) * hit.distance - hit.normal * c.radius;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(hit.point[i], touched[i], 1e-4f);
+  }
+}
+
+struct OverlapCase {
+  const char* what;
+  Vector3 center;
+  float radius;
+  std::uint32_t mask;
+  std::vector<std::string> expected;  // sorted
+};
+
+TEST_F(PhysicsQueryTest, OverlapSphereFindsEveryTouchedCollider) {
+  const OverlapCase cases[] = {
+      {"near a box face", {0, 0, 2.6f}, 1.5f, kAll, {"box"}},
+      {"between box and sphere", {2.5f, 0, 5}, 1.6f, kAll, {"box", "sphere"}},
+      {"masked to the sphere", {2.5f, 0, 5}, 1.6f, 1u << 2, {"sphere"}},
+      {"a point inside the box", {0.5f, 0.5f, 5}, 0, kAll, {"box"}},
+      {"the capsule's end", {-5, 2.2f, 5}, 0.75f, kAll, {"capsule"}},
+      {"a trigger", {20, 0, 5}, 0.1f, kAll, {"trigger"}},
+      {"empty space", {0, 10, 0}, 3, kAll, {}},
+      {"negative radius", {0, 0, 5}, -1, kAll, {}},
+      {"empty mask", {0, 0, 5}, 1, 0, {}},
+      {"not-a-number centre", {0, kNaN, 5}, 1, kAll, {}},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names;
+    for (const auto& collider : Physics::OverlapSphere(c.center, c.radius, c.mask))
+      names.push_back(collider->object().name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.expected);
+  }
+}
+
+TEST_F(PhysicsQueryTest, ScaleGrowsTheShapes) {
+  Find("sphere").transform().localScale = {1, 3, 1};  // radius 3 now
+  Find("box").transform().localScale = {1, 1, 0.5f};  // z faces at 4.5 and 5.5
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 2, 1e-5f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+}
+
+TEST_F(PhysicsQueryTest, CollidersThatTakeNoPartAreNotSeen) {
+  const Vector3 origin{0, 0, 0}, ahead{0, 0, 1};
+  EXPECT_TRUE(Physics::Raycast(origin, ahead, 100, kAll));
+  Find("box").SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(origin, ahead, 100, kAll));
+  Find("box").SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(origin, ahead, 100, kAll));
+  Find("box").GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(origin, ahead, 100, kAll));
+  DestroyImmediate(Find("box"));
+  EXPECT_FALSE(Physics::Raycast(origin, ahead, 100, kAll));
+}
+
+TEST_F(PhysicsQueryTest, StandingCollidersFollowTheirTransformsAtEachStep) {
+  SceneObject& box = Find("box");
+  box.transform().SetPosition({0, 0, 50});
+  Engine::Get().Frame(Engine::kFixedStep);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 49, 1e-4f);
+  box.transform().SetPosition({0, 0, 30});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 29, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, MovingCollidersAreSeenWhereTheyAreNow) {
+  SceneObject& racer = Engine::Get().ActiveScene().CreateObject("racer");
+  racer.AddComponent<KinematicBody>();
+  SceneObject& model = Engine::Get().ActiveScene().CreateObject("model", &racer.transform());
+  model.AddComponent<SphereCollider>().radius = 0.5f;
+  model.layer = 6;
+  racer.transform().SetPosition({0, 0, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 6, &hit));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-5f);
+  racer.transform().SetPosition({0, 0, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 6, &hit));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+}
+
+TEST_F(PhysicsQueryTest, ResetLeavesNoColliders) {
+  EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 5u);
+  Engine::Get().Reset();
+  EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 0u);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll));
+}
+
+}  // namespace
+}  // namespace hop
