@@ -1,0 +1,74 @@
+#include "game/racers/PlayerAnimator.h"
+
+#include <cmath>
+
+#include "platform/anim/AnimationStateMachine.h"
+
+namespace hop {
+
+namespace {
+constexpr int kLayer = 0;
+// Fraction of a hop past which the hop counts as finishing.
+constexpr float kFinishingPhase = 0.95f;
+constexpr AnimationName kJumpTag{"Jump"};
+
+float Phase(float normalizedTime) { return std::fmod(normalizedTime, 1.0f); }
+}  // namespace
+
+void PlayerAnimator::Setup(Handle<AnimationStateMachine> modelAnimator) {
+  animator = modelAnimator;
+  walk = false;
+  OnNewJump.Clear();
+}
+
+void PlayerAnimator::SetWalk(bool value) {
+  walk = value;
+  animator->SetBool(AnimationName(Walking), value);
+}
+
+void PlayerAnimator::SetSpeed(float speed) { animator->SetFloat(AnimationName(Speed), speed); }
+
+void PlayerAnimator::DoLose() { animator->SetTrigger(AnimationName(Lose)); }
+
+void PlayerAnimator::DoVictory() {
+  walk = false;
+  animator->SetTrigger(AnimationName(Victory));
+}
+
+void PlayerAnimator::DoRestart() {
+  walk = false;
+  animator->SetTrigger(AnimationName(Restart));
+}
+
+void PlayerAnimator::DoJump() { animator->Play(AnimationName(Jump), kLayer, 0); }
+
+AnimationStateInfo PlayerAnimator::GetJumpAnimatorStateInfo() const {
+  // Entering the jump state counts as being in it from the first frame of the cross-fade.
+  if (const AnimationStateInfo next = animator->NextStateInfo(kLayer); next.IsTag(kJumpTag)) return next;
+  if (const AnimationStateInfo current = animator->CurrentStateInfo(kLayer); current.IsTag(kJumpTag))
+    return current;
+  return {};
+}
+
+float PlayerAnimator::GetJumpAnimationNormalizedTime() const {
+  return jumpInfo.IsTag(kJumpTag) ? Phase(jumpInfo.normalizedTime) : 0;
+}
+
+void PlayerAnimator::OnFrame() {
+  if (!animator) return;
+  jumpInfo = GetJumpAnimatorStateInfo();
+  if (!jumpInfo.IsTag(kJumpTag)) {
+    lastLoop = -1;
+    lastNormalizedTime = 0;
+    return;
+  }
+  const float n = jumpInfo.normalizedTime;
+  if (std::floor(n) != lastLoop) {
+    lastLoop = std::floor(n);
+    OnNewJump.Invoke();
+  }
+  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) OnFinishingJump.Invoke();
+  lastNormalizedTime = n;
+}
+
+}  // namespace hop

@@ -1,0 +1,107 @@
+// Drives the animation state machine of a racer's model and turns its looping
+// "Jump" state into the racer's rhythm: one loop is one hop. Each frame it
+// caches the jump state, derives the hop phase the motion step reads, and
+// raises the class-wide new-hop and finishing-hop notifications, which every
+// racer shares (one list each for the whole game).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "game/common/EventsManager.h"
+#include "platform/anim/AnimationName.h"
+#include "platform/anim/AnimationStateInfo.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace hop {
+
+class AnimationStateMachine;
+
+class PlayerAnimator : public Behaviour {
+ public:
+  // A hop listener: no arguments, no result.
+  using ActionEvent = std::function<void()>;
+
+  // The current model's state machine; set by Setup.
+  Handle<AnimationStateMachine> animator;
+  // The last walking value requested.
+  bool walk = false;
+
+  static constexpr std::int32_t Speed = AnimationName("speed").id();
+  static constexpr std::int32_t Walking = AnimationName("walking").id();
+  static constexpr std::int32_t Restart = AnimationName("restart").id();
+  static constexpr std::int32_t Victory = AnimationName("victory").id();
+  static constexpr std::int32_t Lose = AnimationName("lose").id();
+  static constexpr std::int32_t Jump = AnimationName("Jump").id();
+
+  // Raised when a hop begins, and when a hop passes 0.95 of its length.
+  static inline ListenerList<> OnNewJump;
+  static inline ListenerList<> OnFinishingJump;
+
+  // The jump state as the last frame step saw it.
+  AnimationStateInfo jumpInfo;
+  // Whole loops of the jump state at the last hop start; -1 outside it.
+  float lastLoop = 0;
+  // The jump state's normalized time at the last frame step; 0 outside it.
+  float lastNormalizedTime = 0;
+
+  // A listener bound to a scene object or component fails with a null
+  // reference once its receiver is destroyed, instead of touching freed memory.
+  template <class R>
+  static void SubscribeOnNewJump(R* receiver, void (R::*handler)()) {
+    Subscribe(OnNewJump, receiver, handler);
+  }
+  template <class R>
+  static void UnsubscribeOnNewJump(R* receiver, void (R::*handler)()) {
+    OnNewJump.Remove(receiver, handler);
+  }
+  template <class R>
+  static void SubscribeOnFinishingJump(R* receiver, void (R::*handler)()) {
+    Subscribe(OnFinishingJump, receiver, handler);
+  }
+  template <class R>
+  static void UnsubscribeOnFinishingJump(R* receiver, void (R::*handler)()) {
+    OnFinishingJump.Remove(receiver, handler);
+  }
+
+  // Points the driver at a new model; empties the new-hop list (the
+  // finishing-hop list keeps every racer ever set up).
+  void Setup(Handle<AnimationStateMachine> modelAnimator);
+  void SetWalk(bool value);
+  void SetSpeed(float speed);
+  void DoHit() {}
+  void DoLose();
+  // Victory and restart leave the "walking" parameter as it is.
+  void DoVictory();
+  void DoRestart();
+  // Restarts the "Jump" state from its beginning.
+  void DoJump();
+
+  // The jump state on layer 0, the one being entered first; an empty record
+  // when neither the current nor the next state is tagged "Jump".
+  AnimationStateInfo GetJumpAnimatorStateInfo() const;
+  // The hop phase: the fraction of the current loop of the jump state.
+  float GetJumpAnimationNormalizedTime() const;
+
+  void OnFrame() override;
+
+ private:
+  template <class R>
+  static void Subscribe(ListenerList<>& list, R* receiver, void (R::*handler)()) {
+    if constexpr (std::is_base_of_v<Tracked, R>) {
+      // Keyed as the list keys a member listener, so Remove(receiver, handler) finds it.
+      std::string key(reinterpret_cast<const char*>(&handler), sizeof(handler));
+      list.Add(receiver, std::move(key), [life = receiver->life(), receiver, handler] {
+        if (!life->alive) throw NullReferenceError("hop listener " + TypeName(typeid(R)) + " is destroyed");
+        (receiver->*handler)();
+      });
+    } else {
+      list.Add(receiver, handler);
+    }
+  }
+};
+
+}  // namespace hop
