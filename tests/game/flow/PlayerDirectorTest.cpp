@@ -1,0 +1,111 @@
+// The stored profile: first launch, round trips of awkward names, partial
+// and damaged records, and a second holder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/flow/PlayerDirector.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+
+namespace hop {
+namespace {
+
+class PlayerDirectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Engine::Get().Reset();
+    Settings::Use(std::make_unique<MemorySettings>());
+    Log::Clear();
+  }
+  void TearDown() override { Engine::Get().Reset(); }
+
+  static PlayerDirector& Launch() {
+    return Engine::Get().ActiveScene().CreateObject("Player").AddComponent<PlayerDirector>();
+  }
+  // A new run of the game: the scene is gone, the store stays.
+  static PlayerDirector& Relaunch() {
+    Engine::Get().Reset();
+    return Launch();
+  }
+};
+
+TEST_F(PlayerDirectorTest, FirstLaunchStoresTheDefaultProfileAtOnce) {
+  PlayerDirector& profile = Launch();
+  EXPECT_EQ(PlayerDirector::instance.Raw(), &profile);
+  EXPECT_EQ(profile.nickname, "You");
+  EXPECT_EQ(profile.coins, 0);
+  EXPECT_EQ(profile.level, 1);
+  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})");
+}
+
+TEST_F(PlayerDirectorTest, NamesRoundTripUnchanged) {
+  for (const std::string& name :
+       {std::string(""), std::string(200, 'n'), std::string("say \"hi\""), std::string(R"(back\slash\)"),
+        std::string("Jürgen Łukasz Ψ 名前 جمل"), std::string("line\nbreak\ttab")}) {
+    PlayerDirector& first = Relaunch();
+    first.nickname = name;
+    first.coins = 42;
+    first.level = 7;
+    first.SavePlayer();
+    EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER")).size(), 3u);
+
+    PlayerDirector& again = Relaunch();
+    EXPECT_EQ(again.nickname, name);
+    EXPECT_EQ(again.coins, 42);
+    EXPECT_EQ(again.level, 7);
+  }
+}
+
+TEST_F(PlayerDirectorTest, RecordsLoadTheMembersTheyHave) {
+  struct Case {
+    const char* record;
+    const char* nickname;
+    int coins;
+    int level;
+  };
+  for (const Case c :
+       {Case{R"({"nickname":"Ana","coins":12,"level":3})", "Ana", 12, 3}, Case{R"({"coins":5})", "You", 5, 1},
+        Case{R"({"level":9,"nickname":"Bo","coins":1,"skin":"red"})", "Bo", 1, 9}, Case{"{}", "You", 0, 1}}) {
+    Engine::Get().Reset();
+    Settings::SetString("PLAYER", c.record);
+    PlayerDirector& profile = Launch();
+    EXPECT_EQ(profile.nickname, c.nickname) << c.record;
+    EXPECT_EQ(profile.coins, c.coins) << c.record;
+    EXPECT_EQ(profile.level, c.level) << c.record;
+    EXPECT_FALSE(Settings::HasKey(PlayerDirector::kUnreadableKey)) << c.record;
+  }
+}
+
+TEST_F(PlayerDirectorTest, DamagedRecordIsKeptAsideAndTheDefaultProfileUsed) {
+  for (const char* record : {R"({"nickname":"Ana","coins":)", "not json", "[1,2,3]",
+                             R"({"nickname":"Ana","coins":"many"})", R"({"nickname":null})"}) {
+    Engine::Get().Reset();
+    Settings::SetString("PLAYER", record);
+    Log::Clear();
+    PlayerDirector& profile = Launch();
+    EXPECT_EQ(profile.nickname, "You") << record;
+    EXPECT_EQ(profile.coins, 0) << record;
+    EXPECT_EQ(profile.level, 1) << record;
+    EXPECT_EQ(Settings::GetString(PlayerDirector::kUnreadableKey), record);
+    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})") << record;
+    EXPECT_EQ(Log::LinesOf(LogLevel::Warning).size(), 1u) << record;
+  }
+}
+
+TEST_F(PlayerDirectorTest, ASecondHolderRemovesItsObjectAndTheFirstKeepsTheProfile) {
+  PlayerDirector& first = Launch();
+  first.coins = 30;
+  PlayerDirector& second = Launch();
+  const Handle<SceneObject> secondObject(second.object());
+  Engine::Get().Frame(0.02f);
+  EXPECT_EQ(PlayerDirector::instance.Raw(), &first);
+  EXPECT_FALSE(secondObject);
+  EXPECT_EQ(first.coins, 30);
+}
+
+}  // namespace
+}  // namespace hop
