@@ -1,0 +1,50 @@
+#include "game/look/CameraFollow.h"
+
+#include "game/common/TransformExtensions.h"
+#include "game/flow/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/tween/Tweens.h"
+
+namespace hop {
+
+void CameraFollow::OnCreated() {
+  if (!instance) instance = Handle<CameraFollow>(this);
+  // Nothing follows before the first race is set up.
+  SetEnabled(false);
+}
+
+void CameraFollow::Setup() {
+  cameraObj->object().SetActive(true);
+  SetEnabled(true);
+  // The markers are made once and reused; resetting the rotator also undoes
+  // the turn of a previous race's end framing.
+  cameraTargetRotator_ = &TransformExtensions::GetOrAddChild(*target, kRotatorName);
+  cameraTargetRotator_->localRotation = Quaternion(1, 0, 0, 0);
+  cameraTargetPos_ = &TransformExtensions::GetOrAddChild(*cameraTargetRotator_, kTargetPositionName);
+  cameraTargetPos_->localPosition = offsetGameClose;
+  cameraTargetPos_->SetLocalEulerAngles(rotationGameClose);
+  TransformExtensions::SetPositionAndRotation(*cameraObj, *cameraTargetPos_);
+}
+
+void CameraFollow::SetGameOver() {
+  Tweens::LocalRotate(*cameraTargetRotator_, rotationGameOver, kGameOverDuration).SetEase(Ease::InOutSine);
+  Tweens::LocalRotate(*cameraTargetPos_, Vector3(0, 0, 0), kGameOverDuration).SetEase(Ease::InOutSine);
+  Tweens::LocalMove(*cameraTargetPos_, offsetGameOver, kGameOverDuration).SetEase(Ease::InOutSine);
+}
+
+void CameraFollow::Hide() { cameraObj->object().SetActive(false); }
+
+void CameraFollow::StopFollowing() { SetEnabled(false); }
+
+void CameraFollow::OnAfterFrame() {
+  // During a race the target point is held at the race framing, whatever
+  // else moved it.
+  if (GameManager::instance->gameState == GameState::Game) {
+    cameraTargetPos_->localPosition = offsetGameClose;
+    cameraTargetPos_->SetLocalEulerAngles(rotationGameClose);
+  }
+  TransformExtensions::LerpPositionAndRotation(*cameraObj, *cameraTargetPos_, Time::deltaTime() * speed);
+}
+
+}  // namespace hop

@@ -1,0 +1,53 @@
+// The race camera rig: hangs two markers under the followed racer (a
+// rotator and, under it, the camera's target point) and pulls the camera a
+// little toward the target point every frame. The end-of-race framing is a
+// matter of tweening the markers. It also holds the speed-line effects on
+// the camera that racers play during trampoline jumps.
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace hop {
+
+class ParticleEffect;
+
+class CameraFollow : public Behaviour {
+ public:
+  static inline Handle<CameraFollow> instance;
+
+  static constexpr const char* kRotatorName = "Camera rotator";
+  static constexpr const char* kTargetPositionName = "Camera target position";
+  static constexpr float kGameOverDuration = 1.5f;
+
+  // Authored references and framing.
+  Handle<Transform> cameraObj;
+  Handle<Transform> target;
+  Vector3 offsetGameClose{0, 4, -6};
+  Vector3 rotationGameClose{20, 0, 0};
+  Vector3 offsetGameOver{0, 2, 5};
+  Vector3 rotationGameOver{0, 180, 0};
+  // Fraction of the remaining way covered per second.
+  float speed = 8;
+  Handle<ParticleEffect> animeSpeedLines;
+  Handle<ParticleEffect> animeSpeedLinesRight;
+  Handle<ParticleEffect> animeSpeedLinesLeft;
+
+  // Prepares the rig for a race and puts the camera on its target at once.
+  void Setup();
+  // Swings the markers to the end-of-race framing.
+  void SetGameOver();
+  void Hide();
+  void StopFollowing();
+
+  Transform& cameraTargetPos() const { return *cameraTargetPos_; }
+  Transform& cameraTargetRotator() const { return *cameraTargetRotator_; }
+
+  void OnCreated() override;
+  void OnAfterFrame() override;
+
+ private:
+  Handle<Transform> cameraTargetPos_;
+  Handle<Transform> cameraTargetRotator_;
+};
+
+}  // namespace hop
