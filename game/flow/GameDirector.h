@@ -9,6 +9,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
 
 namespace hop {
 
@@ -60,7 +61,23 @@ class GameDirector : public Behaviour {
   void OnCreated() override;
   void OnFrame() override;
 
+ protected:
+  // The panels the race drives, reached through MenuDirector::instance,
+  // and the opponents' controllers (GameDirectorCalls.cpp). An absent one
+  // fails like any absent reference.
+  virtual void SetupPanelGame();
+  virtual void SetupPanelTopGame();
+  virtual void SetProgressBar(float size);
+  virtual void AddCoinsToCounter(std::int32_t amount);
+  virtual void HidePanelHandTutorial();
+  virtual void ShowFinishPanel(std::int32_t position, std::int32_t coins, float delay);
+  virtual void ShowLossPanel(float delay);
+  // Ends an opponent's AI behaviour.
+  virtual void FinishOpponent(PlayerManager& opponent);
+
  private:
+  Sequence HideGameSceneAfter(float delay);
+
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   std::int32_t idLevel_ = 0;
 };

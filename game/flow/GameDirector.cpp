@@ -1,0 +1,127 @@
+#include "game/flow/GameDirector.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/look/CameraFollow.h"
+#include "game/racers/Character.h"
+#include "game/racers/PlayerManager.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Random.h"
+
+namespace hop {
+
+namespace {
+
+// The results of every race: the first event opens it, the second closes it
+// either way.
+void RecordGameFinished(bool levelComplete, std::int32_t score, const std::string& level) {
+  Analytics::Record(
+      "game_finished",
+      {{"levelComplete", levelComplete}, {"score", static_cast<float>(score)}, {"level", level}});
+}
+
+}  // namespace
+
+void GameDirector::OnCreated() {
+  if (!instance) instance = Handle<GameDirector>(this);
+}
+
+PlayerManager& GameDirector::playerManagerMe() const { return *At(players, 0); }
+
+LevelManager& GameDirector::currentLevel() const { return *At(listLevels, idLevel_); }
+
+std::string GameDirector::LevelText() const { return "Level" + std::to_string(idLevel_); }
+
+void GameDirector::Setup() {
+  idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
+  Analytics::Record("game_started", {{"level", LevelText()}});
+  amountCollectable = 0;
+  for (std::size_t i = 0; i < listLevels.size(); ++i)
+    listLevels[i]->object().SetActive(static_cast<std::int32_t>(i) == idLevel_);
+  // The previous race's racer models.
+  for (const Handle<Character>& model : Engine::Get().FindAll<Character>()) Destroy(model->object());
+
+  LevelManager& level = currentLevel();
+  level.Setup();
+  CameraFollow::instance->Setup();
+  playerManagerMe().Setup(At(level.listSpawns, 0)->position(), PlayerDirector::instance->nickname, true);
+  for (std::size_t i = 1; i < players.size(); ++i)
+    players[i]->Setup(At(level.listSpawns, i)->position(), GameParameters::GetRandomName().value_or(""),
+                      false);
+
+  showingHandTutorial = true;
+  SetupPanelGame();
+  SetupPanelTopGame();
+  gameScene->SetActive(true);
+  listPositionPlayer_.clear();
+}
+
+float GameDirector::Progress() const {
+  const LevelManager& level = currentLevel();
+  const float start = At(level.listSpawns, 0)->position().z;
+  const float end = level.exitZone->position().z;
+  return (playerManagerMe().transform().position().z - start) / (end - start);
+}
+
+void GameDirector::OnFrame() {
+  if (GameManager::instance->gameState == GameState::Game) SetProgressBar(Progress());
+}
+
+void GameDirector::AddCollectable(std::int32_t amount) {
+  amountCollectable += amount;
+  AddCoinsToCounter(amount);
+}
+
+void GameDirector::FinishPlayer(PlayerManager& player) { listPositionPlayer_.emplace_back(&player); }
+
+void GameDirector::FinishIA(PlayerManager& player) { FinishPlayer(player); }
+
+void GameDirector::GoToEndPhase() { GameManager::instance->gameState = GameState::EndPhase; }
+
+void GameDirector::GameOver() {
+  RecordGameFinished(true, amountCollectable, LevelText());
+  GameManager::instance->gameState = GameState::GameOver;
+  playerManagerMe().StopPlayer();
+  // The main player's own arrival is the last entry, so the count is its place.
+  ShowFinishPanel(static_cast<std::int32_t>(listPositionPlayer_.size()), amountCollectable, 1);
+  for (std::size_t i = 1; i < players.size(); ++i) {
+    players[i]->StopPlayer();
+    FinishOpponent(*players[i]);
+  }
+  CameraFollow::instance->SetGameOver();
+
+  PlayerDirector& profile = *PlayerDirector::instance;
+  profile.coins += amountCollectable;
+  profile.level += 1;
+  profile.SavePlayer();
+}
+
+void GameDirector::LoseGame() {
+  RecordGameFinished(false, amountCollectable, LevelText());
+  GameManager::instance->gameState = GameState::GameOver;
+  ShowLossPanel(1);
+  for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
+
+  PlayerDirector& profile = *PlayerDirector::instance;
+  profile.coins += amountCollectable;
+  profile.SavePlayer();
+}
+
+void GameDirector::HideHandTutorial() {
+  showingHandTutorial = false;
+  HidePanelHandTutorial();
+}
+
+void GameDirector::HideGameScene(float delay) { StartSequence(HideGameSceneAfter(delay)); }
+
+Sequence GameDirector::HideGameSceneAfter(float delay) {
+  co_await Seconds(delay);
+  gameScene->SetActive(false);
+  CameraFollow::instance->Hide();
+}
+
+}  // namespace hop

@@ -1,0 +1,230 @@
+// The race director: set-up on a drawn level, arrival order and position,
+// the two endings with their profile updates, and the analytics events.
+// The panels and AI controllers it calls are recorded by a test director.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/look/CameraFollow.h"
+#include "game/racers/PlayerManager.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/Label3D.h"
+#include "tests/platform/EngineFixture.h"
+
+namespace hop {
+namespace {
+
+struct RecordingDirector : GameDirector {
+  std::vector<std::string> calls;
+  std::vector<float> progress;
+  void SetupPanelGame() override { calls.push_back("PanelGame.Setup"); }
+  void SetupPanelTopGame() override { calls.push_back("PanelTopGame.Setup"); }
+  void SetProgressBar(float size) override { progress.push_back(size); }
+  void AddCoinsToCounter(std::int32_t amount) override {
+    calls.push_back("AddCoins " + std::to_string(amount));
+  }
+  void HidePanelHandTutorial() override { calls.push_back("PanelGame.HideHandTutorial"); }
+  void ShowFinishPanel(std::int32_t position, std::int32_t coins, float delay) override {
+    calls.push_back("PanelGameOver.Setup " + std::to_string(position) + " " + std::to_string(coins) + " " +
+                    std::to_string(static_cast<int>(delay)));
+  }
+  void ShowLossPanel(float delay) override {
+    calls.push_back("PanelLose.Setup " + std::to_string(static_cast<int>(delay)));
+  }
+  void FinishOpponent(PlayerManager& opponent) override {
+    calls.push_back("Finish " + opponent.object().name);
+  }
+};
+
+class GameDirectorTest : public EngineFixture {
+ protected:
+  static constexpr int kRacers = 3;
+
+  GameDirectorTest() {
+    Settings::Use(std::make_unique<MemorySettings>());
+    auto sink = std::make_unique<MemoryAnalytics>();
+    analytics = sink.get();
+    Analytics::Use(std::move(sink));
+
+    Scene& scene = engine.ActiveScene();
+    SceneObject& flow = scene.CreateObject("Flow");
+    flow.AddComponent<GameManager>();
+    profile = &flow.AddComponent<PlayerDirector>();
+    director = &flow.AddComponent<RecordingDirector>();
+    gameScene = &scene.CreateObject("Race");
+    director->gameScene = gameScene;
+    for (int i = 0; i < kRacers; ++i) {
+      SceneObject& o =
+          scene.CreateObject(i == 0 ? "Me" : "Opponent" + std::to_string(i), &gameScene->transform());
+      PlayerManager& racer = o.AddComponent<PlayerManager>();
+      racer.nameText = &scene.CreateObject("Name", &o.transform()).AddComponent<Label3D>();
+      director->players.emplace_back(&racer);
+    }
+    auto& camera = scene.CreateObject("Rig").AddComponent<CameraFollow>();
+    camera.cameraObj = &scene.CreateObject("Camera").transform();
+    camera.target = &At(director->players, 0)->transform();
+  }
+  ~GameDirectorTest() override { Analytics::Use(std::make_unique<MemoryAnalytics>()); }
+
+  // A level whose spawn i stands at x = 2i, z = startZ, and whose exit is at exitZ.
+  LevelManager& AddLevel(float startZ, float exitZ) {
+    Scene& scene = engine.ActiveScene();
+    SceneObject& root =
+        scene.CreateObject("Level" + std::to_string(director->listLevels.size()), &gameScene->transform());
+    LevelManager& level = root.AddComponent<LevelManager>();
+    for (int i = 0; i < kRacers; ++i) {
+      Transform& spawn = scene.CreateObject("Spawn", &root.transform()).transform();
+      spawn.SetPosition(Vector3(2.0f * i, 0, startZ));
+      level.listSpawns.emplace_back(&spawn);
+    }
+    level.exitZone = &scene.CreateObject("Exit", &root.transform()).transform();
+    level.exitZone->SetPosition(Vector3(0, 0, exitZ));
+    director->listLevels.emplace_back(&level);
+    return level;
+  }
+  PlayerManager& Racer(int i) { return *At(director->players, i); }
+  static void SetState(GameState state) { GameManager::instance->gameState = state; }
+
+  MemoryAnalytics* analytics = nullptr;
+  PlayerDirector* profile = nullptr;
+  RecordingDirector* director = nullptr;
+  SceneObject* gameScene = nullptr;
+};
+
+TEST_F(GameDirectorTest, SetupPlacesEveryRacerOnItsSpawnWithItsName) {
+  AddLevel(0, 100);
+  AddLevel(5, 50);
+  profile->nickname = "Zoë";
+  Random::Seed(3);
+  for (int race = 0; race < 6; ++race) {
+    director->Setup();
+    LevelManager& level = director->currentLevel();
+    for (const Handle<LevelManager>& each : director->listLevels)
+      EXPECT_EQ(each->object().activeSelf(), each == &level);
+    for (int i = 0; i < kRacers; ++i) {
+      const Vector3 at = Racer(i).transform().position();
+      const Vector3 spawn = At(level.listSpawns, i)->position();
+      EXPECT_NEAR(at.x, spawn.x, 1e-4f) << "racer " << i;
+      EXPECT_NEAR(at.z, spawn.z, 1e-4f) << "racer " << i;
+    }
+    EXPECT_EQ(Racer(0).nameText->text, "Zoë");
+    const auto& names = GameParameters::Instance().iaNames;
+    for (int i = 1; i < kRacers; ++i)
+      EXPECT_NE(std::find(names.begin(), names.end(), Racer(i).nameText->text), names.end()) << i;
+    EXPECT_TRUE(Racer(0).isMainPlayer);
+    EXPECT_FALSE(Racer(1).isMainPlayer);
+    EXPECT_TRUE(director->showingHandTutorial);
+    EXPECT_TRUE(director->listPositionPlayer().empty());
+    EXPECT_EQ(director->amountCollectable, 0);
+  }
+}
+
+TEST_F(GameDirectorTest, ProgressRunsFromSpawnZeroToTheExitUnclamped) {
+  AddLevel(10, 30);
+  director->Setup();
+  SetState(GameState::Game);
+  struct Case {
+    float z;
+    float progress;
+  };
+  for (const Case c : {Case{10, 0}, Case{20, 0.5f}, Case{30, 1}, Case{0, -0.5f}, Case{40, 1.5f}}) {
+    Racer(0).transform().SetPosition(Vector3(0, 0, c.z));
+    EXPECT_NEAR(director->Progress(), c.progress, 1e-5f) << c.z;
+  }
+}
+
+TEST_F(GameDirectorTest, FinishedRaceShowsTheArrivalPositionAndAddsCoinsAndALevel) {
+  AddLevel(0, 100);
+  struct Case {
+    int opponentsBefore;
+    int position;
+  };
+  for (const Case c : {Case{0, 1}, Case{2, 3}, Case{1, 2}}) {
+    profile->coins = 10;
+    profile->level = 4;
+    director->Setup();
+    SetState(GameState::Game);
+    director->calls.clear();
+    director->AddCollectable(3);
+    director->AddCollectable(2);
+    for (int i = 1; i <= c.opponentsBefore; ++i) director->FinishPlayer(Racer(i));
+    director->FinishPlayer(Racer(0));
+    director->GoToEndPhase();
+    EXPECT_EQ(GameManager::instance->gameState, GameState::EndPhase);
+    director->GameOver();
+
+    EXPECT_EQ(GameManager::instance->gameState, GameState::GameOver);
+    EXPECT_EQ(director->listPositionPlayer().size(), static_cast<std::size_t>(c.position));
+    const std::vector<std::string> expected{"AddCoins 3", "AddCoins 2",
+                                            "PanelGameOver.Setup " + std::to_string(c.position) + " 5 1",
+                                            "Finish Opponent1", "Finish Opponent2"};
+    EXPECT_EQ(director->calls, expected);
+    EXPECT_EQ(profile->coins, 15);
+    EXPECT_EQ(profile->level, 5);
+    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":15,"level":5})");
+  }
+}
+
+TEST_F(GameDirectorTest, LostRaceAddsTheCoinsButNoLevel) {
+  AddLevel(0, 100);
+  profile->coins = 10;
+  profile->level = 4;
+  director->Setup();
+  SetState(GameState::Game);
+  director->calls.clear();
+  director->AddCollectable(7);
+  director->LoseGame();
+  EXPECT_EQ(GameManager::instance->gameState, GameState::GameOver);
+  const std::vector<std::string> expected{"AddCoins 7", "PanelLose.Setup 1", "Finish Opponent1",
+                                          "Finish Opponent2"};
+  EXPECT_EQ(director->calls, expected);
+  EXPECT_EQ(profile->coins, 17);
+  EXPECT_EQ(profile->level, 4);
+  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":17,"level":4})");
+}
+
+TEST_F(GameDirectorTest, EveryRaceReportsStartAndEndWithTheLevelText) {
+  AddLevel(0, 100);
+  AddLevel(0, 100);
+  AddLevel(0, 100);
+  for (bool finished : {true, false}) {
+    analytics->events.clear();
+    director->Setup();
+    SetState(GameState::Game);
+    director->AddCollectable(4);
+    if (finished) {
+      director->FinishPlayer(Racer(0));
+      director->GameOver();
+    } else {
+      director->LoseGame();
+    }
+    const std::string level = "Level" + std::to_string(director->idLevel());
+    ASSERT_EQ(analytics->events.size(), 2u);
+    EXPECT_EQ(analytics->events[0].name, "game_started");
+    EXPECT_EQ(analytics->events[0].fields, (nlohmann::json{{"level", level}}));
+    EXPECT_EQ(analytics->events[1].name, "game_finished");
+    EXPECT_EQ(analytics->events[1].fields,
+              (nlohmann::json{{"levelComplete", finished}, {"score", 4.0f}, {"level", level}}));
+  }
+}
+
+TEST_F(GameDirectorTest, HideHandTutorialEndsTheHandOnThePanel) {
+  AddLevel(0, 100);
+  director->Setup();
+  director->calls.clear();
+  director->HideHandTutorial();
+  EXPECT_FALSE(director->showingHandTutorial);
+  EXPECT_EQ(director->calls, std::vector<std::string>{"PanelGame.HideHandTutorial"});
+}
+
+}  // namespace
+}  // namespace hop
