@@ -1,0 +1,165 @@
+#include "game/racers/PlayerManager.h"
+
+#include "game/ai/IABehaviour.h"
+#include "game/common/BrivantUtils.h"
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
+#include "game/input/PlayerInput.h"
+#include "game/racers/Character.h"
+#include "game/racers/PlayerAnimator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Label3D.h"
+
+namespace hop {
+
+namespace {
+
+constexpr const char* kModelTemplate = "Characters/Character000";
+// A racer hovering less than this above a floor is put down onto it.
+constexpr float kFloorSnapDistance = 0.1f;
+
+bool InState(GameState state) { return GameManager::instance->gameState == state; }
+
+}  // namespace
+
+void PlayerManager::Setup(const Vector3& initPosition, const std::string& playerName, bool isMainPlayer) {
+  gameParameters = Handle<GameParameters>(&GameParameters::Instance());
+  keepWalking = false;
+  falling = false;
+  jumping = false;
+  fallSpeed = 0;
+  collectablesAmount = 0;
+  GameDirector::instance->cameraDistanceFactor = 0;
+  lastSpeedsX.clear();
+  lastSpeedsX.reserve(static_cast<std::size_t>(std::max(1, gameParameters->playerSoftRotationFrames)) + 1);
+  transform().SetPosition(initPosition);
+  lastCheckpoint = initPosition;
+  externalForce = Vector3(0, 0, 0);
+  isFirst = false;
+  nameText->text = playerName;
+  nameText->object().SetActive(true);
+
+  if (model) Destroy(model->object());
+  SceneObject* instance = Engine::Get().Instantiate(kModelTemplate, &transform());
+  if (!instance) throw NullReferenceError(std::string("template ") + kModelTemplate + " is missing");
+  model = instance->GetComponent<Character>();
+
+  // Each set-up adds a fresh controller; one from an earlier race stays.
+  if (isMainPlayer) {
+    playerInput = Handle<PlayerInput>(&object().AddComponent<PlayerInput>());
+    playerInput->Setup(*this);
+  } else {
+    iABehabiour = Handle<IABehaviour>(&object().AddComponent<IABehaviour>());
+    iABehabiour->playerManager = Handle<PlayerManager>(this);
+    iABehabiour->StartBehaviour(true);
+  }
+
+  playerAnimator->Setup(model->animator);  // empties the new-hop list
+  PlayerAnimator::SubscribeOnNewJump(this, &PlayerManager::PlayerAnimatorOnOnNewJump);
+  // The finishing-hop list is never emptied; keep one entry per racer
+  // rather than one per race it has been set up for.
+  PlayerAnimator::UnsubscribeOnFinishingJump(this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
+  PlayerAnimator::SubscribeOnFinishingJump(this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
+
+  model->ChangeMeshVisible(true);
+  model->Setup(*this);
+  statePlayer = StatePlayer::Movement;
+  IsMoving = false;
+  playerAnimator->DoRestart();
+  this->isMainPlayer = isMainPlayer;
+  // Detached so an effect stays where it was played while the racer moves on.
+  trampolineVFX->transform().SetParent(nullptr, true);
+  ballVFX->transform().SetParent(nullptr, true);
+  StopPlayer();
+}
+
+void PlayerManager::StopPlayer() {
+  DoRelease();
+  externalForce = Vector3(0, 0, 0);
+  drag = Vector2(0, 0);
+}
+
+void PlayerManager::Reposition(const Vector3& pos) { transform().SetPosition(pos); }
+
+Sequence PlayerManager::SendToLastCheckPoint(float delay) {
+  // The sequence may be hosted elsewhere; a racer gone meanwhile fails here.
+  const Handle<PlayerManager> self(this);
+  co_await Seconds(delay);
+  self->StopPlayer();
+  self->Reposition(self->lastCheckpoint);
+  self->model->ChangeMeshVisible(true);
+  self->statePlayer = StatePlayer::Movement;
+  self->playerAnimator->DoRestart();
+  if (!self->isMainPlayer) {
+    self->iABehabiour->Finish();
+    self->iABehabiour->GoCheckpoint();
+    self->iABehabiour->StartBehaviour(false);
+  }
+}
+
+void PlayerManager::IntentWalk() { keepWalking = true; }
+
+void PlayerManager::IntentStop() { keepWalking = false; }
+
+void PlayerManager::AddExternalForce(const Vector3& force) { externalForce = force; }
+
+void PlayerManager::DoLose() { playerAnimator->DoLose(); }
+
+void PlayerManager::AddCollectable() { collectablesAmount += 1; }
+
+void PlayerManager::DoPress() {
+  if (!InState(GameState::Game) || statePlayer != StatePlayer::Movement) return;
+  if (GameDirector::instance->showingHandTutorial) GameDirector::instance->HideHandTutorial();
+  keepWalking = true;
+}
+
+void PlayerManager::DoDrag(const Vector2& delta) {
+  keepWalking = true;
+  const float limit = GameParameters::Instance().maxDragForce;
+  drag = BrivantUtils::ClampComponents(delta, -limit, limit);
+}
+
+void PlayerManager::DoRelease() {
+  if (!InState(GameState::Game) || statePlayer != StatePlayer::Movement) return;
+  if (GameParameters::Instance().moveAutomaticallyForward) return;
+  keepWalking = false;
+}
+
+void PlayerManager::OnFrame() {
+  FloorSnap();
+  switch (GameManager::instance->gameState) {
+    case GameState::GameOver:
+      GameOverStep();
+      break;
+    case GameState::Game:
+      if (statePlayer == StatePlayer::Movement) MotionStep();
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayerManager::FloorSnap() {
+  RaycastHit hit;
+  if (Physics::Raycast(transform().position(), -Vec::kUp, kFloorSnapDistance,
+                       LayerManager::Instance().floorMask, &hit)) {
+    transform().SetPosition(hit.point);
+    StopFalling();
+  }
+}
+
+void PlayerManager::GameOverStep() {
+  // After the race only a falling racer moves on, so it drops out of view.
+  if (!falling) return;
+  playerAnimator->SetWalk(true);
+  IsMoving = true;
+  const float y = DoSpeedY();
+  const float z = DoSpeedZ();
+  transform().Translate(Vector3(0, y, z), Space::Self);
+}
+
+}  // namespace hop
