@@ -1,0 +1,15 @@
+// The one way game code reads touches: the platform's list for this frame.
+#pragma once
+#include <vector>
+
+#include "platform/core/Input.h"
+
+namespace hop {
+
+class InputHelper {
+ public:
+  // A new list of this frame's touch records, in the platform's order.
+  static std::vector<Touch> GetTouches();
+};
+
+}  // namespace hop
