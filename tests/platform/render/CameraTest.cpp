@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "tests/platform/EngineFixture.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
@@ -13,14 +14,12 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class CameraTest : public ::testing::Test {
+// The engine is reset before the camera is made (the base fixture's member
+// comes first), so the camera lives for the whole test.
+class CameraTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Get().Reset();
-    Screen::SetSize(1080, 1920);
-  }
-  void TearDown() override { Engine::Get().Reset(); }
-  Camera& camera = Engine::Get().ActiveScene().CreateObject("camera").AddComponent<Camera>();
+  void SetUp() override { Screen::SetSize(1080, 1920); }
+  Camera& camera = engine.ActiveScene().CreateObject("camera").AddComponent<Camera>();
 };
 
 TEST_F(CameraTest, AspectFollowsTargetTextureOrScreenUnlessSet) {
