@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/racers/Trampoline.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
@@ -18,8 +19,12 @@ class HelpAIPoint : public Behaviour {
   float alternativeProbability = 100;
   std::vector<Handle<HelpAIPoint>> nextPoints;
 
-  // Editor guides: the target area around the point, a line to each successor.
-  void DrawGuides() const;
+  static constexpr float kTargetRadius = 4;
+
+  // Designer guides: a green sphere for the area opponents aim within, then
+  // a line to each successor, blue when that successor needs water, red
+  // otherwise.
+  std::vector<GuideShape> Guides() const;
 };
 
 }  // namespace hop

@@ -1,0 +1,133 @@
+#include "game/ai/IABehaviour.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "game/ai/HelpAIPoint.h"
+#include "game/common/BrivantUtils.h"
+#include "game/common/CollectionExtensions.h"
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/racers/PlayerManager.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace hop {
+
+namespace {
+
+const Vector3 kUp{0, 1, 0};
+// Coins are looked for in a sphere of this radius, this far ahead.
+constexpr float kLookAhead = 8;
+// A coin is blocked when a sphere this wide, swept from it towards the
+// racer, meets a racer short of the last kSweepShortfall units.
+constexpr float kSweepRadius = 1;
+constexpr float kSweepShortfall = 2;
+constexpr float kMaxCoinAngle = 45;
+// The target counts as reached this close on the horizontal plane.
+constexpr float kReachDistance = 3;
+
+// A point drawn uniformly inside the unit disc.
+Vector2 InsideUnitCircle() {
+  const float radius = std::sqrt(Random::Value());
+  const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+Handle<HelpAIPoint> LevelStart() { return GameDirector::instance->currentLevel().startingPoint; }
+
+}  // namespace
+
+void IABehaviour::Setup(PlayerManager& player) {
+  playerManager = Handle<PlayerManager>(player);
+  StartBehaviour(true);
+}
+
+void IABehaviour::StartBehaviour(bool withDelay) {
+  stateMovement = StateMovement::Target;
+  behaviourSequence = GameManager::instance->StartSequence(Behaviour(withDelay));
+  // The sequence's first step only waits, so this is set before it is read.
+  nextHelpAIPoint = LevelStart();
+}
+
+void IABehaviour::GoCheckpoint() { nextTarget = FindNextTarget(); }
+
+void IABehaviour::Finish() {
+  playerManager->DoRelease();
+  GameManager::instance->StopSequence(behaviourSequence);
+  stateMovement = StateMovement::Finish;
+}
+
+Sequence IABehaviour::Behaviour(bool withDelay) {
+  // Hosted on the game manager, the sequence may outlive this component.
+  const Handle<IABehaviour> self(this);
+  if (withDelay)
+    co_await Seconds(GameParameters::Instance().iaInitTime * Random::Range(0.8f, 1.2f));
+  else
+    co_await NextFrame();
+  self->nextTarget = self->FindNextTarget();
+  self->playerManager->DoPress();
+  for (;;) {
+    if (self->stateMovement != StateMovement::Finish) self->SteeringStep();
+    co_await AfterFixedStep();
+  }
+}
+
+void IABehaviour::SteeringStep() {
+  PlayerManager& racer = *playerManager;
+  const Vector3 position = racer.transform().position();
+  const Vector3 forward = racer.transform().forward();
+  float angle = Vec::SignedAngle(forward, nextTarget - position, kUp);
+
+  const LayerManager& layers = LayerManager::Instance();
+  const float targetDistance = BrivantUtils::Distance2D(position, nextTarget);
+  const Vector3* nearest = nullptr;
+  float nearestSquared = std::numeric_limits<float>::infinity();
+  std::vector<Vector3> coins;
+  for (const Handle<Collider>& coin :
+       Physics::OverlapSphere(position + kLookAhead * forward, kLookAhead, layers.collectableMask))
+    coins.push_back(coin->transform().position());
+  for (const Vector3& coin : coins) {
+    // Behind the racer, or beyond the target.
+    if (coin.z < position.z || targetDistance < BrivantUtils::Distance2D(position, coin)) continue;
+    const Vector3 toRacer = position - coin;
+    const float length = glm::length(toRacer);
+    if (Physics::SphereCast(coin, kSweepRadius, toRacer / length, length - kSweepShortfall,
+                            layers.playerMask))
+      continue;
+    if (Vec::Angle(forward, coin - position) > kMaxCoinAngle) continue;
+    const float squared = glm::dot(toRacer, toRacer);
+    if (squared < nearestSquared) {
+      nearestSquared = squared;
+      nearest = &coin;
+    }
+  }
+  if (nearest) angle = Vec::SignedAngle(forward, *nearest - position, kUp);
+
+  racer.DoDrag(Vector2(angle * GameParameters::Instance().iaSpeedX / 180, 0));
+  if (BrivantUtils::Distance2D(nextTarget, position) < kReachDistance) nextTarget = FindNextTarget();
+}
+
+Vector3 IABehaviour::FindNextTarget() {
+  if (!nextHelpAIPoint) nextHelpAIPoint = LevelStart();
+  // A working copy: the level's graph never changes.
+  std::vector<Handle<HelpAIPoint>> candidates = nextHelpAIPoint->nextPoints;
+  for (auto i = static_cast<long long>(candidates.size()) - 1; i >= 0; --i)
+    if (!BrivantUtils::Lotery(At(candidates, i)->alternativeProbability))
+      candidates.erase(candidates.begin() + i);
+  if (candidates.empty()) return nextTarget;
+
+  nextHelpAIPoint = *CollectionExtensions::PickRandom(candidates);
+  const Vector3 point = nextHelpAIPoint->transform().position();
+  const Vector2 offset = HelpAIPoint::kTargetRadius * InsideUnitCircle();
+  return {point.x + offset.x, point.y, point.z + offset.y};
+}
+
+}  // namespace hop

@@ -1,0 +1,36 @@
+#include "game/input/TouchEvents.h"
+
+#include <string>
+
+#include "platform/core/Errors.h"
+
+namespace hop {
+
+void TouchEvents::FireEvent(const Touch& touch) const {
+  switch (touch.phase) {
+    case TouchPhase::Began:
+      return;
+    case TouchPhase::Moved:
+      OnMovedTouch.Invoke(touch);
+      return;
+    case TouchPhase::Stationary:
+      OnStationaryTouch.Invoke(touch);
+      return;
+    case TouchPhase::Ended:
+      OnEndedTouch.Invoke(touch);
+      return;
+    case TouchPhase::Canceled:
+      OnCanceledTouch.Invoke(touch);
+      return;
+  }
+  throw ArgumentOutOfRangeError("touch phase " + std::to_string(static_cast<int>(touch.phase)));
+}
+
+void TouchEvents::ClearEvents() {
+  OnMovedTouch.Clear();
+  OnStationaryTouch.Clear();
+  OnEndedTouch.Clear();
+  OnCanceledTouch.Clear();
+}
+
+}  // namespace hop

@@ -1,0 +1,42 @@
+#include "game/input/TouchManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/input/InputHelper.h"
+
+namespace hop {
+
+namespace {
+
+TouchEvents& EntryOf(std::int32_t fingerId) {
+  auto it = TouchManager::touchEvents.find(fingerId);
+  if (it == TouchManager::touchEvents.end())
+    throw std::out_of_range("missing key: no touch entry for finger " + std::to_string(fingerId));
+  return it->second;
+}
+
+}  // namespace
+
+void TouchManager::OnFrame() {
+  for (const Touch& touch : InputHelper::GetTouches()) {
+    if (touch.phase != TouchPhase::Began) {
+      EntryOf(touch.fingerId).FireEvent(touch);
+      continue;
+    }
+    // A finger id seen again replaces its entry; the old listeners are dropped unheard.
+    touchEvents[touch.fingerId] = TouchEvents();
+    OnBeganTouch.Invoke(touch);
+    // Subscribed last, so every listener hears of the end before the entry goes.
+    TouchEvents& entry = EntryOf(touch.fingerId);
+    entry.OnCanceledTouch.Add(nullptr, "OnTouchFinished", &TouchManager::OnTouchFinished);
+    entry.OnEndedTouch.Add(nullptr, "OnTouchFinished", &TouchManager::OnTouchFinished);
+  }
+}
+
+void TouchManager::OnTouchFinished(const Touch& touch) {
+  EntryOf(touch.fingerId).ClearEvents();
+  touchEvents.erase(touch.fingerId);
+}
+
+}  // namespace hop
