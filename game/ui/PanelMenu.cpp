@@ -1,0 +1,45 @@
+#include "game/ui/PanelMenu.h"
+
+#include <string>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/ui/MenuDirector.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+
+namespace hop {
+
+void PanelMenu::Setup() {
+  const PlayerDirector& profile = *PlayerDirector::instance;
+  textCoins->text = std::to_string(profile.coins);
+  textLevel->text = "Level \n" + std::to_string(profile.level);
+  inputName->SetText(profile.nickname);
+  levelMenu->SetActive(true);
+  playStarted_ = false;
+}
+
+void PanelMenu::ChangeName() {
+  PlayerDirector& profile = *PlayerDirector::instance;
+  profile.nickname = inputName->text();
+  profile.SavePlayer();
+}
+
+void PanelMenu::Play() {
+  // A second tap while the loading panel is still coming in (or the menu is
+  // fading out) would set up a second race on top of the first.
+  if (playStarted_) return;
+  playStarted_ = true;
+  MenuDirector::instance->panelLoading->Show(0, [self = Handle<PanelMenu>(this)] { self->StartRace(); });
+}
+
+void PanelMenu::StartRace() {
+  levelMenu->SetActive(false);
+  GameDirector::instance->Setup();
+  Hide(0);
+  MenuDirector& menu = *MenuDirector::instance;
+  menu.ShowRacePanels();
+  menu.panelLoading->Hide(0.5f);
+}
+
+}  // namespace hop
