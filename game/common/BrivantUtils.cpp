@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -21,6 +19,9 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Unicode.h"
 #include "platform/net/WebRequest.h"
+#include "platform/physics/KinematicBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 
 namespace hop {
 namespace {
@@ -281,11 +282,7 @@ Color BrivantUtils::GetColorWithAlpha(const Color& color, float alpha) {
 }
 
 std::vector<std::string> BrivantUtils::GetLinesFromFile(const std::string& resourceName) {
-  const std::string path = Resources::ContentDir() + "/" + resourceName + ".txt";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": text resource '" + resourceName + "' not found");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ContentError(path + ": cannot be read");
+  const std::string text = Resources::LoadTextFile(resourceName, "txt");
   std::vector<std::string> lines;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(newLine, start);
@@ -461,6 +458,15 @@ std::string BrivantUtils::GetAndroidAdMobID() { return {}; }
 
 // --- Geometry ---
 
+Vector3 BrivantUtils::GetWorldPos(const Vector2& screenPosition) {
+  const Camera& camera = Camera::main().Get();
+  // Two points of the pixel's line: on the near and on the far plane.
+  const Vector3 origin = camera.ScreenToWorldPoint({screenPosition, camera.nearPlane});
+  const Vector3 direction =
+      Vec::Normalized(camera.ScreenToWorldPoint({screenPosition, camera.farPlane}) - origin);
+  return origin + direction * (-origin.z / direction.z);
+}
+
 Vector3 BrivantUtils::FindPointInRadius(const Vector3& centre, float radius, float t) {
   const float radians = glm::radians(t);
   return centre + radius * Vector3(std::cos(radians), std::sin(radians), 0);
@@ -568,7 +574,29 @@ int BrivantUtils::GetMainTexture(std::span<const float> weights) {
   return best;
 }
 
+// --- Rigid bodies ---
+
+void BrivantUtils::ResetToPos(KinematicBody& body, const Vector3& position) {
+  Reset(body);
+  body.SetPosition(position);
+}
+
+void BrivantUtils::Reset(KinematicBody& body) {
+  body.velocity = Vector3(0);
+  body.angularVelocity = Vector3(0);
+  body.SetRotation(Quat::Identity());
+}
+
 // --- Textures ---
+
+Texture BrivantUtils::ToTexture2D(RenderTexture& renderTexture) {
+  const Handle<RenderTexture> previous = RenderTexture::active();
+  RenderTexture::SetActive(renderTexture);
+  Texture copy(renderTexture.Width(), renderTexture.Height(), TextureFormat::RGB24);
+  copy.SetPixels(RenderTexture::active()->pixels().GetPixels());
+  RenderTexture::SetActive(previous);
+  return copy;
+}
 
 Texture BrivantUtils::rotateTexture(const Texture& texture, bool reverse) {
   Texture rotated(texture.Height(), texture.Width(), TextureFormat::RGBA32);
@@ -632,6 +660,10 @@ bool BrivantUtils::CheckTouchHold() {
     return touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary;
   });
 }
+
+// --- Tweens ---
+
+void BrivantUtils::StopTweener(Tween tween) { tween.Kill(); }
 
 Vector2 BrivantUtils::ClampComponents(const Vector2& v, float min, float max) {
   return {MathUtil::Clamp(v.x, min, max), MathUtil::Clamp(v.y, min, max)};

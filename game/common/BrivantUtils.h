@@ -1,8 +1,9 @@
 // The studio's general utility library: class-wide helpers shared across its
 // games (angles, colours and their text, number and text parsing, text
-// cleaning, durations and dates, digests, 2D geometry, ballistics, textures,
-// the connectivity check, binary serialisation) and the inert log and message
-// operations. Every operation keeps no state.
+// cleaning, durations and dates, digests, 2D geometry, ballistics, rigid-body
+// resets, textures, the touch check, tweens, the connectivity check, binary
+// serialisation) and the inert log and message operations. Every operation
+// keeps no state.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -17,8 +18,12 @@
 #include "game/common/Md5.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
 
 namespace hop {
+
+class KinematicBody;
+class RenderTexture;
 
 // A text that is not a number, a vector or a valid escape sequence.
 struct ParseError : std::invalid_argument {
@@ -70,7 +75,8 @@ class BrivantUtils {
   static Color HexToColor(std::string_view text);
   static Color GetColorWithAlpha(const Color& color, float alpha);
   // The text resource of that name (content/<name>.txt) split at every
-  // newLine, empty entries dropped. A missing resource throws ContentError.
+  // newLine, empty entries dropped; lines ended by a lone line feed stay
+  // joined. A missing resource throws ContentError.
   static std::vector<std::string> GetLinesFromFile(const std::string& resourceName);
   // "(x, y)" or "x, y" with decimal points; throws ParseError otherwise.
   static Vector2 StringToVector2(std::string_view text);
@@ -113,6 +119,10 @@ class BrivantUtils {
   static std::string GetAndroidAdMobID();
 
   // --- Geometry ---
+  // Where the main camera's line through a screen point (pixels from the
+  // bottom-left) crosses the plane z = 0. No main camera throws
+  // NullReferenceError.
+  static Vector3 GetWorldPos(const Vector2& screenPosition);
   // The point at t degrees on the circle around centre in the x-y plane.
   static Vector3 FindPointInRadius(const Vector3& centre, float radius, float t);
   // Foot of the perpendicular from point on the line through origin and end.
@@ -151,7 +161,18 @@ class BrivantUtils {
   static int GetMainTexture(const Vector3& worldPos);
   static int GetMainTexture(std::span<const float> weights);
 
+  // --- Rigid bodies ---
+  // Stops the body (velocity and angular velocity zero), places it at
+  // position with no rotation, and drops its pending moves.
+  static void ResetToPos(KinematicBody& body, const Vector3& position);
+  // Stops the body and clears its rotation (dropping a pending turn); its
+  // position stays.
+  static void Reset(KinematicBody& body);
+
   // --- Textures ---
+  // An RGB24 copy of the render texture's pixels (alpha dropped), read with
+  // it as the active render texture; the active one is restored afterwards.
+  static Texture ToTexture2D(RenderTexture& renderTexture);
   // A quarter turn: counter-clockwise without reverse, clockwise with it.
   static Texture rotateTexture(const Texture& texture, bool reverse);
   static std::vector<Color> rotateTextureGrid(std::span<const Color> pixels, int wid, int hi, bool reverse);
@@ -168,6 +189,10 @@ class BrivantUtils {
   // --- Touch ---
   // True while any current touch is moved or stationary.
   static bool CheckTouchHold();
+
+  // --- Tweens ---
+  // Stops the tween where it is, skipping its completion; nothing for none.
+  static void StopTweener(Tween tween);
 
   // --- Binary serialisation (CBOR; T must convert to and from JSON) ---
   template <class T>

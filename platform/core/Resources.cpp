@@ -15,10 +15,16 @@ std::string gContentDir =
 
 void Resources::SetContentDir(std::string dir) { gContentDir = std::move(dir); }
 const std::string& Resources::ContentDir() { return gContentDir; }
-std::string Resources::PathOf(const std::string& name) { return gContentDir + "/" + name + ".json"; }
+std::string Resources::PathOf(const std::string& name) { return PathOf(name, "json"); }
 
-std::string Resources::LoadText(const std::string& name) {
-  const std::string path = PathOf(name);
+std::string Resources::PathOf(const std::string& name, const std::string& extension) {
+  return gContentDir + "/" + name + "." + extension;
+}
+
+std::string Resources::LoadText(const std::string& name) { return LoadTextFile(name, "json"); }
+
+std::string Resources::LoadTextFile(const std::string& name, const std::string& extension) {
+  const std::string path = PathOf(name, extension);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path + ": the file is missing or cannot be read");
   std::ostringstream text;

@@ -1,6 +1,7 @@
 // Content loaded by name from the content folder: data assets are JSON
-// files (content/<name>.json). A missing or malformed file gives a
-// ContentError whose message names the file and the field.
+// files (content/<name>.json), other text resources keep their own extension
+// (content/<name>.txt). A missing or malformed file gives a ContentError
+// whose message names the file and the field.
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,8 +26,13 @@ void SetContentDir(std::string dir);
 const std::string& ContentDir();
 // Path of a resource name: "<content>/<name>.json".
 std::string PathOf(const std::string& name);
+// Path of a resource with another extension: "<content>/<name>.<extension>".
+std::string PathOf(const std::string& name, const std::string& extension);
 // The text of content/<name>.json; ContentError when missing.
 std::string LoadText(const std::string& name);
+// The text of content/<name>.<extension>, byte for byte; ContentError when
+// missing.
+std::string LoadTextFile(const std::string& name, const std::string& extension);
 // Parsed content/<name>.json; ContentError when missing or malformed.
 Json LoadJson(const std::string& name);
 }  // namespace Resources
@@ -82,10 +88,15 @@ Color ReadColor(const Json& value);
 
 template <class T>
 T JsonFields::Convert(const Json& value, const char* field) const {
-  if constexpr (std::is_same_v<T, Vector3>) {
-    return ReadVector3(value);
-  } else if constexpr (std::is_same_v<T, Color>) {
-    return ReadColor(value);
+  if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
+    try {
+      if constexpr (std::is_same_v<T, Vector3>)
+        return ReadVector3(value);
+      else
+        return ReadColor(value);
+    } catch (const std::exception& e) {
+      throw ContentError(where_ + ": field '" + field + "': " + e.what());
+    }
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     if (!value.is_number()) throw ContentError(where_ + ": field '" + field + "' must be a number");
     return value.get<T>();

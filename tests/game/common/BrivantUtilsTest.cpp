@@ -337,8 +337,11 @@ TEST(BrivantUtilsResources, GetLinesFromFileSplitsAtCarriageReturnLineFeed) {
   const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hop_lines";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Words.txt", std::ios::binary) << "one\r\ntwo\r\n\r\nthree\nfour\r\n";
+  // A data asset of the same name: text resources and data assets keep apart.
+  std::ofstream(folder / "Words.json", std::ios::binary) << "{\"asset\": 1}";
   Resources::SetContentDir(folder.string());
   EXPECT_EQ(U::GetLinesFromFile("Words"), (std::vector<std::string>{"one", "two", "three\nfour"}));
+  EXPECT_EQ(Resources::LoadText("Words"), "{\"asset\": 1}");
   try {
     U::GetLinesFromFile("Missing");
     ADD_FAILURE() << "a missing resource must fail";
