@@ -3,16 +3,15 @@
 // showing and starts a new race through the loading panel.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
-#include "game/ui/PanelTransitions.h"
+#include "game/ui/PanelResult.h"
 
 namespace hop {
 
 class ParticleEffect;
 class Text;
 
-class PanelGameOver : public PanelTransitions {
+class PanelGameOver : public PanelResult {
  public:
   // Seconds after the show's delay before the next-race button appears.
   static constexpr float kButtonsAfter = 1.5f;
@@ -20,20 +19,10 @@ class PanelGameOver : public PanelTransitions {
   Handle<Text> textPosition;  // "#" and the finishing position
   Handle<Text> textCoins;     // the coins collected in the race
   Handle<ParticleEffect> confetiFX;
-  Handle<SceneObject> buttonNext;
 
   void Setup(std::int32_t position, std::int32_t coins, float delay);
-  // Reveals the next-race button; reached by the delayed call "ShowButtons".
-  void ShowButtons();
-  // Bound to the next-race button. Only the first use after a set-up starts
-  // a race; later taps (a double tap, a tap while the panel fades out) do
-  // nothing.
-  void TryAgain();
-
-  bool RunNamedCall(std::string_view name) override;
-
- private:
-  bool tryingAgain_ = false;
+  // Clears the confetti, then goes on to the next race.
+  void TryAgain() override;
 };
 
 }  // namespace hop

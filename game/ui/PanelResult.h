@@ -1,0 +1,35 @@
+// Base of the result panels: a next-race button revealed some time after the
+// panel starts showing, and the way from the panel into the next race. The
+// loading panel covers the screen; once its show has ended the palette
+// changes, this panel hides, a new race is set up and the loading panel
+// hides again.
+#pragma once
+#include <string_view>
+
+#include "game/ui/PanelTransitions.h"
+
+namespace hop {
+
+class PanelResult : public PanelTransitions {
+ public:
+  Handle<SceneObject> buttonNext;  // the next-race button
+
+  // Reveals the next-race button; reached by the delayed call "ShowButtons".
+  void ShowButtons();
+  // Bound to the next-race button. Only the first use after the panel was
+  // set up starts a race; later taps (a double tap, a tap while the panel
+  // fades out) do nothing.
+  virtual void TryAgain();
+
+  bool RunNamedCall(std::string_view name) override;
+
+ protected:
+  // Hides the button until "ShowButtons" `seconds` from now, and lets the
+  // next use of the button start a race.
+  void HideButtonFor(float seconds);
+
+ private:
+  bool tryingAgain_ = false;
+};
+
+}  // namespace hop
