@@ -6,18 +6,26 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "game/flow/AutoplayBot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/PlayerDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Serialise.h"
+#include "platform/core/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
 struct Options {
   bool headless = false;
+  bool autoplay = false;
+  int races = 1;
+  std::optional<std::string> name;
   double seconds = 10;
   unsigned long long seed = 1;
   std::string dataDir;
@@ -26,7 +34,9 @@ struct Options {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n");
+               "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
+               "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
+               "               [--report FILE|-]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -42,6 +52,17 @@ bool Parse(int argc, char** argv, Options& o) {
     try {
       if (a == "--headless") {
         o.headless = true;
+      } else if (a == "--autoplay") {
+        o.autoplay = true;
+      } else if (a == "--races") {
+        const char* v = value("a number of races");
+        if (!v) return false;
+        o.races = std::stoi(v);
+        if (o.races < 0) throw std::invalid_argument("races");
+      } else if (a == "--name") {
+        const char* v = value("a name");
+        if (!v) return false;
+        o.name = v;
       } else if (a == "--seconds") {
         const char* v = value("a number of seconds");
         if (!v) return false;
@@ -83,8 +104,21 @@ int RunHeadless(const Options& o) {
   engine.LoadSceneNow("0-Splash");
 
   HeadlessPlatform platform;
-  const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
-  const HeadlessStats stats = platform.Run(frames);
+  HeadlessStats stats;
+  std::optional<AutoplayBot> bot;
+  if (o.autoplay) {
+    // Races until N have ended; each is cut off by the bot's time limit,
+    // so the run always ends.
+    bot.emplace(o.name);
+    const long long limit =
+        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
+    stats = platform.Run(
+        limit, [&](long long) { return bot->racesDone() < o.races; }, [&] { bot->BeforeFrame(); },
+        [&] { bot->AfterFrame(); });
+  } else {
+    const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
+    stats = platform.Run(frames);
+  }
 
   nlohmann::json report;
   report["frames"] = stats.frames;
@@ -93,6 +127,17 @@ int RunHeadless(const Options& o) {
   report["scenes"] = engine.LoadedSceneNames();
   report["errors"] = Log::LinesOf(LogLevel::Error);
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
+  if (bot) report["races"] = bot->RacesJson();
+  if (PlayerDirector::instance) {
+    // The profile as saved in the settings store.
+    PlayerDirector saved;
+    try {
+      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
+      report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
+    } catch (const std::exception& e) {
+      report["profile"] = nullptr;
+    }
+  }
   engine.Quit();
 
   const std::string text = report.dump(2) + "\n";

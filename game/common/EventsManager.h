@@ -8,57 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Math.h"
 
 namespace hop {
-
-// An ordered list of listeners. A listener is a callable with an identity
-// (receiver and operation) so it can be unsubscribed: subscribing appends,
-// unsubscribing removes the most recently added equal entry.
-template <class... Args>
-class ListenerList {
- public:
-  struct Listener {
-    const void* receiver = nullptr;
-    std::string operation;
-    std::function<void(Args...)> call;
-  };
-
-  void Add(const void* receiver, std::string operation, std::function<void(Args...)> call) {
-    entries_.push_back({receiver, std::move(operation), std::move(call)});
-  }
-  // Member-function form: equal listeners are the same method on the same object.
-  template <class R>
-  void Add(R* receiver, void (R::*method)(Args...)) {
-    Add(receiver, MethodKey(method), [receiver, method](Args... a) { (receiver->*method)(a...); });
-  }
-  void Remove(const void* receiver, const std::string& operation) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (it->receiver == receiver && it->operation == operation) {
-        entries_.erase(std::next(it).base());
-        return;
-      }
-  }
-  template <class R>
-  void Remove(R* receiver, void (R::*method)(Args...)) {
-    Remove(receiver, MethodKey(method));
-  }
-  void Invoke(Args... args) const {
-    if (entries_.empty()) return;
-    const auto snapshot = entries_;
-    for (const auto& e : snapshot) e.call(args...);
-  }
-  void Clear() { entries_.clear(); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-
- private:
-  template <class M>
-  static std::string MethodKey(M method) {
-    return std::string(reinterpret_cast<const char*>(&method), sizeof(method));
-  }
-  std::vector<Listener> entries_;
-};
 
 using ActionEvent = ListenerList<>;
 using ActionEventBool = ListenerList<bool>;

@@ -89,18 +89,11 @@ class PlayerAnimator : public Behaviour {
   void OnFrame() override;
 
  private:
+  // A listener bound to a scene object or component fails with a null
+  // reference once its receiver is gone (the list checks it).
   template <class R>
   static void Subscribe(ListenerList<>& list, R* receiver, void (R::*handler)()) {
-    if constexpr (std::is_base_of_v<Tracked, R>) {
-      // Keyed as the list keys a member listener, so Remove(receiver, handler) finds it.
-      std::string key(reinterpret_cast<const char*>(&handler), sizeof(handler));
-      list.Add(receiver, std::move(key), [life = receiver->life(), receiver, handler] {
-        if (!life->alive) throw NullReferenceError("hop listener " + TypeName(typeid(R)) + " is destroyed");
-        (receiver->*handler)();
-      });
-    } else {
-      list.Add(receiver, handler);
-    }
+    list.Subscribe(*receiver, handler);
   }
 };
 

@@ -88,10 +88,15 @@ Color ReadColor(const Json& value);
 
 template <class T>
 T JsonFields::Convert(const Json& value, const char* field) const {
-  if constexpr (std::is_same_v<T, Vector3>) {
-    return ReadVector3(value);
-  } else if constexpr (std::is_same_v<T, Color>) {
-    return ReadColor(value);
+  if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Color>) {
+    try {
+      if constexpr (std::is_same_v<T, Vector3>)
+        return ReadVector3(value);
+      else
+        return ReadColor(value);
+    } catch (const std::exception& e) {
+      throw ContentError(where_ + ": field '" + field + "': " + e.what());
+    }
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     if (!value.is_number()) throw ContentError(where_ + ": field '" + field + "' must be a number");
     return value.get<T>();

@@ -16,7 +16,8 @@ void HeadlessPlatform::UseDataFolder(const std::string& folder) {
 }
 
 HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<bool(long long)>& keepGoing,
-                                    const std::function<void()>& beforeFrame) {
+                                    const std::function<void()>& beforeFrame,
+                                    const std::function<void()>& afterFrame) {
   HeadlessStats stats;
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
@@ -27,6 +28,7 @@ HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<boo
     engine.Frame(kFrame);
     cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ++stats.frames;
+    if (afterFrame) afterFrame();
   }
   stats.gameSeconds = engine.time() - startTime;
   stats.cpuMsPerFrame = stats.frames ? cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0;

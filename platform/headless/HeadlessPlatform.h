@@ -24,9 +24,11 @@ class HeadlessPlatform {
 
   // Runs frames until `keepGoing` says stop (it is asked before each frame
   // with the frames done so far) or `maxFrames` is reached. `beforeFrame`
-  // runs before each frame (the bot feeds touches there).
+  // runs before each frame (the bot feeds touches there), `afterFrame` after
+  // it; neither counts in the frame's CPU time.
   HeadlessStats Run(long long maxFrames, const std::function<bool(long long)>& keepGoing = {},
-                    const std::function<void()>& beforeFrame = {});
+                    const std::function<void()>& beforeFrame = {},
+                    const std::function<void()>& afterFrame = {});
 };
 
 }  // namespace hop

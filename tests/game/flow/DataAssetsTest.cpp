@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
@@ -102,6 +103,26 @@ TEST(GameParametersTest, RandomNamesComeFromTheList) {
   p.iaNames.clear();
   EXPECT_EQ(GameParameters::GetRandomName(), std::nullopt);
   p.iaNames = saved;
+}
+
+}  // namespace
+}  // namespace hop
+
+#include "game/flow/Emojis.h"
+
+namespace hop {
+namespace {
+
+TEST(EmojisTest, BagsRepeatNoPictureUntilAllWereGiven) {
+  Emojis::Unload();
+  const Emojis& e = Emojis::Instance();
+  EXPECT_EQ(e.dead.name, "emoji_dead");
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < e.positive.size(); ++i) seen.insert(Emojis::GetRandomPositive().name);
+  EXPECT_EQ(seen.size(), e.positive.size());
+  seen.clear();
+  for (std::size_t i = 0; i < e.negative.size(); ++i) seen.insert(Emojis::GetRandomNegative().name);
+  EXPECT_EQ(seen.size(), e.negative.size());
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "game/flow/SplashDirector.h"
+
+#include "game/flow/GameManager.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelTransitions.h"
+#include "platform/core/Engine.h"
+
+namespace hop {
+
+void SplashDirector::OnCreated() {
+  // A second splash director stays inert.
+  if (instance) return;
+  instance = Handle<SplashDirector>(this);
+  GameManager::instance->StartSequence(LoadGame());
+}
+
+Sequence SplashDirector::LoadGame() {
+  // Everything this routine needs is copied out first: the splash scene
+  // (and this component) is unloaded at the end.
+  Handle<PanelTransitions> splash = panelSplash;
+  Engine& engine = Engine::Get();
+  co_await NextFrame();
+  GameManager::instance->loadFromInit = true;
+  auto load = engine.LoadSceneAsync("1-Game");
+  if (!load) co_return;
+  load->allowActivation = false;
+  while (!load->isDone && load->progress < 0.9f) co_await NextFrame();
+  load->allowActivation = true;
+  while (!MenuDirector::instance) co_await NextFrame();
+  MenuDirector::instance->Setup();
+  co_await Seconds(1.0f);
+  splash->Hide(0);
+  co_await Seconds(0.7f);
+  engine.UnloadSceneAsync("0-Splash");
+}
+
+}  // namespace hop
