@@ -90,7 +90,7 @@ TEST_F(PlayerInputTest, PressDragReleaseInChangeSpeed) {
       {-600, 0, {-5, 0}}, {200, 0, {0, 0}},     {0, 2000, {0, 10}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
     MoveTo(0, c.dx, c.dy);
     EXPECT_NEAR(racer.drag.x, c.sent.x, 1e-4f);
     EXPECT_NEAR(racer.drag.y, c.sent.y, 1e-4f);
