@@ -1,0 +1,387 @@
+// The race's panels as the game builds them: the in-race panel's set-up and
+// start sequence, the progress bar, the debug slider and the tutorial hand,
+// the punching coin counter, the finish and loss panels with their delayed
+// buttons, and the way from a result panel into one new race, driven by
+// taps through the input router on a notched phone screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/look/ColorManager.h"
+#include "game/look/ColorPalette.h"
+#include "game/ui/DeviceManager.h"
+#include "game/ui/FingerSwipeAnim.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelGameOver.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelTopGame.h"
+#include "game/ui/RacePanelsLayout.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Settings.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
+#include "tests/game/racers/RacerScene.h"
+
+namespace hop {
+namespace {
+
+using testing::kFrame;
+
+// A 9:19.5 phone with a notch band at the top and a system bar at the bottom.
+constexpr int kWidth = 1080, kHeight = 2340, kNotchTop = 120, kNotchBottom = 60;
+
+class RacePanelsTest : public testing::RacerScene {
+ protected:
+  void SetUp() override {
+    RacerScene::SetUp();
+    Input::Reset();
+    Settings::Use(std::make_unique<MemorySettings>());
+    auto sink = std::make_unique<MemoryAnalytics>();
+    analytics = sink.get();
+    Analytics::Use(std::move(sink));
+    Screen::SetSize(kWidth, kHeight);
+    Screen::SetSafeArea({0, kNotchBottom, kWidth, kHeight - kNotchTop - kNotchBottom});
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+
+    Scene& scene = engine.ActiveScene();
+    manager->loadFromInit = true;  // the menu is set up by start-up, not here
+    profile = &scene.CreateObject("Profile").AddComponent<PlayerDirector>();
+    ColorManager& palettes = scene.CreateObject("Palettes").AddComponent<ColorManager>();
+    for (const char* name : {"Day", "Dusk"}) {
+      palettes.palettes.push_back(std::make_shared<ColorPalette>());
+      palettes.palettes.back()->name = name;
+    }
+    scene.CreateObject("Device").AddComponent<DeviceManager>();
+    scene.CreateObject("Input").AddComponent<UiInput>();
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<UiRect>();
+    menu = &scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
+    panels = BuildRacePanels(scene, canvas, *menu);
+    menu->panelLoading = &AddLoadingPanel(scene, canvasObject);
+
+    AddRace(scene);
+  }
+  void TearDown() override {
+    Input::Reset();
+    Analytics::Use(std::make_unique<MemoryAnalytics>());
+    RacerScene::TearDown();
+  }
+
+  // A full-screen fading veil on top of the race panels.
+  static PanelTransitions& AddLoadingPanel(Scene& scene, SceneObject& canvas) {
+    SceneObject& o = scene.CreateObject("PanelLoading", &canvas.transform());
+    o.AddComponent<UiRect>();
+    o.AddComponent<Image>();
+    PanelTransitions& loading = o.AddComponent<PanelTransitions>();
+    loading.panelFade = &o.AddComponent<FadingGroup>();
+    loading.typeShow = PanelTransitions::TypeTransitions::Fade;
+    loading.typeHide = PanelTransitions::TypeTransitions::Fade;
+    loading.FadeTime = 0.25f;
+    o.SetActive(false);
+    return loading;
+  }
+
+  // One level on a long floor, the main player and the race camera.
+  void AddRace(Scene& scene) {
+    SceneObject& race = scene.CreateObject("Race");
+    director->gameScene = &race;
+    director->SetEnabled(true);
+    AddFloor(-5, 200);
+    SceneObject& levelObject = scene.CreateObject("Level", &race.transform());
+    LevelManager& level = levelObject.AddComponent<LevelManager>();
+    Transform& spawn = scene.CreateObject("Spawn", &levelObject.transform()).transform();
+    level.listSpawns.emplace_back(&spawn);
+    level.exitZone = &scene.CreateObject("Exit", &levelObject.transform()).transform();
+    level.exitZone->SetPosition(Vector3(0, 0, 100));
+    director->listLevels.emplace_back(&level);
+    PlayerManager& me = AddRacer("Me");
+    director->players.emplace_back(&me);
+    camera->cameraObj = &scene.CreateObject("CameraObject").transform();
+    camera->target = &me.transform();
+  }
+
+  int RacesSetUp() const {
+    int count = 0;
+    for (const AnalyticsEvent& event : analytics->events) count += event.name == "game_started";
+    return count;
+  }
+  static Vector2 Centre(const Component& element) {
+    const Rect r = element.GetComponent<UiRect>()->screenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void Tap(const Component& element) {
+    Input::FingerDown(0, Centre(element));
+    engine.Frame(kFrame);
+    Input::FingerUp(0);
+    engine.Frame(kFrame);
+  }
+  // The race ends with the main player arriving first.
+  void FinishRace() {
+    director->FinishPlayer(*director->players.at(0));
+    director->GameOver();
+  }
+
+  PanelGame& game() const { return *panels.panelGame; }
+  PanelTopGame& top() const { return *panels.panelTopGame; }
+  PanelGameOver& gameOver() const { return *panels.panelGameOver; }
+  PanelLose& lose() const { return *panels.panelLose; }
+
+  MemoryAnalytics* analytics = nullptr;
+  PlayerDirector* profile = nullptr;
+  MenuDirector* menu = nullptr;
+  RacePanels panels;
+};
+
+TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
+  profile->level = 4;
+  game().Setup();
+  EXPECT_EQ(game().levelText->text, "4");
+  EXPECT_EQ(game().levelNextText->text, "5");
+  EXPECT_EQ(game().scrollbarProgress->value(), 0);
+  EXPECT_EQ(game().text321->transform().localScale, Vector3(0, 0, 0));
+  EXPECT_FLOAT_EQ(game().sliderDebug->value(), GameParameters::Instance().speedDrag);
+  EXPECT_TRUE(game().finger->object().activeSelf());
+  EXPECT_TRUE(game().arrowTwoWays->object().activeSelf());
+
+  EXPECT_EQ(manager->gameState, GameState::Menu);
+  Run(0.15f);
+  EXPECT_EQ(manager->gameState, GameState::Menu) << "not live before 0.2 s";
+  Run(0.1f);
+  EXPECT_EQ(manager->gameState, GameState::Game);
+}
+
+TEST_F(RacePanelsTest, StartSequenceRunsWhileThePanelIsInactive) {
+  ASSERT_FALSE(game().object().activeInHierarchy());
+  game().Setup();
+  Run(0.25f);
+  EXPECT_EQ(manager->gameState, GameState::Game);
+}
+
+// The director writes the progress as it is; the bar's handle cannot be
+// smaller than empty nor larger than full.
+TEST_F(RacePanelsTest, ProgressBarSizeFollowsTheDirectorsProgress) {
+  director->Setup();
+  Run(0.25f);
+  ASSERT_EQ(manager->gameState, GameState::Game);
+  PlayerManager& me = *director->players.at(0);
+  struct Case {
+    float z;
+    float progress;
+    float size;
+  };
+  for (const Case c :
+       {Case{0, 0, 0}, Case{50, 0.5f, 0.5f}, Case{100, 1, 1}, Case{-20, -0.2f, 0}, Case{130, 1.3f, 1}}) {
+    me.transform().SetPosition(Vector3(0, me.transform().position().y, c.z));
+    engine.Frame(kFrame);
+    EXPECT_NEAR(director->Progress(), c.progress, 0.05f) << "z " << c.z;
+    EXPECT_NEAR(game().scrollbarProgress->size(), std::clamp(director->Progress(), 0.0f, 1.0f), 1e-6f)
+        << "z " << c.z;
+    EXPECT_NEAR(game().scrollbarProgress->size(), c.size, 0.05f) << "z " << c.z;
+  }
+}
+
+TEST_F(RacePanelsTest, UpdatePercentProgressSetsTheHandleSize) {
+  for (const float value : {0.0f, 0.25f, 1.0f}) {
+    game().UpdatePercentProgress(value);
+    EXPECT_EQ(game().scrollbarProgress->size(), value);
+  }
+}
+
+TEST_F(RacePanelsTest, DebugSliderStoresTwoDecimalsAsSpeedDrag) {
+  struct Case {
+    float slider;
+    float stored;
+    const char* text;
+  };
+  for (const Case c : {Case{0.456f, 0.46f, "Slider: 0.46"}, Case{0.35f, 0.35f, "Slider: 0.35"},
+                       Case{12, 12, "Slider: 12"}, Case{2.5f, 2.5f, "Slider: 2.5"}}) {
+    game().sliderDebug->SetValue(c.slider);
+    EXPECT_FLOAT_EQ(GameParameters::Instance().speedDrag, c.stored) << c.slider;
+    EXPECT_EQ(game().sliderText->text, c.text);
+  }
+}
+
+TEST_F(RacePanelsTest, HideHandTutorialEndsTheHandAndTheArrow) {
+  game().Setup();
+  Run(0.1f);
+  game().HideHandTutorial();
+  EXPECT_FALSE(game().finger->object().activeSelf());
+  EXPECT_FALSE(game().arrowTwoWays->object().activeSelf());
+}
+
+TEST_F(RacePanelsTest, CoinCounterCountsUpAndShowsTheCeiling) {
+  profile->coins = 10;
+  top().Setup();
+  EXPECT_EQ(top().textCoins->text, "10");
+  struct Case {
+    float amount;
+    const char* shown;
+  };
+  for (const Case c : {Case{1, "11"}, Case{0.2f, "12"}, Case{0.8f, "12"}, Case{5, "17"}}) {
+    top().AddCoins(c.amount);
+    EXPECT_EQ(top().textCoins->text, c.shown) << c.amount;
+  }
+  profile->coins = 3;
+  top().Setup();
+  EXPECT_EQ(top().textCoins->text, "3") << "each set-up starts from the profile";
+}
+
+TEST_F(RacePanelsTest, EachCoinPunchesTheCounterFromScaleOne) {
+  profile->coins = 10;
+  top().Setup();
+  Transform& counter = top().textCoins->transform();
+  top().AddCoins(1);
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_NE(counter.localScale, Vector3(1, 1, 1)) << "punching";
+  // A second coin within the punch restarts it from rest.
+  top().AddCoins(1);
+  EXPECT_EQ(counter.localScale, Vector3(1, 1, 1));
+  EXPECT_EQ(top().textCoins->text, "12");
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_NE(counter.localScale, Vector3(1, 1, 1));
+  Run(0.25f);
+  EXPECT_NEAR(counter.localScale.x, 1, 1e-5f);
+}
+
+TEST_F(RacePanelsTest, FinishPanelShowsPositionCoinsAndConfettiThenItsButton) {
+  struct Case {
+    int position;
+    int coins;
+    const char* positionText;
+    const char* coinsText;
+  };
+  for (const Case c : {Case{1, 7, "#1", "7"}, Case{3, 0, "#3", "0"}}) {
+    gameOver().Setup(c.position, c.coins, 1);
+    EXPECT_EQ(gameOver().textPosition->text, c.positionText);
+    EXPECT_EQ(gameOver().textCoins->text, c.coinsText);
+    EXPECT_TRUE(gameOver().confetiFX->isPlaying());
+    EXPECT_FALSE(gameOver().buttonNext->activeSelf());
+    EXPECT_FALSE(gameOver().object().activeSelf()) << "the show waits for its delay";
+    Run(1.05f);
+    EXPECT_TRUE(gameOver().object().activeSelf());
+    Run(1.35f);
+    EXPECT_FALSE(gameOver().buttonNext->activeSelf()) << "not before 2.5 s";
+    Run(0.15f);
+    EXPECT_TRUE(gameOver().buttonNext->activeInHierarchy());
+    gameOver().Hide(true, 0);
+    gameOver().object().SetActive(false);
+  }
+}
+
+TEST_F(RacePanelsTest, FinishedRaceShowsThePlaceAndTheRaceCoinsOnly) {
+  profile->coins = 40;
+  director->Setup();
+  Run(0.25f);
+  director->AddCollectable(2);
+  director->AddCollectable(3);
+  FinishRace();
+  EXPECT_EQ(gameOver().textPosition->text, "#1");
+  EXPECT_EQ(gameOver().textCoins->text, "5");
+  EXPECT_EQ(top().textCoins->text, "45");
+}
+
+TEST_F(RacePanelsTest, LossPanelShowsItsButtonAfterHalfASecondMore) {
+  lose().Setup(1);
+  EXPECT_FALSE(lose().buttonNext->activeSelf());
+  Run(1.05f);
+  EXPECT_TRUE(lose().object().activeSelf());
+  EXPECT_FALSE(lose().buttonNext->activeSelf());
+  Run(0.5f);
+  EXPECT_TRUE(lose().buttonNext->activeInHierarchy());
+}
+
+TEST_F(RacePanelsTest, LayoutKeepsTheEdgeBarsClearOfTheNotchAndTheSystemBar) {
+  game().Show(0);
+  top().Show(0);
+  gameOver().Show(0);
+  gameOver().ShowButtons();
+  Run(0.5f);
+  const float safeTop = kHeight - kNotchTop;
+  for (const Component* element :
+       {static_cast<const Component*>(&*top().textCoins), static_cast<const Component*>(&*game().levelText),
+        static_cast<const Component*>(&*game().scrollbarProgress)}) {
+    const Rect r = element->GetComponent<UiRect>()->screenRect();
+    EXPECT_LE(r.yMax(), safeTop) << element->object().name;
+    EXPECT_GT(r.height, 0) << element->object().name;
+  }
+  const Rect button = panels.buttonNextGameOver->GetComponent<UiRect>()->screenRect();
+  EXPECT_GE(button.y, kNotchBottom);
+  EXPECT_GT(button.width, 0);
+  const Rect coins = top().textCoins->GetComponent<UiRect>()->screenRect();
+  const Rect level = game().levelText->GetComponent<UiRect>()->screenRect();
+  EXPECT_LE(level.yMax(), coins.y + 1) << "the level bar sits under the coin bar";
+}
+
+// The next-race button, tapped through the router: once, twice in a row,
+// and again while the panel fades out. Each way sets up exactly one race.
+TEST_F(RacePanelsTest, NextRaceButtonTapsSetUpExactlyOneRace) {
+  enum class Taps { Once, DoubleTap, AgainWhileFadingOut };
+  for (const Taps taps : {Taps::Once, Taps::DoubleTap, Taps::AgainWhileFadingOut}) {
+    director->Setup();
+    Run(0.25f);
+    FinishRace();
+    Run(2.6f);
+    Button& next = *panels.buttonNextGameOver;
+    ASSERT_TRUE(next.IsInteractable());
+    const int before = RacesSetUp();
+
+    Tap(next);
+    if (taps == Taps::DoubleTap) Tap(next);
+    EXPECT_EQ(manager->gameState, GameState::GameOver) << "the race waits for the loading panel";
+    EXPECT_EQ(gameOver().confetiFX->particleCount(), 0u);
+    Run(0.3f);  // the loading panel's show ends
+    EXPECT_EQ(RacesSetUp(), before + 1);
+    if (taps == Taps::AgainWhileFadingOut) {
+      // The loading veil is gone; the finish panel still fades out under a
+      // finger.
+      while (menu->panelLoading->object().activeSelf()) engine.Frame(kFrame);
+      ASSERT_TRUE(gameOver().object().activeSelf());
+      ASSERT_EQ(UiInput::HitTest(Centre(next)).control, Handle<Control>(next));
+      Tap(next);
+    }
+    Run(0.7f);
+    EXPECT_EQ(RacesSetUp(), before + 1);
+    EXPECT_EQ(manager->gameState, GameState::Game);
+    EXPECT_FALSE(gameOver().object().activeSelf());
+    EXPECT_FALSE(menu->panelLoading->object().activeSelf());
+  }
+  EXPECT_EQ(Log::ErrorCount(), 0u) << (Log::ErrorCount() ? Log::LinesOf(LogLevel::Error).back() : "");
+}
+
+TEST_F(RacePanelsTest, LossButtonTapStartsTheNextRace) {
+  director->Setup();
+  Run(0.25f);
+  director->LoseGame();
+  Run(1.6f);
+  const int before = RacesSetUp();
+  Tap(*panels.buttonNextLose);
+  Tap(*panels.buttonNextLose);
+  Run(1.0f);
+  EXPECT_EQ(RacesSetUp(), before + 1);
+  EXPECT_EQ(manager->gameState, GameState::Game);
+  EXPECT_FALSE(lose().object().activeSelf());
+}
+
+}  // namespace
+}  // namespace hop
