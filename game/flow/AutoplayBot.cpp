@@ -10,6 +10,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/MenuDirector.h"
 #include "platform/core/Engine.h"
@@ -27,7 +28,9 @@ namespace {
 
 constexpr int kSteerFinger = 0;
 constexpr int kTapFinger = 7;
-constexpr float kLiftEvery = 4.0f;       // seconds between short lifts of the finger
+constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
+constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
+constexpr int kRestsPerRace = 3;
 constexpr float kMaxSideSpeed = 4.0f;    // units per second the bot asks for
 constexpr float kReachDistance = 5.0f;   // a guide point this close is passed
 constexpr float kRecentreOffset = 0.3f;  // of the screen width
@@ -155,15 +158,22 @@ void AutoplayBot::Steer(PlayerManager& me) {
   finger_.x = std::clamp(finger_.x, 0.02f * w, 0.98f * w);
   Input::FingerMove(kSteerFinger, finger_);
 
-  // Now and then the finger lifts for a moment, as a person's does, and
-  // comes back centred; only over floor, so a stop could never drop the racer.
+  // Now and then the finger lifts, as a person's does, and comes back
+  // centred: for a moment, or for a rest in which the racer stops. Only
+  // over floor, and a rest only at the very end of a hop, so the racer
+  // stops where a hop ends and its later hops still land where they would.
   liftTimer_ += dt;
   const bool farFromCentre = std::abs(finger_.x - touchPoint_.x) > kRecentreOffset * w;
   if ((liftTimer_ > kLiftEvery || farFromCentre) && FloorAhead(me, 0, 6)) {
-    liftTimer_ = 0;
-    Input::FingerUp(kSteerFinger);
-    fingerDown_ = false;
-    liftLeft_ = 0;
+    const float phase = me.playerAnimator->GetJumpAnimationNormalizedTime();
+    const bool rest = !farFromCentre && rests_ < kRestsPerRace;
+    if (!rest || (phase >= 0.88f && phase < 0.94f)) {
+      liftTimer_ = 0;
+      Input::FingerUp(kSteerFinger);
+      fingerDown_ = false;
+      liftLeft_ = rest ? kRestSeconds : 0;
+      if (rest) ++rests_;
+    }
   }
 }
 
@@ -234,6 +244,7 @@ void AutoplayBot::AfterFrame() {
     current_ = RaceRecord{};
     current_.level = director.LevelText();
     liftTimer_ = 0;
+    rests_ = 0;
     waitFrames_ = 0;
   }
   if (phase_ != Phase::Racing) return;

@@ -65,6 +65,7 @@ class AutoplayBot {
   Vector2 finger_{0, 0};
   float liftTimer_ = 0;
   float liftLeft_ = 0;
+  int rests_ = 0;
   Handle<HelpAIPoint> guide_;
   Vector3 target_{0, 0, 0};
   double raceStart_ = 0;
