@@ -30,8 +30,6 @@ class MenuDirector : public Behaviour {
   // Sets up the menu: called by the start-up sequence, or at creation when
   // the game scene was opened on its own.
   void Setup();
-  // Shows the in-race panels (progress and coin counter) when a race starts.
-  void ShowRacePanels();
 };
 
 }  // namespace hop

@@ -5,6 +5,8 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelTopGame.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 
@@ -38,7 +40,8 @@ void PanelMenu::StartRace() {
   GameDirector::instance->Setup();
   Hide(0);
   MenuDirector& menu = *MenuDirector::instance;
-  menu.ShowRacePanels();
+  menu.panelGame->Show(0);
+  menu.panelTopGame->Show(0);
   menu.panelLoading->Hide(0.5f);
 }
 
