@@ -170,7 +170,7 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
   // Right-aligned beside the icon, so a longer count grows to the left.
   SceneObject& count = Add(scene, top, "Coins", Centred({1, 0.5f}, {360, 96}, {-330, 0}));
   Text& coins = count.AddComponent<Text>();
-  coins.text = "0";
+  coins.text.assign(1, '0');  // assign(): g++ 12 at -O2 warns falsely on = "0"
   coins.fontSize = 72;
   coins.catchesTouches = false;
   panel.textCoins = &coins;

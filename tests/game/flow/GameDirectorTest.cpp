@@ -10,6 +10,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/CameraFollow.h"
@@ -62,11 +63,10 @@ class GameDirectorTest : public EngineFixture {
     director = &flow.AddComponent<RecordingDirector>();
     gameScene = &scene.CreateObject("Race");
     director->gameScene = gameScene;
+    RegisterGameContent();
     for (int i = 0; i < kRacers; ++i) {
-      SceneObject& o =
-          scene.CreateObject(i == 0 ? "Me" : "Opponent" + std::to_string(i), &gameScene->transform());
-      PlayerManager& racer = o.AddComponent<PlayerManager>();
-      racer.nameText = &scene.CreateObject("Name", &o.transform()).AddComponent<Label3D>();
+      PlayerManager& racer = BuildRacer(gameScene->transform(), i);
+      racer.object().name = i == 0 ? "Me" : "Opponent" + std::to_string(i);
       director->players.emplace_back(&racer);
     }
     auto& camera = scene.CreateObject("Rig").AddComponent<CameraFollow>();
