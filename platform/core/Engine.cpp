@@ -215,6 +215,7 @@ SceneObject* Engine::Instantiate(const std::string& templateName, Transform* par
 
 void Engine::OnComponentAttached(Component& component) {
   components_.emplace_back(&component);
+  if (component.steps_) stepping_.emplace_back(&component);
   if (building_ == 0) RefreshComponent(component);
 }
 
@@ -255,8 +256,8 @@ void Engine::OnEnabledChanged(Component& component) {
 }
 
 void Engine::StartPending() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].Raw();
+  for (std::size_t i = 0; i < stepping_.size(); ++i) {
+    Component* c = stepping_[i].Raw();
     if (c && !c->started_ && c->IsRunning()) {
       c->started_ = true;
       SafeCall(c, "started", [&] { c->OnStarted(); });
@@ -381,6 +382,7 @@ void Engine::FlushDestroys() {
 
 void Engine::CompactLists() {
   std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+  std::erase_if(stepping_, [](const Handle<Component>& h) { return !h; });
   for (auto& s : sequences_)
     if (!s.host) s.finished = true;
   std::erase_if(sequences_, [](RunningSequence& s) {
@@ -527,21 +529,21 @@ void Engine::Frame(float realSeconds) {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     ++fixedCount_;
-    for (std::size_t i = 0; i < components_.size(); ++i)
-      if (Component* c = components_[i].Raw(); c && c->IsRunning() && c->started_)
+    for (std::size_t i = 0; i < stepping_.size(); ++i)
+      if (Component* c = stepping_[i].Raw(); c && c->IsRunning() && c->started_)
         SafeCall(c, "fixed step", [&] { c->OnFixedStep(); });
     RunStage(FrameStage::Physics, kFixedStep);
     ResumeWaiting(WaitKind::FixedStep);
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
 
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].Raw();
+  for (std::size_t i = 0; i < stepping_.size(); ++i) {
+    Component* c = stepping_[i].Raw();
     if (!c || !c->IsRunning()) continue;
     if (!c->started_) {
       c->started_ = true;
       SafeCall(c, "started", [&] { c->OnStarted(); });
-      if (!components_[i] || !c->IsRunning()) continue;
+      if (!stepping_[i] || !c->IsRunning()) continue;
     }
     SafeCall(c, "frame step", [&] { c->OnFrame(); });
   }
@@ -551,8 +553,8 @@ void Engine::Frame(float realSeconds) {
   RunStage(FrameStage::Animation, dt);
   RunStage(FrameStage::Tweens, dt);
 
-  for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i].Raw(); c && c->IsRunning() && c->started_)
+  for (std::size_t i = 0; i < stepping_.size(); ++i)
+    if (Component* c = stepping_[i].Raw(); c && c->IsRunning() && c->started_)
       SafeCall(c, "after-frame step", [&] { c->OnAfterFrame(); });
 
   RunStage(FrameStage::Render, dt);
@@ -577,6 +579,7 @@ void Engine::Reset() {
   sequences_.clear();
   calls_.clear();
   components_.clear();
+  stepping_.clear();
   activeScene_ = nullptr;
   time_ = 0;
   deltaTime_ = 0;

@@ -196,6 +196,8 @@ class Engine {
   Scene* activeScene_ = nullptr;
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<Handle<Component>> components_;
+  // The components with per-frame hooks, in creation order.
+  std::vector<Handle<Component>> stepping_;
   std::vector<RunningSequence> sequences_;
   unsigned long long nextSequenceId_ = 1;
   std::vector<DelayedCall> calls_;

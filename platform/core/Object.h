@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -77,6 +78,7 @@ class Component : public Tracked {
   bool live_ = false;  // enabled hook delivered and not yet disabled
   bool started_ = false;
   bool destroyPending_ = false;
+  bool steps_ = true;  // has per-frame hooks (see SceneObject::AddComponent)
 };
 
 // Components games write derive from Behaviour; it is a component with hooks.
@@ -160,6 +162,7 @@ class SceneObject : public Tracked {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    owned->steps_ = HasStepHooks<T>();
     Attach(std::move(owned));
     return ref;
   }
@@ -208,6 +211,16 @@ class SceneObject : public Tracked {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.emplace_back(t);
     for (Transform* child : o.transform_->children())
       CollectInChildren<T>(child->object(), includeInactive, out);
+  }
+
+  // Whether T (or a base between it and Component) overrides a hook the
+  // frame calls for every component; the others are never walked per frame.
+  template <class T>
+  static constexpr bool HasStepHooks() {
+    using Hook = void (Component::*)();
+    return !(std::is_same_v<decltype(&T::OnStarted), Hook> && std::is_same_v<decltype(&T::OnFrame), Hook> &&
+             std::is_same_v<decltype(&T::OnAfterFrame), Hook> &&
+             std::is_same_v<decltype(&T::OnFixedStep), Hook>);
   }
 
   Scene* scene_ = nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,9 @@ class DataAssetsTest : public ::testing::Test {
   }
   // A content folder holding the real assets, with one file replaced.
   void UseContentWith(const std::string& name, const std::string& text) {
-    const fs::path dir = fs::temp_directory_path() / "hop-content-test";
+    const fs::path dir =
+        fs::temp_directory_path() / ("hop-content-test-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& entry : fs::directory_iterator(HOP_SOURCE_DIR "/content"))

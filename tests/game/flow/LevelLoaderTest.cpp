@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,7 +83,9 @@ TEST_F(LevelLoaderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheFiel
       {[](Json& j) { j["guidePoints"][0]["next"][0] = "nowhere"; }, "\"nowhere\""},
       {[](Json& j) { j["floors"][0]["size"] = "wide"; }, "floors[0]"},
   };
-  const fs::path dir = fs::temp_directory_path() / "hop-levels-test";
+  const fs::path dir =
+      fs::temp_directory_path() / ("hop-levels-test-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   for (const auto& c : cases) {
     fs::remove_all(dir);
     fs::create_directories(dir / "Levels");
