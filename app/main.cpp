@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Serialise.h"
@@ -112,8 +113,20 @@ int RunHeadless(const Options& o) {
     bot.emplace(o.name);
     const long long limit =
         static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
+    // After the last race the game runs on for a moment, so the report
+    // shows the result panel the player would be looking at.
+    long long endedAt = -1;
+    constexpr long long kAfterLastRace = 180;
     stats = platform.Run(
-        limit, [&](long long) { return bot->racesDone() < o.races; }, [&] { bot->BeforeFrame(); },
+        limit,
+        [&](long long frame) {
+          if (bot->racesDone() < o.races) return true;
+          if (endedAt < 0) endedAt = frame;
+          return frame - endedAt < kAfterLastRace;
+        },
+        [&] {
+          if (bot->racesDone() < o.races) bot->BeforeFrame();
+        },
         [&] { bot->AfterFrame(); });
   } else {
     const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
@@ -128,12 +141,18 @@ int RunHeadless(const Options& o) {
   report["errors"] = Log::LinesOf(LogLevel::Error);
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
   if (bot) report["races"] = bot->RacesJson();
+  // The panels on screen at the end: showing, on an active object.
+  nlohmann::json panels = nlohmann::json::array();
+  for (auto& panel : engine.FindAll<PanelTransitions>())
+    if (panel->isShowing) panels.push_back(panel->object().name);
+  report["panels"] = panels;
   if (PlayerDirector::instance) {
     // The profile as saved in the settings store.
     PlayerDirector saved;
     try {
       FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
       report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
+      report["nickname"] = saved.nickname;
     } catch (const std::exception& e) {
       report["profile"] = nullptr;
     }

@@ -13,6 +13,7 @@
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/MenuDirector.h"
+#include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
@@ -28,12 +29,14 @@ namespace {
 
 constexpr int kSteerFinger = 0;
 constexpr int kTapFinger = 7;
+constexpr int kTapFrames = 3;         // down, up, one frame to settle
 constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
 constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
 constexpr int kRestsPerRace = 3;
 constexpr float kMaxSideSpeed = 4.0f;    // units per second the bot asks for
 constexpr float kReachDistance = 5.0f;   // a guide point this close is passed
 constexpr float kRecentreOffset = 0.3f;  // of the screen width
+constexpr int kGiveUpFrames = 600;       // frames to wait for a button before calling it a fault
 
 GameState State() { return GameManager::instance->gameState; }
 
@@ -60,12 +63,17 @@ Button* AutoplayBot::FindButton(const char* name) const {
 
 void AutoplayBot::Tap(Button& button) {
   Input::FingerDown(kTapFinger, Centre(button));
-  tapFrames_ = 2;
+  tapFrames_ = kTapFrames;
 }
 
 void AutoplayBot::BeforeFrame() {
-  if (tapFrames_ > 0 && --tapFrames_ == 0) Input::FingerUp(kTapFinger);
-  if (tapFrames_ > 0 || !GameManager::instance) return;
+  // A tap: the finger goes down, lifts a frame later, and the bot waits one
+  // more frame so the lift is reported before anything else is touched.
+  if (tapFrames_ > 0) {
+    if (--tapFrames_ == 1) Input::FingerUp(kTapFinger);
+    return;
+  }
+  if (!GameManager::instance) return;
   Engine& engine = Engine::Get();
   ++waitFrames_;
   switch (phase_) {
@@ -76,15 +84,10 @@ void AutoplayBot::BeforeFrame() {
       }
       break;
     case Phase::Rename: {
-      auto fields = engine.FindAll<TextField>();
-      if (fields.empty()) {
-        phase_ = Phase::StartRace;
-        break;
-      }
-      TextField& field = *fields.front();
+      TextField& field = *MenuDirector::instance->panelMenu->inputName;
       if (!field.isFocused()) {
         Input::FingerDown(kTapFinger, Centre(field));
-        tapFrames_ = 2;
+        tapFrames_ = kTapFrames;
       } else {
         // Select everything typed so far, then type the new name.
         for (std::size_t i = 0; i < field.text().size(); ++i) TextInput::Backspace();
@@ -100,8 +103,9 @@ void AutoplayBot::BeforeFrame() {
         Tap(*play);
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
-      } else if (waitFrames_ > 120) {
-        // No menu to tap: start the race the way the menu would.
+      } else if (waitFrames_ > kGiveUpFrames) {
+        // A menu without its Play button is a fault the report must show.
+        Log::Error("autoplay: the menu shows no Play button; starting the race directly");
         GameDirector::instance->Setup();
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
@@ -118,7 +122,8 @@ void AutoplayBot::BeforeFrame() {
         Tap(*next);
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
-      } else if (waitFrames_ > 600) {
+      } else if (waitFrames_ > kGiveUpFrames) {
+        Log::Error("autoplay: no next-race button appeared after the race; starting the next race directly");
         GameDirector::instance->Setup();
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;

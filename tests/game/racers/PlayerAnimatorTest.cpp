@@ -3,6 +3,7 @@
 // it sets for the racer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "game/racers/PlayerAnimator.h"
@@ -175,18 +176,18 @@ TEST_F(PlayerAnimatorTest, RacerRequestsReachTheStateMachine) {
   EXPECT_EQ(machine.GetFloat("speed"), 1.75f);
 
   struct Case {
-    void (PlayerAnimator::*operation)();
+    std::function<void(PlayerAnimator&)> operation;
     const char* state;
     bool walkAfter;
-  } cases[] = {{&PlayerAnimator::DoVictory, "Victory", false},
-               {&PlayerAnimator::DoLose, "Lose", true},
-               {&PlayerAnimator::DoRestart, "Idle", false}};
+  } cases[] = {{[](PlayerAnimator& d) { d.DoVictory(); }, "Victory", false},
+               {[](PlayerAnimator& d) { d.DoLose(); }, "Lose", true},
+               {[](PlayerAnimator& d) { d.DoRestart(); }, "Idle", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     FrameAt(0.5f);
     driver.SetWalk(true);
     machine.speed = 1;
-    (driver.*c.operation)();
+    c.operation(driver);
     engine.Frame(kFrame);
     EXPECT_TRUE(machine.CurrentStateInfo(0).IsName(c.state));
     EXPECT_EQ(driver.walk, c.walkAfter);
