@@ -1,0 +1,112 @@
+// The headless game as a player's machine runs it: the real binary, a data
+// folder of its own, the report it writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HeadlessGameTest : public ::testing::Test {
+ protected:
+  HeadlessGameTest()
+      : dir_(fs::temp_directory_path() / ("hop-headless-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~HeadlessGameTest() override { fs::remove_all(dir_); }
+
+  // Runs the game with `arguments` on the data folder `data` and returns its report.
+  json Run(const std::string& arguments, const std::string& data = "data") {
+    const fs::path report = dir_ / "report.json";
+    const std::string command = std::string("'") + HOP_BINARY + "' --headless " + arguments +
+                                " --data-dir '" + (dir_ / data).string() + "' --report '" + report.string() +
+                                "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    return json::parse(in);
+  }
+  std::string Read(const std::string& file) const {
+    std::ifstream in(dir_ / "data" / file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HeadlessGameTest, ThreeSecondsReachTheMenuWithoutErrors) {
+  const json r = Run("--seconds 3");
+  EXPECT_EQ(r["state"], "Menu");
+  EXPECT_EQ(r["errors"], json::array());
+  const auto scenes = r["scenes"].get<std::vector<std::string>>();
+  EXPECT_NE(std::find(scenes.begin(), scenes.end(), "1-Game"), scenes.end());
+  EXPECT_EQ(std::find(scenes.begin(), scenes.end(), "0-Splash"), scenes.end());
+  EXPECT_EQ(r["panels"], json::array({"PanelMenu"}));
+}
+
+TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
+  json first = Run("--autoplay --races 2 --seed 7 --name 'Zoë \"Z\" \\ 東京'");
+  json again = Run("--autoplay --races 2 --seed 7 --name 'Zoë \"Z\" \\ 東京'", "other");
+  first.erase("cpu_ms_per_frame");
+  again.erase("cpu_ms_per_frame");
+  EXPECT_EQ(first, again) << "the same seed plays the same races";
+
+  ASSERT_EQ(first["races"].size(), 2u);
+  int coins = 0, finished = 0;
+  for (const json& race : first["races"]) {
+    coins += race["coins"].get<int>();
+    finished += race["outcome"] == "finished";
+    EXPECT_TRUE(race["level"].get<std::string>().rfind("Level", 0) == 0);
+  }
+  EXPECT_EQ(first["profile"],
+            (json{{"nickname", "Zoë \"Z\" \\ 東京"}, {"coins", coins}, {"level", 1 + finished}}));
+  EXPECT_EQ(first["nickname"], "Zoë \"Z\" \\ 東京");
+
+  // The saved record is the compact object with exactly these three fields.
+  const json settings = json::parse(Read("settings.json"));
+  const std::string record = settings["PLAYER"];
+  EXPECT_EQ(json::parse(record), first["profile"]);
+  EXPECT_EQ(record.find(' '), record.find(" \\\"Z")) << "compact: the only spaces are the name's";
+
+  // Two analytics events per race, in order, with the level text, flag and score.
+  std::istringstream lines(Read("analytics.jsonl"));
+  std::vector<json> events;
+  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+  ASSERT_EQ(events.size(), 4u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(events[2 * i]["event"], "game_started");
+    EXPECT_EQ(events[2 * i + 1]["event"], "game_finished");
+    EXPECT_EQ(events[2 * i]["fields"]["level"], first["races"][i]["level"]);
+    EXPECT_EQ(events[2 * i + 1]["fields"]["levelComplete"], first["races"][i]["outcome"] == "finished");
+    EXPECT_EQ(events[2 * i + 1]["fields"]["score"].get<double>(), first["races"][i]["coins"].get<double>());
+  }
+
+  // A second launch on the same folder starts from the saved profile.
+  const json next = Run("--autoplay --races 1 --seed 8");
+  const json& race = next["races"][0];
+  EXPECT_EQ(next["profile"]["coins"], coins + race["coins"].get<int>());
+  EXPECT_EQ(next["profile"]["level"], 1 + finished + (race["outcome"] == "finished"));
+  EXPECT_EQ(next["profile"]["nickname"], "Zoë \"Z\" \\ 東京");
+  EXPECT_EQ(next["errors"], json::array());
+}
+
+TEST_F(HeadlessGameTest, ACorruptSettingsFileIsKeptAsideAndTheGameStarts) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << R"({"PLAYER": "{\"nickname\":\"Cut)";
+  const json r = Run("--seconds 3");
+  EXPECT_EQ(r["state"], "Menu");
+  EXPECT_EQ(r["profile"]["coins"], 0);
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.json.unreadable"));
+}
+
+}  // namespace
