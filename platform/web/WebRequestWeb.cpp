@@ -14,6 +14,9 @@
 namespace hop::Web {
 namespace {
 
+// The JavaScript bodies below are not C++: keep the formatter out of them.
+// clang-format off
+
 // Sends the request, keeps the body text in the page and returns its UTF-8
 // length, or -1 when no response arrived. *status gets the status code.
 EM_JS(int, hop_web_get, (const char* address, int* status), {
@@ -23,7 +26,7 @@ EM_JS(int, hop_web_get, (const char* address, int* status), {
     request.open("GET", UTF8ToString(address), false);
     request.send();
     setValue(status, request.status, "i32");
-    if (request.status == = 0) return -1;
+    if (request.status == 0) return -1;
     Module.hopWebBody = request.responseText || "";
     return lengthBytesUTF8(Module.hopWebBody);
   } catch (e) {
@@ -36,6 +39,7 @@ EM_JS(void, hop_web_take_body, (char* out, int size), {
   stringToUTF8(Module.hopWebBody, out, size);
   Module.hopWebBody = "";
 });
+// clang-format on
 
 }  // namespace
 
