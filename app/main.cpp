@@ -1,6 +1,6 @@
 // Entry point of every build. `--headless` plays without a window and
-// writes a JSON report; the desktop window and the browser page come from
-// their platform backends.
+// writes a JSON report; in a browser page the game runs in the page
+// (app/BrowserGame); the desktop window comes from its platform backend.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +19,11 @@
 #include "platform/core/Serialise.h"
 #include "platform/core/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
+
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserGame.h"
+#include "platform/web/WebPlatform.h"
+#endif
 
 namespace {
 
@@ -181,6 +186,10 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  // In a page the browser drives the game; under Node it plays headless.
+  if (!options.headless && hop::WebPlatform::InBrowser()) hop::RunBrowserGame();
+#endif
   if (!options.headless) {
     // No window backend yet: play the game headless and print its report.
     options.headless = true;

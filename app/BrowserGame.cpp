@@ -1,0 +1,64 @@
+// The game in a browser page: localStorage for the profile, the web
+// platform's loop, canvas and touches, and Module.hopQuery for browser tests
+// ("state", "player", "scenes", "errors", "button:NAME").
+#include "app/BrowserGame.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/racers/PlayerManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/web/WebPlatform.h"
+
+namespace hop {
+namespace {
+
+nlohmann::json Query(const std::string& text) {
+  Engine& engine = Engine::Get();
+  if (text == "state") return GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
+  if (text == "scenes") return engine.LoadedSceneNames();
+  if (text == "errors") return Log::LinesOf(LogLevel::Error);
+  if (text == "player") {
+    // The main player's position in the world and its right-hand side.
+    if (!GameDirector::instance || GameDirector::instance->players.empty()) return nullptr;
+    const Transform& t = GameDirector::instance->players[0]->transform();
+    const Vector3 p = t.position(), r = t.right();
+    return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"right", {{"x", r.x}, {"y", r.y}, {"z", r.z}}}};
+  }
+  if (text.starts_with("button:")) {
+    // The first running, interactable button whose name holds the text, as
+    // a rectangle in the page.
+    const std::string name = text.substr(7);
+    for (auto& button : engine.FindAll<Button>()) {
+      if (!button->IsRunning() || !button->interactable) continue;
+      if (button->object().name.find(name) == std::string::npos) continue;
+      if (const auto rect = button->GetComponent<UiRect>()) return WebPlatform::ToPage(rect->screenRect());
+    }
+    return nullptr;
+  }
+  return {{"error", "unknown query: " + text}};
+}
+
+}  // namespace
+
+void RunBrowserGame() {
+  WebPlatform::UseLocalStorage();
+  Random::Seed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+               static_cast<std::uint64_t>(emscripten_random() * 4294967296.0));
+  RegisterGameContent();
+  WebPlatform::SetQuery(Query);
+  // The canvas first, so the scenes start on the page's real screen size.
+  WebPlatform::Open("#canvas");
+  Engine::Get().LoadSceneNow("0-Splash");
+  WebPlatform::Run();
+}
+
+}  // namespace hop

@@ -1,0 +1,395 @@
+#include "platform/web/WebPlatform.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Analytics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiInput.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebTouches.h"
+
+namespace hop {
+namespace {
+
+// The JavaScript bodies below are not C++: keep the formatter out of them.
+// clang-format off
+
+EM_JS(int, hop_in_browser, (), {
+  return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
+});
+
+// The canvas's box in CSS pixels (left, top, width, height) and the device
+// pixel ratio, into out[0..4].
+EM_JS(void, hop_canvas_box, (const char* selector, double* out), {
+  var canvas = document.querySelector(UTF8ToString(selector));
+  var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
+  HEAPF64[(out >> 3) + 0] = box.left;
+  HEAPF64[(out >> 3) + 1] = box.top;
+  HEAPF64[(out >> 3) + 2] = box.width;
+  HEAPF64[(out >> 3) + 3] = box.height;
+  HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
+});
+
+// The safe-area insets in CSS pixels (top, right, bottom, left), read from a
+// hidden probe padded by env(safe-area-inset-*).
+EM_JS(void, hop_safe_insets, (double* out), {
+  var probe = Module.hopSafeProbe;
+  if (!probe) {
+    probe = Module.hopSafeProbe = document.createElement("div");
+    probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+      "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) " +
+      "env(safe-area-inset-left,0px)";
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  HEAPF64[(out >> 3) + 0] = parseFloat(style.paddingTop) || 0;
+  HEAPF64[(out >> 3) + 1] = parseFloat(style.paddingRight) || 0;
+  HEAPF64[(out >> 3) + 2] = parseFloat(style.paddingBottom) || 0;
+  HEAPF64[(out >> 3) + 3] = parseFloat(style.paddingLeft) || 0;
+});
+
+// ScreenOrientation's number: the screen orientation API, else the older
+// window.orientation angle, else the window's shape.
+EM_JS(int, hop_orientation, (), {
+  var type = (screen.orientation && screen.orientation.type) || "";
+  if (type === "portrait-primary") return 1;
+  if (type === "portrait-secondary") return 2;
+  if (type === "landscape-primary") return 3;
+  if (type === "landscape-secondary") return 4;
+  if (typeof window.orientation === "number") {
+    var angle = window.orientation;
+    return angle === 0 ? 1 : angle === 180 ? 2 : angle === 90 ? 3 : 4;
+  }
+  return innerWidth > innerHeight ? 3 : 1;
+});
+
+// The hidden field that brings up the phone's keyboard. What is typed into it
+// is queued in Module.hopKeys as [kind, text] (1 characters, 2 backspace,
+// 3 submit) and the field is kept empty.
+EM_JS(void, hop_keyboard_install, (), {
+  var field = document.createElement("input");
+  field.type = "text";
+  field.id = "hop-keyboard";
+  field.setAttribute("autocomplete", "off");
+  field.setAttribute("autocorrect", "off");
+  field.setAttribute("autocapitalize", "off");
+  field.setAttribute("spellcheck", "false");
+  field.setAttribute("aria-hidden", "true");
+  // 16 px keeps phones from zooming into the focused field.
+  field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;" +
+    "font-size:16px;pointer-events:none";
+  document.body.appendChild(field);
+  Module.hopKeys = [];
+  Module.hopKeyboard = field;
+  Module.hopKeyboardClosing = false;
+  var queue = function(kind, text) { Module.hopKeys.push([kind, text || ""]); };
+  field.addEventListener("keydown", function(e) {
+    if (e.key === "Enter") { queue(3); e.preventDefault(); }
+    else if (e.key === "Backspace") { queue(2); e.preventDefault(); }
+  });
+  field.addEventListener("beforeinput", function(e) {
+    if (e.inputType === "insertText" || e.inputType === "insertReplacementText") {
+      if (e.data) queue(1, e.data);
+      e.preventDefault();
+    } else if (e.inputType === "deleteContentBackward") {
+      queue(2);
+      e.preventDefault();
+    } else if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") {
+      queue(3);
+      e.preventDefault();
+    }
+  });
+  // Text that got in anyway (composed text, pasted text) is typed as a whole.
+  field.addEventListener("input", function() {
+    if (field.value) { queue(1, field.value); field.value = ""; }
+  });
+  // The player closed the keyboard: the edit ends as with enter.
+  field.addEventListener("blur", function() {
+    if (!Module.hopKeyboardClosing) queue(3);
+    Module.hopKeyboardClosing = false;
+  });
+});
+
+// The next queued key: its kind (0 when none), its text copied to buffer.
+EM_JS(int, hop_keyboard_take, (char* buffer, int size), {
+  if (!Module.hopKeys || Module.hopKeys.length === 0) return 0;
+  var key = Module.hopKeys.shift();
+  stringToUTF8(key[1], buffer, size);
+  return key[0];
+});
+
+EM_JS(void, hop_keyboard_show, (int open), {
+  var field = Module.hopKeyboard;
+  if (!field) return;
+  if (open && document.activeElement !== field) {
+    field.value = "";
+    field.focus({ preventScroll: true });
+  } else if (!open && document.activeElement === field) {
+    Module.hopKeyboardClosing = true;
+    field.blur();
+  }
+});
+
+EM_JS(int, hop_keyboard_focused, (), {
+  return Module.hopKeyboard && document.activeElement === Module.hopKeyboard ? 1 : 0;
+});
+
+// Module.hopQuery(text) for tests: hands the text to the program and parses
+// its JSON answer.
+EM_JS(void, hop_query_install, (), {
+  Module.hopQuery = function(text) {
+    Module.hopQueryText = String(text);
+    Module["_hop_web_query"]();
+    return JSON.parse(Module.hopQueryAnswer);
+  };
+});
+
+EM_JS(int, hop_query_text_length, (), { return lengthBytesUTF8(Module.hopQueryText || ""); });
+EM_JS(void, hop_query_text, (char* buffer, int size), { stringToUTF8(Module.hopQueryText || "", buffer, size); });
+EM_JS(void, hop_query_answer, (const char* json), { Module.hopQueryAnswer = UTF8ToString(json); });
+
+// The page's loading note goes once the game runs.
+EM_JS(void, hop_page_ready, (), {
+  var note = document.getElementById("loading");
+  if (note) note.remove();
+});
+// clang-format on
+
+struct Box {
+  double left = 0, top = 0, cssWidth = 1, cssHeight = 1, ratio = 1;
+};
+
+struct State {
+  std::string canvas;
+  std::function<void()> beforeFrame;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  Box box;
+  int width = 0, height = 0;  // canvas pixels
+  WebTouches touches;
+  double lastTime = 0;
+  bool keyboardShown = false;
+  WebPlatform::Query query;
+};
+std::unique_ptr<State> gState;
+
+Vector2 ToScreen(double clientX, double clientY) {
+  const Box& b = gState->box;
+  const double sx = gState->width / b.cssWidth, sy = gState->height / b.cssHeight;
+  return {static_cast<float>((clientX - b.left) * sx),
+          static_cast<float>(gState->height - (clientY - b.top) * sy)};
+}
+
+// Canvas size in device pixels, the screen, its safe area and orientation.
+void UpdateScreen() {
+  State& s = *gState;
+  double box[5];
+  hop_canvas_box(s.canvas.c_str(), box);
+  s.box = {box[0], box[1], std::max(box[2], 1.0), std::max(box[3], 1.0), box[4] > 0 ? box[4] : 1.0};
+  const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * s.box.ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * s.box.ratio)));
+  if (width != s.width || height != s.height) {
+    s.width = width;
+    s.height = height;
+    emscripten_set_canvas_element_size(s.canvas.c_str(), width, height);
+    Screen::SetSize(width, height);
+    Screen::SetDpi(static_cast<float>(96 * s.box.ratio));
+    double insets[4];  // top, right, bottom, left
+    hop_safe_insets(insets);
+    const float r = static_cast<float>(s.box.ratio);
+    const float top = static_cast<float>(insets[0]) * r, right = static_cast<float>(insets[1]) * r;
+    const float bottom = static_cast<float>(insets[2]) * r, left = static_cast<float>(insets[3]) * r;
+    Screen::SetSafeArea(
+        {left, bottom, std::max(0.0f, width - left - right), std::max(0.0f, height - top - bottom)});
+  }
+  Screen::SetOrientation(static_cast<ScreenOrientation>(hop_orientation()));
+}
+
+void TakeKeys() {
+  char buffer[256];
+  while (const int kind = hop_keyboard_take(buffer, sizeof buffer)) {
+    if (kind == 1)
+      TextInput::Type(buffer);
+    else if (kind == 2)
+      TextInput::Backspace();
+    else
+      TextInput::Submit();
+  }
+}
+
+void Frame() {
+  State& s = *gState;
+  const double now = emscripten_get_now();
+  const float dt = static_cast<float>((now - s.lastTime) / 1000.0);
+  s.lastTime = now;
+  UpdateScreen();
+  Input::SetFrameTouches(s.touches.TakeFrame());
+  TakeKeys();
+  if (s.beforeFrame) s.beforeFrame();
+  if (s.context) {
+    glViewport(0, 0, s.width, s.height);
+    glClearColor(0.08f, 0.09f, 0.12f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  Engine::Get().Frame(dt);
+  // The keyboard follows the field being edited.
+  const bool open = TextInput::keyboardOpen();
+  if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
+    hop_keyboard_show(open);
+    s.keyboardShown = open;
+  }
+}
+
+// Inside a touch handler a focus may open the phone's keyboard: a lift over
+// a text field focuses the hidden input at once.
+void FocusIfOverTextField(Vector2 point) {
+  const UiInput::Hit hit = UiInput::HitTest(point);
+  if (hit.control && dynamic_cast<TextField*>(hit.control.Raw())) hop_keyboard_show(1);
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vector2 p = ToScreen(t.clientX, t.clientY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        gState->touches.Down(t.identifier, p);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        gState->touches.Move(t.identifier, p);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        gState->touches.Move(t.identifier, p);
+        gState->touches.Up(t.identifier);
+        FocusIfOverTextField(p);
+        break;
+      default:
+        gState->touches.Up(t.identifier, true);
+        break;
+    }
+  }
+  // Handled: no page scroll or zoom, and no mouse events made up from it.
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  const Vector2 p = ToScreen(e->clientX, e->clientY);
+  WebTouches& touches = gState->touches;
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button == 0) touches.Down(WebTouches::kMouse, p);
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      touches.Move(WebTouches::kMouse, p);
+      break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (e->button == 0 && touches.IsDown(WebTouches::kMouse)) {
+        touches.Move(WebTouches::kMouse, p);
+        touches.Up(WebTouches::kMouse);
+      }
+      break;
+    default:  // left the canvas
+      touches.Up(WebTouches::kMouse, true);
+      break;
+  }
+  return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
+  std::string text(static_cast<std::size_t>(hop_query_text_length()) + 1, '\0');
+  hop_query_text(text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  nlohmann::json answer;
+  if (gState && gState->query) {
+    try {
+      answer = gState->query(text);
+    } catch (const std::exception& e) {
+      answer = {{"error", e.what()}};
+    }
+  }
+  hop_query_answer(answer.dump().c_str());
+}
+
+bool WebPlatform::InBrowser() { return hop_in_browser() != 0; }
+
+void WebPlatform::UseLocalStorage() {
+  Settings::Use(std::make_unique<LocalStorageSettings>());
+  Analytics::Use(std::make_unique<LocalStorageAnalytics>());
+}
+
+bool WebPlatform::HasGraphics() { return gState && gState->context; }
+
+void WebPlatform::SetQuery(Query query) {
+  if (!gState) gState = std::make_unique<State>();
+  gState->query = std::move(query);
+  hop_query_install();
+}
+
+nlohmann::json WebPlatform::ToPage(Rect r) {
+  if (!gState || gState->width == 0) return nullptr;
+  const Box& b = gState->box;
+  const double sx = b.cssWidth / gState->width, sy = b.cssHeight / gState->height;
+  return {{"x", b.left + r.x * sx},
+          {"y", b.top + (gState->height - r.yMax()) * sy},
+          {"width", r.width * sx},
+          {"height", r.height * sy}};
+}
+
+void WebPlatform::Open(const std::string& canvas) {
+  if (!gState) gState = std::make_unique<State>();
+  State& s = *gState;
+  s.canvas = canvas;
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_TRUE;
+  s.context = emscripten_webgl_create_context(canvas.c_str(), &attributes);
+  if (s.context > 0) {
+    emscripten_webgl_make_context_current(s.context);
+  } else {
+    s.context = 0;
+    Log::Warning("WebPlatform: no WebGL 2 context on " + canvas + "; the game plays without drawing");
+  }
+
+  const char* target = s.canvas.c_str();
+  emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(target, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, OnMouse);
+  hop_keyboard_install();
+
+  UpdateScreen();
+}
+
+void WebPlatform::Run(std::function<void()> beforeFrame) {
+  State& s = *gState;
+  s.beforeFrame = std::move(beforeFrame);
+  s.lastTime = emscripten_get_now();
+  hop_page_ready();
+  // The browser calls Frame at its display rate; the simulated endless loop
+  // unwinds main and keeps the program alive in the page.
+  emscripten_set_main_loop(Frame, 0, EM_TRUE);
+  __builtin_unreachable();
+}
+
+}  // namespace hop
