@@ -1,6 +1,8 @@
 // Entry point of every build. `--headless` plays without a window and
 // writes a JSON report; in a browser page the game runs in the page
-// (app/BrowserGame); the desktop window comes from its platform backend.
+// (app/BrowserGame); otherwise the desktop window plays (when it is built
+// and a window opens), or else the headless run. `--screenshot FILE` runs
+// `--seconds` of game time in the window and writes its last frame.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,12 +15,16 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/look/SceneLook.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Serialise.h"
 #include "platform/core/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
+#ifdef HOP_DESKTOP
+#include "platform/desktop/DesktopPlatform.h"
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserGame.h"
@@ -36,13 +42,16 @@ struct Options {
   unsigned long long seed = 1;
   std::string dataDir;
   std::string report = "-";
+  std::string screenshot;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
                "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
-               "               [--report FILE|-]\n");
+               "               [--report FILE|-]\n"
+               "       hoprace [--seed N] [--data-dir DIR]          (the desktop window)\n"
+               "       hoprace --screenshot FILE.png --seconds S [--seed N] [--data-dir DIR]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -81,6 +90,10 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = value("a folder");
         if (!v) return false;
         o.dataDir = v;
+      } else if (a == "--screenshot") {
+        const char* v = value("a PNG file");
+        if (!v) return false;
+        o.screenshot = v;
       } else if (a == "--report") {
         const char* v = value("a file or -");
         if (!v) return false;
@@ -101,13 +114,19 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-int RunHeadless(const Options& o) {
+// Storage, randomness and the first scene, the same in every run.
+void StartGame(const Options& o) {
   using namespace hop;
   HeadlessPlatform::UseDataFolder(o.dataDir);
   Random::Seed(o.seed);
   RegisterGameContent();
+  Engine::Get().LoadSceneNow("0-Splash");
+}
+
+int RunHeadless(const Options& o) {
+  using namespace hop;
+  StartGame(o);
   Engine& engine = Engine::Get();
-  engine.LoadSceneNow("0-Splash");
 
   HeadlessPlatform platform;
   HeadlessStats stats;
@@ -190,9 +209,27 @@ int main(int argc, char** argv) {
   // In a page the browser drives the game; under Node it plays headless.
   if (!options.headless && hop::WebPlatform::InBrowser()) hop::RunBrowserGame();
 #endif
-  if (!options.headless) {
-    // No window backend yet: play the game headless and print its report.
-    options.headless = true;
+  if (!options.screenshot.empty() && options.headless) {
+    std::fprintf(stderr, "--screenshot needs the window, not --headless\n");
+    return 2;
   }
+#ifdef HOP_DESKTOP
+  if (!options.headless) {
+    hop::DesktopOptions desktop;
+    desktop.screenshot = options.screenshot;
+    desktop.seconds = options.seconds;
+    StartGame(options);
+    const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
+    if (result != 3 || !options.screenshot.empty()) return result;
+    // No window here: the game plays on headless from where it stands.
+    std::fprintf(stderr, "no window: playing headless instead\n");
+    hop::Engine::Get().Reset();
+  }
+#else
+  if (!options.screenshot.empty()) {
+    std::fprintf(stderr, "--screenshot needs the desktop window, which this build has not\n");
+    return 3;
+  }
+#endif
   return RunHeadless(options);
 }

@@ -1,0 +1,29 @@
+// The colours the drawing backends paint the game in: floors, walls,
+// trampolines, obstacles and the exit from the palette's global colours,
+// coins in gold, each racer in its own colour, the sky from the palette's
+// gradient. Checkpoints and the floor projection's cover box are not drawn.
+#pragma once
+#include <array>
+
+#include "platform/render/DrawStyle.h"
+
+namespace hop {
+
+class SceneLook : public DrawStyle {
+ public:
+  static constexpr Color kCoin{1.0f, 0.78f, 0.15f, 1};
+  static constexpr Color kBigCoin{1.0f, 0.55f, 0.1f, 1};
+  // The main player's colour, then the opponents' by their place among the racers.
+  static constexpr Color kMainRacer{0.95f, 0.3f, 0.35f, 1};
+  static constexpr std::array<Color, 4> kOpponents{
+      {{0.25f, 0.55f, 0.95f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.7f, 0.4f, 0.9f, 1}, {0.95f, 0.6f, 0.2f, 1}}};
+  // The exit is a volume the racers pass through: drawn see-through.
+  static constexpr float kExitAlpha = 0.45f;
+
+  std::optional<Color> BoxColor(const MeshRenderer& renderer) const override;
+  Color SkyTop() const override;
+  Color SkyBottom() const override;
+  Color Fog() const override;
+};
+
+}  // namespace hop

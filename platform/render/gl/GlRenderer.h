@@ -1,0 +1,64 @@
+// OpenGL ES 3 / WebGL 2 renderer, shared by the desktop window and the
+// browser page. Needs a current GL ES 3.0 (or WebGL 2) context when it is
+// made, drawn and destroyed; it owns no window.
+//
+// What it draws, from the scene data the engine keeps on objects:
+// - a sky: a vertical gradient between two colours of the draw style;
+// - every enabled mesh renderer of an active object, as a lit box over its
+//   mesh bounds carried by the object's matrix, in the colour the draw style
+//   gives it (renderers it gives none are skipped), seen through the main
+//   camera, with distance fog; translucent colours are drawn after the rest;
+// - particles as small boxes in their own colour;
+// - names of 3D labels, projected above their objects;
+// - the user interface: canvases by sort order, each tree depth first, images
+//   as coloured rectangles and texts in a built-in bitmap font, both faded by
+//   their fading groups.
+// Limitations: meshes are drawn as their bounding boxes; sprites show as
+// their tint only; text is ASCII (other characters show as '?'), centred in
+// its rectangle. Dependencies: GLES3 headers (system or emscripten),
+// stb_easy_font.
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/render/DrawStyle.h"
+
+namespace hop {
+
+class GlRenderer {
+ public:
+  // Compiles the shaders and makes the buffers; throws std::runtime_error
+  // when the context cannot (the message says what failed).
+  explicit GlRenderer(std::unique_ptr<DrawStyle> style = std::make_unique<DrawStyle>());
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws the whole frame into the current framebuffer of that size in pixels.
+  void Draw(int width, int height);
+
+  // Makes `renderer` the one the engine's render stage draws with, at the
+  // screen's size; null stops drawing. The stage hook is added once.
+  static void Install(GlRenderer* renderer);
+
+  // What the last Draw drew, for tests and benchmarks.
+  struct Counts {
+    int boxes = 0;
+    int particles = 0;
+    int quads = 0;  // user-interface rectangles and glyph quads
+  };
+  const Counts& counts() const { return counts_; }
+
+ private:
+  struct Gl;
+  void DrawScene(int width, int height);
+  void DrawOverlay(int width, int height);
+  // Draws the queued 2D quads over the whole framebuffer.
+  void DrawQuads(int width, int height);
+
+  std::unique_ptr<DrawStyle> style_;
+  std::unique_ptr<Gl> gl_;
+  Counts counts_;
+};
+
+}  // namespace hop
