@@ -10,6 +10,7 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/UiLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"
@@ -25,87 +26,10 @@ namespace hop {
 
 namespace {
 
-using Transition = PanelTransitions::TypeTransitions;
+using namespace UiLayout;
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kInk{0.12f, 0.12f, 0.16f, 1};
-constexpr Color kGold{0.98f, 0.76f, 0.18f, 1};
 constexpr Color kTrack{1, 1, 1, 0.3f};
-constexpr Color kFaint{1, 1, 1, 0.25f};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
-
-// A rectangle spanning the anchors from `min` to `max` of its parent, grown
-// by `size` and moved by `offset` (reference units).
-struct Box {
-  Vector2 min{0.5f, 0.5f};
-  Vector2 max{0.5f, 0.5f};
-  Vector2 size{0, 0};
-  Vector2 offset{0, 0};
-};
-constexpr Box kFill{{0, 0}, {1, 1}};
-// A fixed-size box centred on one anchor point.
-constexpr Box Centred(Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-  return {anchor, anchor, size, offset};
-}
-// A band across the parent's whole width between two heights.
-constexpr Box Band(float fromY, float toY) { return {{0, fromY}, {1, toY}}; }
-
-SceneObject& Add(Scene& scene, SceneObject& parent, const std::string& name, const Box& box) {
-  SceneObject& o = scene.CreateObject(name, &parent.transform());
-  UiRect& rect = o.AddComponent<UiRect>();
-  rect.anchorMin = box.min;
-  rect.anchorMax = box.max;
-  rect.sizeDelta = box.size;
-  rect.anchoredPosition = box.offset;
-  return o;
-}
-
-Text& AddText(Scene& scene, SceneObject& parent, const std::string& name, const Box& box, std::string text,
-              float fontSize, Color color = kWhite) {
-  Text& label = Add(scene, parent, name, box).AddComponent<Text>();
-  label.text = std::move(text);
-  label.fontSize = fontSize;
-  label.color = color;
-  label.catchesTouches = false;  // texts never hide the control beneath them
-  return label;
-}
-
-Image& AddImage(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
-                const std::string& sprite, Color color = kWhite, bool catchesTouches = false) {
-  Image& image = Add(scene, parent, name, box).AddComponent<Image>();
-  image.sprite = Sprite{sprite, {}};
-  image.color = color;
-  image.catchesTouches = catchesTouches;
-  return image;
-}
-
-// An edge bar moved clear of the unsafe band at that edge.
-SceneObject& AddEdgeBar(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
-                        AnchorType edge) {
-  SceneObject& bar = Add(scene, parent, name, box);
-  // The container reads its settings when it is created, which in a live
-  // scene is as soon as it is added to an active object.
-  bar.SetActive(false);
-  ContainerFixRatio& fix = bar.AddComponent<ContainerFixRatio>();
-  fix.anchorType = edge;
-  fix.anchorChange = AnchorChange::Both;
-  bar.SetActive(true);
-  return bar;
-}
-
-// A panel filling the canvas, faded as a whole and punched as a whole.
-template <class P>
-P& AddPanel(Scene& scene, SceneObject& canvas, const std::string& name, Transition show, Transition hide,
-            float fadeTime) {
-  SceneObject& o = Add(scene, canvas, name, kFill);
-  P& panel = o.AddComponent<P>();
-  panel.panelFade = Handle<FadingGroup>(o.AddComponent<FadingGroup>());
-  panel.panelPunch = Handle<Transform>(o.transform());
-  panel.typeShow = show;
-  panel.typeHide = hide;
-  panel.FadeTime = fadeTime;
-  return panel;
-}
 
 Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   PanelGame& panel =
@@ -120,7 +44,7 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   AddImage(scene, top, "NextLevelBadge", Centred({1, 0.5f}, {120, 120}, {-110, 0}), "UI/LevelBadge", kWhite);
   panel.levelNextText =
       &AddText(scene, top, "LevelNextText", Centred({1, 0.5f}, {120, 120}, {-110, 0}), "2", 56, kInk);
-  SceneObject& progress = Add(scene, top, "Progress", {{0, 0.5f}, {1, 0.5f}, {-480, 36}});
+  SceneObject& progress = AddElement(scene, &top, "Progress", {{0, 0.5f}, {1, 0.5f}, {-480, 36}});
   AddImage(scene, progress, "Track", kFill, "UI/ProgressTrack", kTrack);
   panel.scrollbarProgress = &progress.AddComponent<ScrollBar>();
   AddImage(scene, progress, "Handle", kFill, "UI/ProgressFill", kGold);
@@ -131,9 +55,9 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   // The tutorial: a hand swiping left and right above a two-way arrow.
   Image& arrow = AddImage(scene, root, "ArrowTwoWays", Centred({0.5f, 0.3f}, {720, 140}), "UI/ArrowTwoWays");
   panel.arrowTwoWays = &arrow;
-  SceneObject& hand = Add(scene, root, "FingerSwipe", Band(0.2f, 0.34f));
-  Transform& pointA = Add(scene, hand, "PositionA", Centred({0.25f, 0.5f}, {0, 0})).transform();
-  Transform& pointB = Add(scene, hand, "PositionB", Centred({0.75f, 0.5f}, {0, 0})).transform();
+  SceneObject& hand = AddElement(scene, &root, "FingerSwipe", Band(0.2f, 0.34f));
+  Transform& pointA = AddElement(scene, &hand, "PositionA", Centred({0.25f, 0.5f}, {0, 0})).transform();
+  Transform& pointB = AddElement(scene, &hand, "PositionB", Centred({0.75f, 0.5f}, {0, 0})).transform();
   Image& icon = AddImage(scene, hand, "Hand", Centred({0.25f, 0.5f}, {200, 240}), "UI/FingerUp");
   hand.SetActive(false);  // the set-up of each race starts the hand
   FingerSwipeAnim& finger = hand.AddComponent<FingerSwipeAnim>();
@@ -148,7 +72,8 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
 
   // Faint, in the bottom bar: for whoever tunes the steering during a race.
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.08f), AnchorType::Bottom);
-  SceneObject& sliderObject = Add(scene, bottom, "SliderDebug", {{0.05f, 0.5f}, {0.6f, 0.5f}, {0, 60}});
+  SceneObject& sliderObject =
+      AddElement(scene, &bottom, "SliderDebug", {{0.05f, 0.5f}, {0.6f, 0.5f}, {0, 60}});
   AddImage(scene, sliderObject, "Track", kFill, "UI/SliderTrack", kFaint, true);
   Slider& slider = sliderObject.AddComponent<Slider>();
   slider.minValue = 0;
@@ -168,7 +93,7 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
   SceneObject& top = AddEdgeBar(scene, panel.object(), "TopBar", Band(0.93f, 1), AnchorType::Top);
   panel.imgCoins = &AddImage(scene, top, "CoinIcon", Centred({1, 0.5f}, {96, 96}, {-90, 0}), "UI/Coin");
   // Right-aligned beside the icon, so a longer count grows to the left.
-  SceneObject& count = Add(scene, top, "Coins", Centred({1, 0.5f}, {360, 96}, {-330, 0}));
+  SceneObject& count = AddElement(scene, &top, "Coins", Centred({1, 0.5f}, {360, 96}, {-330, 0}));
   Text& coins = count.AddComponent<Text>();
   coins.text.assign(1, '0');  // assign(): g++ 12 at -O2 warns falsely on = "0"
   coins.fontSize = 72;
@@ -191,12 +116,12 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   // The shade catches touches: nothing of the race beneath can be tapped.
   Image& shade = AddImage(scene, root, "Background", kFill, "", kShade, true);
   panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
-  SceneObject& window = Add(scene, root, "Window", kFill);
+  SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
   AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {900, 200}), title, 120);
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
-  SceneObject& next = Add(scene, bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
+  SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
   AddImage(scene, next, "Face", kFill, "UI/ButtonNext", kGold, true);
   AddText(scene, next, "Text", kFill, caption, 88, kInk);
   Button& button = next.AddComponent<Button>();
@@ -223,7 +148,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
       &AddText(scene, window, "Position", Centred({0.5f, 0.58f}, {800, 320}), "#1", 260, kGold);
   AddImage(scene, window, "CoinIcon", Centred({0.5f, 0.43f}, {110, 110}, {-120, 0}), "UI/Coin");
   gameOver.textCoins = &AddText(scene, window, "Coins", Centred({0.5f, 0.43f}, {300, 110}, {80, 0}), "0", 88);
-  SceneObject& confetti = Add(scene, window, "Confetti", Centred({0.5f, 1}, {0, 0}));
+  SceneObject& confetti = AddElement(scene, &window, "Confetti", Centred({0.5f, 1}, {0, 0}));
   confetti.transform().SetLocalEulerAngles({90, 0, 0});  // showering down from the top edge
   ParticleEffect& fx = confetti.AddComponent<ParticleEffect>();
   fx.loop = false;
