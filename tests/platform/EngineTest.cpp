@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "tests/platform/EngineFixture.h"
 
 namespace hop {
 namespace {
@@ -17,15 +18,8 @@ struct Recorder : Behaviour {
   void OnDestroyed() override { log->push_back(name() + ":destroyed"); }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Get().Reset();
-    Log::Clear();
-    Log::SetEcho(false);
-  }
-  void TearDown() override { Engine::Get().Reset(); }
-  Engine& engine = Engine::Get();
   std::vector<std::string> log;
 };
 
@@ -70,18 +64,11 @@ struct Named : Behaviour {
   }
 };
 
-class EngineFrameTest : public ::testing::Test {
+class EngineFrameTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Get().Reset();
-    Log::Clear();
-    Log::SetEcho(false);
-  }
-  void TearDown() override { Engine::Get().Reset(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1 / 60.0f);
   }
-  Engine& engine = Engine::Get();
 };
 
 TEST_F(EngineFrameTest, AFailingStepIsLoggedAndTheFrameGoesOn) {

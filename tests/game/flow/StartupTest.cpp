@@ -7,26 +7,20 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
+#include "tests/platform/EngineFixture.h"
 
 namespace hop {
 namespace {
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public EngineFixture {
  protected:
-  void SetUp() override {
-    Engine::Get().Reset();
-    Log::Clear();
-    Log::SetEcho(false);
-    RegisterGameContent();
-  }
-  void TearDown() override { Engine::Get().Reset(); }
+  void SetUp() override { RegisterGameContent(); }
   // Runs frames until `done` holds (at most `limit` frames); the game time then.
   double RunUntil(const std::function<bool()>& done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) engine.Frame(1 / 60.0f);
     return engine.time();
   }
   bool Loaded(const std::string& scene) const { return engine.FindScene(scene) != nullptr; }
-  Engine& engine = Engine::Get();
 };
 
 TEST_F(StartupTest, SplashLoadsTheGameSetsUpTheMenuAndUnloadsItself) {
