@@ -9,7 +9,10 @@ namespace hop {
 
 void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay) {
   Show(delay);
-  textPosition->text = "#" + std::to_string(position);
+  // Appended rather than "#" + ...: g++ 12 at -O3 warns falsely on the latter.
+  std::string shown = "#";
+  shown += std::to_string(position);
+  textPosition->text = std::move(shown);
   textCoins->text = std::to_string(coins);
   confetiFX->Play();
   HideButtonFor(delay + kButtonsAfter);
