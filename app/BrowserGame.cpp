@@ -1,6 +1,7 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, and Module.hopQuery for browser tests
-// ("state", "player", "scenes", "errors", "button:NAME").
+// ("state", "player", "scenes", "errors", "button:NAME"); index.html?seed=N
+// replays the same random draws.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
@@ -20,6 +21,15 @@
 
 namespace hop {
 namespace {
+
+// The page's "seed" parameter (index.html?seed=N), so a test can replay the
+// same levels and palettes; 0 when there is none.
+// clang-format off
+EM_JS(double, hop_page_seed, (), {
+  var seed = Number(new URLSearchParams(location.search).get("seed"));
+  return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
+});
+// clang-format on
 
 nlohmann::json Query(const std::string& text) {
   Engine& engine = Engine::Get();
@@ -51,8 +61,10 @@ nlohmann::json Query(const std::string& text) {
 
 void RunBrowserGame() {
   WebPlatform::UseLocalStorage();
-  Random::Seed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
-               static_cast<std::uint64_t>(emscripten_random() * 4294967296.0));
+  const double pageSeed = hop_page_seed();
+  Random::Seed(pageSeed > 0 ? static_cast<std::uint64_t>(pageSeed)
+                            : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+                                  static_cast<std::uint64_t>(emscripten_random() * 4294967296.0));
   RegisterGameContent();
   WebPlatform::SetQuery(Query);
   // The canvas first, so the scenes start on the page's real screen size.
