@@ -51,7 +51,7 @@ void Usage() {
                "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
                "               [--report FILE|-]\n"
                "       hoprace [--seed N] [--data-dir DIR]          (the desktop window)\n"
-               "       hoprace --screenshot FILE.png --seconds S [--seed N] [--data-dir DIR]\n");
+               "       hoprace --screenshot FILE.png --seconds S [--autoplay] [--seed N] [--data-dir DIR]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -219,6 +219,15 @@ int main(int argc, char** argv) {
     desktop.screenshot = options.screenshot;
     desktop.seconds = options.seconds;
     StartGame(options);
+    // The bot plays in the window too, so a screenshot can show a race.
+    std::optional<hop::AutoplayBot> bot;
+    if (options.autoplay) {
+      bot.emplace(options.name);
+      desktop.beforeFrame = [&] {
+        if (bot->racesDone() < options.races) bot->BeforeFrame();
+      };
+      desktop.afterFrame = [&] { bot->AfterFrame(); };
+    }
     const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
     if (result != 3 || !options.screenshot.empty()) return result;
     // No window here: the game plays on headless from where it stands.

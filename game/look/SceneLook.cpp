@@ -17,27 +17,28 @@ Color Global(const char* name) {
 
 }  // namespace
 
-std::optional<Color> SceneLook::BoxColor(const MeshRenderer& renderer) const {
+std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
   const SceneObject& o = renderer.object();
   const std::string& mesh = renderer.mesh.name;
   if (mesh == "Grid" || o.CompareTag("Checkpoint")) return std::nullopt;
-  if (mesh == "Coin") return kCoin;
-  if (mesh == "CoinBig") return kBigCoin;
+  if (mesh == "Coin") return BoxLook{kCoin, kCoinScale};
+  if (mesh == "CoinBig") return BoxLook{kBigCoin, kCoinScale};
   if (mesh == "Character000") {
     const auto racer = o.GetComponentInParent<PlayerManager>();
-    if (!racer || racer->isMainPlayer) return kMainRacer;
-    return kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()];
+    if (!racer || racer->isMainPlayer) return BoxLook{kMainRacer};
+    return BoxLook{
+        kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()]};
   }
-  if (o.CompareTag("Trampoline")) return Global("_Color1");
-  if (o.CompareTag("Obstacle")) return Global("_EdgeDarkColor");
+  if (o.CompareTag("Trampoline")) return BoxLook{Global("_Color1")};
+  if (o.CompareTag("Obstacle")) return BoxLook{Global("_EdgeDarkColor")};
   if (o.CompareTag("Exit")) {
     Color c = Global("_EdgeColor");
     c.a = kExitAlpha;
-    return c;
+    return BoxLook{c};
   }
-  if (o.layer == Layers::kFloor) return Global("_Color");
-  if (o.layer == Layers::kWorldLimits) return Global("_BuildingColor");
-  return DrawStyle::BoxColor(renderer);
+  if (o.layer == Layers::kFloor) return BoxLook{Global("_Color")};
+  if (o.layer == Layers::kWorldLimits) return BoxLook{Global("_BuildingColor")};
+  return DrawStyle::Box(renderer);
 }
 
 Color SceneLook::SkyTop() const { return Global("_ColorTop"); }

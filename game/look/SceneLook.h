@@ -17,10 +17,12 @@ class SceneLook : public DrawStyle {
   static constexpr Color kMainRacer{0.95f, 0.3f, 0.35f, 1};
   static constexpr std::array<Color, 4> kOpponents{
       {{0.25f, 0.55f, 0.95f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.7f, 0.4f, 0.9f, 1}, {0.95f, 0.6f, 0.2f, 1}}};
+  // Coins show smaller than the volume that picks them up.
+  static constexpr float kCoinScale = 0.45f;
   // The exit is a volume the racers pass through: drawn see-through.
   static constexpr float kExitAlpha = 0.45f;
 
-  std::optional<Color> BoxColor(const MeshRenderer& renderer) const override;
+  std::optional<BoxLook> Box(const MeshRenderer& renderer) const override;
   Color SkyTop() const override;
   Color SkyBottom() const override;
   Color Fog() const override;

@@ -162,7 +162,9 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (options.beforeFrame) options.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
+    if (options.afterFrame) options.afterFrame();
     if (screenshot && ++frame >= frames) {
       if (!WriteScreenshot(options.screenshot, Screen::width(), Screen::height())) {
         std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", options.screenshot.c_str());

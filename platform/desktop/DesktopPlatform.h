@@ -6,6 +6,7 @@
 // Limitations: one finger only; no safe-area insets; no on-screen keyboard.
 // Dependencies: GLFW 3, GLESv2, EGL.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct DesktopOptions {
   // is closed, at the real elapsed time.
   std::string screenshot;
   double seconds = 0;
+  // Run before and after each frame (an autoplay bot feeds touches there).
+  std::function<void()> beforeFrame, afterFrame;
 };
 
 class DesktopPlatform {

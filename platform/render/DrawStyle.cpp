@@ -5,9 +5,9 @@
 
 namespace hop {
 
-std::optional<Color> DrawStyle::BoxColor(const MeshRenderer& renderer) const {
+std::optional<BoxLook> DrawStyle::Box(const MeshRenderer& renderer) const {
   const auto material = renderer.sharedMaterial();
-  return material ? material->color : Color{1, 1, 1, 1};
+  return BoxLook{material ? material->color : Color{1, 1, 1, 1}};
 }
 
 Color DrawStyle::SkyTop() const {

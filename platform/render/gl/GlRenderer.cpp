@@ -182,11 +182,11 @@ BoxInstance Instance(const Matrix4& model, const Color& color) {
   return b;
 }
 
-// The box of a renderer's mesh bounds in the world; flat sides get a sliver
+// The box of a renderer's mesh bounds (times `scale`) in the world; flat sides get a sliver
 // of thickness so they still show.
-Matrix4 BoxMatrix(const MeshRenderer& renderer) {
+Matrix4 BoxMatrix(const MeshRenderer& renderer, float scale) {
   const Bounds local = renderer.localBounds();
-  const Vector3 size = glm::max(local.size(), Vector3(0.01f));
+  const Vector3 size = glm::max(local.size() * scale, Vector3(0.01f));
   return glm::scale(glm::translate(renderer.transform().localToWorld(), local.center()), size);
 }
 
@@ -323,9 +323,10 @@ void GlRenderer::DrawScene(int width, int height) {
   g.translucent.clear();
   for (const auto& renderer : engine.FindAll<MeshRenderer>()) {
     if (!((camera->cullingMask >> renderer->object().layer) & 1u)) continue;
-    const std::optional<Color> color = style_->BoxColor(*renderer);
-    if (!color || color->a <= 0) continue;
-    (color->a < 1 ? g.translucent : g.opaque).push_back(Instance(BoxMatrix(*renderer), *color));
+    const std::optional<BoxLook> look = style_->Box(*renderer);
+    if (!look || look->color.a <= 0) continue;
+    (look->color.a < 1 ? g.translucent : g.opaque)
+        .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
   }
   counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
   for (const auto& effect : engine.FindAll<ParticleEffect>())

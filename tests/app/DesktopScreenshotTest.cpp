@@ -1,0 +1,139 @@
+// The desktop window as a player sees it: the real binary draws three
+// seconds of the game and writes its last frame; the menu must be on it.
+// Without a display it runs under a virtual one (xvfb-run); with neither, or
+// in a build without the desktop window, it is skipped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "game/flow/GameScenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr double kSeconds = 3;
+
+class DesktopScreenshotTest : public ::testing::Test {
+ protected:
+  DesktopScreenshotTest()
+      : dir_(fs::temp_directory_path() / ("hop-desktop-" + std::to_string(::getpid()))),
+        width_(Screen::width()),
+        height_(Screen::height()) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~DesktopScreenshotTest() override {
+    Engine::Get().Reset();
+    Screen::SetSize(width_, height_);
+    fs::remove_all(dir_);
+  }
+
+  // The command that reaches a display, or "" when there is none to reach.
+  static std::string DisplayPrefix(bool& available) {
+    const char* display = std::getenv("DISPLAY");
+    available = true;
+    if (display && *display) return "";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
+      return "xvfb-run -a -s '-screen 0 720x1280x24 -nolisten tcp' ";
+    available = false;
+    return "";
+  }
+
+  // The Play button's rectangle after the same seconds, from the game run
+  // here headless on a screen of the screenshot's size.
+  static Rect PlayButton(int width, int height) {
+    Engine& engine = Engine::Get();
+    engine.Reset();
+    Log::Clear();
+    Log::SetEcho(false);
+    Screen::SetSize(width, height);
+    Random::Seed(1);
+    RegisterGameContent();
+    engine.LoadSceneNow("0-Splash");
+    for (int i = 0; i < static_cast<int>(kSeconds * 60); ++i) engine.Frame(1 / 60.0f);
+    for (auto& button : engine.FindAll<Button>())
+      if (button->object().name.find("Play") != std::string::npos)
+        if (auto rect = button->GetComponent<UiRect>()) return rect->screenRect();
+    return {};
+  }
+
+  fs::path dir_;
+  int width_, height_;
+};
+
+using Rgb = std::tuple<int, int, int>;
+
+Rgb At(const Texture& image, int x, int y) {
+  const Color c = image.GetPixel(x, y);
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+          static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+  return std::abs(std::get<0>(a) - std::get<0>(b)) + std::abs(std::get<1>(a) - std::get<1>(b)) +
+         std::abs(std::get<2>(a) - std::get<2>(b));
+}
+
+TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  const fs::path png = dir_ / "menu.png";
+  // The GL driver unloads itself at shutdown, leaving its own allocations
+  // unreachable; the leak checker would blame them on the game, so it is
+  // off for this child (the headless tests keep it on for the game's code).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
+                              "' --seconds " + std::to_string(kSeconds) + " --seed 1 --data-dir '" +
+                              (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  Texture image;
+  ASSERT_TRUE(image.LoadImage(bytes)) << png;
+  ASSERT_GT(image.Width(), 0);
+
+  std::set<Rgb> colours;
+  for (int y = 0; y < image.Height(); y += 4)
+    for (int x = 0; x < image.Width(); x += 4) colours.insert(At(image, x, y));
+  EXPECT_GT(colours.size(), 8u) << "the frame is (nearly) a single colour";
+
+  // Inside the button, most pixels differ from the background beside it on
+  // the same row.
+  const Rect play = PlayButton(image.Width(), image.Height());
+  ASSERT_GT(play.width, 0) << "no Play button in the menu";
+  ASSERT_GE(play.x, 8) << "the button leaves no background beside it";
+  int inside = 0, differing = 0;
+  for (int y = static_cast<int>(play.y) + 2; y < static_cast<int>(play.yMax()) - 2; y += 2) {
+    const Rgb background = At(image, static_cast<int>(play.x) - 4, y);
+    for (int x = static_cast<int>(play.x) + 2; x < static_cast<int>(play.xMax()) - 2; x += 2, ++inside)
+      if (Distance(At(image, x, y), background) > 30) ++differing;
+  }
+  ASSERT_GT(inside, 0);
+  EXPECT_GT(differing, inside * 8 / 10) << differing << " of " << inside << " pixels differ";
+#endif
+}
+
+}  // namespace
+}  // namespace hop
