@@ -113,8 +113,8 @@ void BuildDebugMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   out.buttonCloseDebug = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
                                     "UI/Close", kFaint, "X", 56, kWhite);
 
-  const TuningRow speed = BuildTuningRow(scene, o, "speedDrag", 0.62f, 2000);
-  const TuningRow force = BuildTuningRow(scene, o, "maxDragForce", 0.24f, 200);
+  const TuningRow speed = BuildTuningRow(scene, o, "speedDrag", 0.62f, kSpeedDragSliderMax);
+  const TuningRow force = BuildTuningRow(scene, o, "maxDragForce", 0.24f, kMaxDragForceSliderMax);
   DebugMenu& tuning = holder.AddComponent<DebugMenu>();
   tuning.speedDragSlider = speed.slider;
   tuning.speedDragInputField = speed.field;

@@ -77,7 +77,7 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   AddImage(scene, sliderObject, "Track", kFill, "UI/SliderTrack", kFaint, true);
   Slider& slider = sliderObject.AddComponent<Slider>();
   slider.minValue = 0;
-  slider.maxValue = 30;
+  slider.maxValue = kSpeedDragSliderMax;
   panel.sliderDebug = &slider;
   panel.sliderText =
       &AddText(scene, bottom, "SliderText", {{0.62f, 0.5f}, {0.95f, 0.5f}, {0, 60}}, "", 36, kFaint);

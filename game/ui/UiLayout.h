@@ -25,6 +25,11 @@ inline constexpr Color kInk{0.12f, 0.12f, 0.16f, 1};
 inline constexpr Color kGold{0.98f, 0.76f, 0.18f, 1};
 inline constexpr Color kFaint{1, 1, 1, 0.25f};
 
+// Ranges of the drag-gain sliders (in-race panel and tuning menu): wide
+// enough for any authored gain, since a slider clamps the value it is set to.
+inline constexpr float kSpeedDragSliderMax = 2000;
+inline constexpr float kMaxDragForceSliderMax = 200;
+
 // A rectangle spanning its parent's anchors from `min` to `max`, grown by
 // `size` and moved by `offset`, around `pivot`.
 struct Box {

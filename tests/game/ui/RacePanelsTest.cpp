@@ -153,7 +153,9 @@ class RacePanelsTest : public testing::RacerScene {
 
 TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
   profile->level = 4;
+  GameParameters::Instance().speedDrag = 600;  // a gain as large as the authored one
   game().Setup();
+  EXPECT_FLOAT_EQ(GameParameters::Instance().speedDrag, 600) << "the slider must not clamp the gain it shows";
   EXPECT_EQ(game().levelText->text, "4");
   EXPECT_EQ(game().levelNextText->text, "5");
   EXPECT_EQ(game().scrollbarProgress->value(), 0);
