@@ -1,5 +1,5 @@
 // The game in a browser page: localStorage for the profile, the web
-// platform's loop, canvas and touches, and Module.hopQuery for browser tests
+// platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
 // ("state", "player", "scenes", "errors", "button:NAME"); index.html?seed=N
 // replays the same random draws.
 #include "app/BrowserGame.h"
@@ -11,10 +11,12 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
+#include "game/look/SceneLook.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/web/WebPlatform.h"
@@ -69,6 +71,17 @@ void RunBrowserGame() {
   WebPlatform::SetQuery(Query);
   // The canvas first, so the scenes start on the page's real screen size.
   WebPlatform::Open("#canvas");
+  // Drawn with the GL renderer when the page has WebGL 2; the game plays on
+  // without drawing otherwise. It lives as long as the page.
+  static std::unique_ptr<GlRenderer> renderer;
+  if (WebPlatform::HasGraphics()) {
+    try {
+      renderer = std::make_unique<GlRenderer>(std::make_unique<SceneLook>());
+      GlRenderer::Install(renderer.get());
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("browser: no drawing: ") + e.what());
+    }
+  }
   Engine::Get().LoadSceneNow("0-Splash");
   WebPlatform::Run();
 }

@@ -14,8 +14,9 @@ import { chromium } from "playwright-core";
 
 const folder = path.resolve(process.argv[2] || "build/web");
 const settingsKey = "hoprace.settings";
-// A phone in portrait: CSS pixels and device pixel ratio.
-const phone = { width: 390, height: 844, scale: 3 };
+// A phone in portrait: CSS pixels and device pixel ratio (1, so software WebGL keeps a phone-like frame
+// rate; steering distance grows with the frame time).
+const phone = { width: 390, height: 844, scale: 1 };
 
 function fail(message) {
   console.error(`browser test: FAILED: ${message}`);
