@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiRect.h"
 
 // The font header defines its helpers static, some of which stay unused.
@@ -436,6 +437,15 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
         quads +=
             AddText(out, glyphs, text->text, {r.x + r.width / 2, r.y + r.height / 2}, pixels, r.width, color);
       }
+    }
+    // A text field shows what it holds, in dark ink over its picture.
+    if (const auto field = o.GetComponent<TextField>();
+        field && field->IsRunning() && !field->text().empty()) {
+      const float a = FadingGroup::AlphaAt(o);
+      const Rect r = rect->screenRect();
+      const Color ink{0.12f, 0.12f, 0.16f, a};
+      quads += AddText(out, glyphs, field->text(), {r.x + r.width / 2, r.y + r.height / 2}, r.height * 0.5f,
+                       r.width * 0.94f, ink);
     }
   }
   for (const Transform* child : o.transform().children())
