@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label3D.h"
@@ -33,6 +34,7 @@ constexpr int kTapFrames = 3;         // down, up, one frame to settle
 constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
 constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
 constexpr int kRestsPerRace = 3;
+constexpr float kLookAhead = 200.0f;     // units of course the bot looks along before a rest
 constexpr float kMaxSideSpeed = 4.0f;    // units per second the bot asks for
 constexpr float kReachDistance = 5.0f;   // a guide point this close is passed
 constexpr float kRecentreOffset = 0.3f;  // of the screen width
@@ -171,7 +173,9 @@ void AutoplayBot::Steer(PlayerManager& me) {
   const bool farFromCentre = std::abs(finger_.x - touchPoint_.x) > kRecentreOffset * w;
   if ((liftTimer_ > kLiftEvery || farFromCentre) && FloorAhead(me, 0, 6)) {
     const float phase = me.playerAnimator->GetJumpAnimationNormalizedTime();
-    const bool rest = !farFromCentre && rests_ < kRestsPerRace;
+    // A rest moves where the later hops end, so only where the floor runs
+    // on unbroken to the next trampoline or the exit.
+    const bool rest = !farFromCentre && rests_ < kRestsPerRace && UnbrokenToNextJumpOrExit(me);
     if (!rest || (phase >= 0.88f && phase < 0.94f)) {
       liftTimer_ = 0;
       Input::FingerUp(kSteerFinger);
@@ -219,6 +223,21 @@ bool AutoplayBot::FloorAhead(const PlayerManager& me, float from, float to) cons
       return false;
   }
   return true;
+}
+
+bool AutoplayBot::UnbrokenToNextJumpOrExit(const PlayerManager& me) const {
+  const Vector3 p = me.transform().position();
+  const Vector3 f = me.transform().forward();
+  const int floor = LayerManager::Instance().floorMask;
+  for (float d = 0; d <= kLookAhead; d += 1.0f) {
+    const Vector3 at = p + f * d;
+    RaycastHit hit;
+    if (Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 6.0f, 1 << 0, &hit) &&
+        (hit.collider->object().CompareTag("Trampoline") || hit.collider->object().CompareTag("Exit")))
+      return true;
+    if (!Physics::Raycast(at + Vector3(0, 1, 0), {0, -1, 0}, 2.0f, floor, &hit)) return false;
+  }
+  return false;
 }
 
 void AutoplayBot::EndRace(const std::string& outcome) {

@@ -53,6 +53,7 @@ class AutoplayBot {
   void Steer(PlayerManager& me);
   void AdvanceGuide(PlayerManager& me);
   bool FloorAhead(const PlayerManager& me, float from, float to) const;
+  bool UnbrokenToNextJumpOrExit(const PlayerManager& me) const;
   void EndRace(const std::string& outcome);
 
   std::optional<std::string> name_;

@@ -37,6 +37,9 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   lastSpeedsX.clear();
   lastSpeedsX.reserve(static_cast<std::size_t>(std::max(1, gameParameters->playerSoftRotationFrames)) + 1);
   transform().SetPosition(initPosition);
+  // A trampoline that turned the course turned the racer with it; every
+  // race starts facing forward along the course again.
+  transform().SetRotation(Quat::Identity());
   lastCheckpoint = initPosition;
   externalForce = Vector3(0, 0, 0);
   isFirst = false;
