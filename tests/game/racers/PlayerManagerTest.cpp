@@ -33,7 +33,10 @@ TEST_F(PlayerManagerTest, SetupPlacesTheRacerAndRebuildsItsModelEachRace) {
   EXPECT_EQ(racer.trampolineVFX->transform().parent(), nullptr);
 
   const Handle<Character> firstModel = racer.model;
+  racer.transform().SetEulerAngles({0, 35, 0});  // as a turning trampoline leaves it
   racer.Setup(Vector3(0, 0, 0), "Ada", true);
+  EXPECT_NEAR(Quat::Angle(racer.transform().rotation(), Quat::Identity()), 0, 1e-3)
+      << "each race starts facing along the course";
   engine.Frame(kFrame);
   EXPECT_FALSE(firstModel);
   EXPECT_TRUE(racer.model);
