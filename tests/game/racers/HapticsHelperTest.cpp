@@ -2,6 +2,8 @@
 // half a second of game time has gone by since the last one that passed.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/racers/HapticsHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,6 +34,8 @@ struct Case {
   float after;
   bool passes;
 };
+// Readable, repeatable names for the cases (a raw dump shows padding bytes).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.after << " s later"; }
 
 class HapticsHelperTest : public ::testing::TestWithParam<Case> {
  protected:
