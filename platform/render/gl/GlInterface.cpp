@@ -1,0 +1,359 @@
+#include "platform/render/gl/GlInterface.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label3D.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec2 aStyle;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec2 vStyle;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  vStyle = aStyle;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Style x: 0 a plain colour, 1 a sprite texel times the colour, 2 a glyph of
+// the distance field (style y: the outline's width in field units). Colours
+// arrive straight and leave premultiplied.
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec2 vStyle;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+uniform float uFieldPerPixel;
+out vec4 fragColor;
+void main() {
+  vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
+  if (vStyle.x < 0.5) {
+    fragColor = fill;
+  } else if (vStyle.x < 1.5) {
+    fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0))) * fill;
+  } else {
+    vec2 uv = vUv / vec2(textureSize(uGlyphs, 0));
+    float d = texture(uGlyphs, uv).r;
+    // Half a screen pixel of field, for an edge as soft as one pixel.
+    vec2 texels = fwidth(vUv);
+    float soft = clamp(0.5 * (texels.x + texels.y) * uFieldPerPixel * 0.5, 0.01, 0.25);
+    float inside = smoothstep(0.5 - soft, 0.5 + soft, d);
+    float edge = 0.5 - vStyle.y;
+    float ring = vStyle.y > 0.0 ? smoothstep(edge - soft, edge + soft, d) : 0.0;
+    vec4 outline = vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
+    fragColor = mix(outline, fill, inside);
+  }
+}
+)";
+
+// 3D label text height as a fraction of the screen height.
+constexpr float kLabelHeight = 1.0f / 34;
+constexpr float kLabelOutline = 0.12f;
+
+struct Vertex {
+  float x, y, u, v;
+  std::uint8_t rgba[4];
+  std::uint8_t outline[4];
+  float kind, outlineWidth;
+};
+
+std::uint8_t Channel(float c) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+}
+
+// A quad's look: its kind, colours and outline width in field units.
+struct Look {
+  float kind = 0;
+  Color color{1, 1, 1, 1};
+  Color outline{0, 0, 0, 0};
+  float outlineWidth = 0;
+};
+
+// `uv` is in atlas pixels with y down from the atlas's top; the screen's y is up.
+void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look& look,
+             const Color* top = nullptr) {
+  auto vertex = [&](float x, float y, float u, float v, const Color& c) {
+    return Vertex{
+        x,
+        y,
+        u,
+        v,
+        {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
+        {Channel(look.outline.r), Channel(look.outline.g), Channel(look.outline.b), Channel(look.outline.a)},
+        look.kind,
+        look.outlineWidth};
+  };
+  const Color& upper = top ? *top : look.color;
+  const Vertex a = vertex(r.x, r.y, uv.x, uv.yMax(), look.color);
+  const Vertex b = vertex(r.xMax(), r.y, uv.xMax(), uv.yMax(), look.color);
+  const Vertex c = vertex(r.xMax(), r.yMax(), uv.xMax(), uv.y, upper);
+  const Vertex d = vertex(r.x, r.yMax(), uv.x, uv.y, upper);
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// Queues a text's glyphs; returns how many.
+int AddText(std::vector<Vertex>& out, const std::string& text, const Font::Placement& at, const Color& color,
+            float outlineWidth, const Color& outline) {
+  Font& font = Font::Default();
+  const Font::Layout layout = font.Place(text, at);
+  Look look{2, color, outline, 0};
+  // The outline's width in field units, at most what the field holds around the ink.
+  look.outlineWidth = std::min(outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f);
+  for (const Font::Quad& q : layout.quads) AddQuad(out, q.screen, q.atlas, look);
+  return static_cast<int>(layout.quads.size());
+}
+
+// An image: its sprite stretched over the rectangle, or cut in nine so its
+// corners keep their size.
+int AddImage(std::vector<Vertex>& out, const Image& image, const Rect& r, const Color& color,
+             float canvasScale) {
+  const SpriteAtlas::Entry& sprite = SpriteAtlas::Default().Find(image.sprite.name);
+  if (!sprite.found) {
+    AddQuad(out, r, {}, {0, color});
+    return 1;
+  }
+  const Look look{1, color};
+  const Rect cell{static_cast<float>(sprite.x), static_cast<float>(sprite.y),
+                  static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+  if (!sprite.sliced()) {
+    AddQuad(out, r, cell, look);
+    return 1;
+  }
+  // Border sizes on screen, shrunk together when the rectangle is smaller than both ends.
+  const float toScreen = sprite.borderScale * canvasScale;
+  float left = sprite.border[0] * toScreen, bottom = sprite.border[1] * toScreen;
+  float right = sprite.border[2] * toScreen, top = sprite.border[3] * toScreen;
+  const float fitX = left + right > r.width ? r.width / (left + right) : 1;
+  const float fitY = bottom + top > r.height ? r.height / (bottom + top) : 1;
+  const float fit = std::min(fitX, fitY);
+  left *= fit, right *= fit, bottom *= fit, top *= fit;
+  const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+  const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+  // The cell's rows run down from its top: its bottom border is at the end.
+  const float us[4] = {cell.x, cell.x + sprite.border[0], cell.xMax() - sprite.border[2], cell.xMax()};
+  const float vs[4] = {cell.yMax(), cell.yMax() - sprite.border[1], cell.y + sprite.border[3], cell.y};
+  int quads = 0;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const Rect screen{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (screen.width <= 0 || screen.height <= 0) continue;
+      const Rect uv{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
+      AddQuad(out, screen, uv, look);
+      ++quads;
+    }
+  return quads;
+}
+
+// Depth first from a canvas: a parent lies under its children; a nested
+// canvas is drawn on its own, by its sort order.
+void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::vector<Vertex>& out,
+               int& quads) {
+  if (!o.activeInHierarchy()) return;
+  if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
+  if (const auto rect = o.GetComponent<UiRect>()) {
+    float alpha = -1;  // worked out on the first visible element
+    for (const auto& component : o.components()) {
+      const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+      if (!graphic || !graphic->IsRunning() || graphic->color.a <= 0) continue;
+      if (alpha < 0) alpha = FadingGroup::AlphaAt(o);
+      if (alpha <= 0) break;
+      Color color = graphic->color;
+      color.a *= alpha;
+      const Rect r = rect->screenRect();
+      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+        quads += AddImage(out, *image, r, color, canvasScale);
+      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        const float pixels = text->fontSize * canvasScale * o.transform().lossyScale().y;
+        Color outline = text->outlineColor;
+        outline.a *= alpha;
+        quads += AddText(out, text->text, {r, text->alignment, pixels, text->shrinkToFit}, color,
+                         text->outlineWidth, outline);
+      }
+    }
+    // A text field shows what it holds, in dark ink over its picture.
+    if (const auto field = o.GetComponent<TextField>();
+        field && field->IsRunning() && !field->text().empty()) {
+      const float a = FadingGroup::AlphaAt(o);
+      const Rect r = rect->screenRect();
+      const Rect inner{r.x + r.width * 0.04f, r.y, r.width * 0.92f, r.height};
+      quads += AddText(out, field->text(), {inner, TextAlignment::Center, r.height * 0.5f},
+                       {0.12f, 0.12f, 0.16f, a}, 0, {});
+    }
+  }
+  for (const Transform* child : o.transform().children())
+    CollectUi(child->object(), false, canvasScale, out, quads);
+}
+
+// Uploads an atlas to its texture when it has changed since the last upload.
+void Upload(GLuint texture, int& uploaded, int version, GLenum format, int width, int height,
+            const void* pixels) {
+  if (uploaded == version) return;
+  uploaded = version;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+GLuint MakeTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // One transparent texel until the atlas has something.
+  const std::uint8_t none[4] = {0, 0, 0, 0};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, none);
+  return texture;
+}
+
+}  // namespace
+
+struct GlInterface::Gl {
+  GLuint program = 0, array = 0, buffer = 0, sprites = 0, glyphs = 0;
+  GLint screen = -1;
+  int spritesVersion = -1, glyphsVersion = -1;
+  std::vector<Vertex> vertices;
+};
+
+GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
+  Gl& g = *gl_;
+  Font::Default();  // a font that cannot be read stops here, naming its file
+  g.program = LinkProgram(kVertex, kFragment);
+  g.screen = glGetUniformLocation(g.program, "uScreen");
+  glUseProgram(g.program);
+  glUniform1i(glGetUniformLocation(g.program, "uSprites"), 0);
+  glUniform1i(glGetUniformLocation(g.program, "uGlyphs"), 1);
+  glUniform1f(glGetUniformLocation(g.program, "uFieldPerPixel"), Font::kPerPixel / 255);
+  g.sprites = MakeTexture();
+  g.glyphs = MakeTexture();
+
+  glGenVertexArrays(1, &g.array);
+  glBindVertexArray(g.array);
+  glGenBuffers(1, &g.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
+  const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, rgba)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, outline)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, kind)));
+  glBindVertexArray(0);
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    throw std::runtime_error("GL interface set-up failed with error " + std::to_string(error));
+}
+
+GlInterface::~GlInterface() {
+  Gl& g = *gl_;
+  glDeleteBuffers(1, &g.buffer);
+  glDeleteVertexArrays(1, &g.array);
+  const GLuint textures[] = {g.sprites, g.glyphs};
+  glDeleteTextures(2, textures);
+  glDeleteProgram(g.program);
+}
+
+void GlInterface::DrawGradient(int width, int height, const Color& bottom, const Color& top) {
+  Gl& g = *gl_;
+  g.vertices.clear();
+  AddQuad(g.vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {}, {0, bottom},
+          &top);
+  glDisable(GL_BLEND);
+  Flush(width, height);
+}
+
+int GlInterface::DrawOverlay(int width, int height) {
+  Gl& g = *gl_;
+  Engine& engine = Engine::Get();
+  g.vertices.clear();
+  int quads = 0;
+
+  // Names above the racers, under the interface.
+  if (const auto camera = Camera::main())
+    for (const auto& label : engine.FindAll<Label3D>()) {
+      const Vector3 at = camera->WorldToScreenPoint(label->transform().position());
+      if (at.z <= camera->nearPlane) continue;
+      const Font::Placement place{
+          {at.x, at.y, 0, 0}, TextAlignment::Center, static_cast<float>(height) * kLabelHeight, false};
+      quads +=
+          AddText(g.vertices, label->text, place, label->color, kLabelOutline, {0.1f, 0.1f, 0.15f, 0.8f});
+    }
+
+  auto canvases = engine.FindAll<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
+  for (const auto& canvas : canvases)
+    CollectUi(canvas->object(), true, canvas->scaleFactor(), g.vertices, quads);
+  if (g.vertices.empty()) return quads;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Flush(width, height);
+  return quads;
+}
+
+void GlInterface::Flush(int width, int height) {
+  Gl& g = *gl_;
+  Font& font = Font::Default();
+  SpriteAtlas& sprites = SpriteAtlas::Default();
+  glActiveTexture(GL_TEXTURE1);
+  Upload(g.glyphs, g.glyphsVersion, font.atlasVersion(), GL_RED, Font::kAtlasWidth, font.atlasHeight(),
+         font.atlas().data());
+  glBindTexture(GL_TEXTURE_2D, g.glyphs);
+  glActiveTexture(GL_TEXTURE0);
+  Upload(g.sprites, g.spritesVersion, sprites.version(), GL_RGBA, SpriteAtlas::kWidth, sprites.height(),
+         sprites.pixels().data());
+  glBindTexture(GL_TEXTURE_2D, g.sprites);
+
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(g.program);
+  glUniform2f(g.screen, static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(g.array);
+  glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
+               g.vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size()));
+  glBindVertexArray(0);
+}
+
+}  // namespace hop
