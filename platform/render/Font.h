@@ -32,6 +32,9 @@ class Font {
   static constexpr int kPadding = 8;        // field pixels around each glyph's ink
   static constexpr float kOnEdge = 128;     // field value on the outline of the ink
   static constexpr float kPerPixel = 16;    // field value change per pixel at base size
+  // How far past the outline strokes are drawn, in field units (0..1): a
+  // little weight makes the face chunkier.
+  static constexpr float kWeight = 0.06f;
   static constexpr int kAtlasWidth = 1024;
 
   // One glyph's cell in the atlas and its place relative to the pen at base

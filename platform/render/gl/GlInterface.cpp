@@ -59,6 +59,7 @@ in vec2 vStyle;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 uniform float uFieldPerPixel;
+uniform float uWeight;
 out vec4 fragColor;
 void main() {
   vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
@@ -72,8 +73,9 @@ void main() {
     // Half a screen pixel of field, for an edge as soft as one pixel.
     vec2 texels = fwidth(vUv);
     float soft = clamp(0.5 * (texels.x + texels.y) * uFieldPerPixel * 0.5, 0.01, 0.25);
-    float inside = smoothstep(0.5 - soft, 0.5 + soft, d);
-    float edge = 0.5 - vStyle.y;
+    float edge = 0.5 - uWeight;
+    float inside = smoothstep(edge - soft, edge + soft, d);
+    edge -= vStyle.y;
     float ring = vStyle.y > 0.0 ? smoothstep(edge - soft, edge + soft, d) : 0.0;
     vec4 outline = vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
     fragColor = mix(outline, fill, inside);
@@ -133,7 +135,8 @@ int AddText(std::vector<Vertex>& out, const std::string& text, const Font::Place
   const Font::Layout layout = font.Place(text, at);
   Look look{2, color, outline, 0};
   // The outline's width in field units, at most what the field holds around the ink.
-  look.outlineWidth = std::min(outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f);
+  look.outlineWidth =
+      std::min(outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f - Font::kWeight);
   for (const Font::Quad& q : layout.quads) AddQuad(out, q.screen, q.atlas, look);
   return static_cast<int>(layout.quads.size());
 }
@@ -262,6 +265,7 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   glUniform1i(glGetUniformLocation(g.program, "uSprites"), 0);
   glUniform1i(glGetUniformLocation(g.program, "uGlyphs"), 1);
   glUniform1f(glGetUniformLocation(g.program, "uFieldPerPixel"), Font::kPerPixel / 255);
+  glUniform1f(glGetUniformLocation(g.program, "uWeight"), Font::kWeight);
   g.sprites = MakeTexture();
   g.glyphs = MakeTexture();
 
