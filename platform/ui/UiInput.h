@@ -13,7 +13,7 @@
 #pragma once
 #include <map>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Object.h"
 
 namespace hop {
