@@ -10,9 +10,9 @@
 
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
-#include "game/scenes/GameContent.h"
 #include "game/look/SceneLook.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/maths/Random.h"

@@ -13,15 +13,15 @@
 
 #include "app/AutoplayBot.h"
 #include "game/flow/GameManager.h"
-#include "game/scenes/GameContent.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/maths/Random.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
-#include "platform/headless/HeadlessPlatform.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif

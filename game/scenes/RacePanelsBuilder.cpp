@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
@@ -10,7 +11,6 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
-#include "game/scenes/UiBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"

@@ -6,10 +6,10 @@
 
 #include "game/ai/HelpAIPoint.h"
 #include "game/flow/LayerManager.h"
-#include "game/scenes/LevelBuilder.h"
 #include "game/flow/LevelManager.h"
 #include "game/racers/Collectable.h"
 #include "game/racers/Trampoline.h"
+#include "game/scenes/LevelBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
