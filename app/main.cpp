@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/flow/AutoplayBot.h"
+#include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "game/flow/PlayerDirector.h"
@@ -43,6 +44,8 @@ struct Options {
   std::string dataDir;
   std::string report = "-";
   std::string screenshot;
+  int windowWidth = 720, windowHeight = 1280;
+  bool dev = false;
 };
 
 void Usage() {
@@ -50,8 +53,10 @@ void Usage() {
                "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
                "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
                "               [--report FILE|-]\n"
-               "       hoprace [--seed N] [--data-dir DIR]          (the desktop window)\n"
-               "       hoprace --screenshot FILE.png --seconds S [--autoplay] [--seed N] [--data-dir DIR]\n");
+               "       hoprace [--window WxH] [--seed N] [--data-dir DIR]          (the desktop window)\n"
+               "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
+               "               [--data-dir DIR]\n"
+               "       any of them with --dev: the developers' tuning controls on screen\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -94,6 +99,21 @@ bool Parse(int argc, char** argv, Options& o) {
         const char* v = value("a PNG file");
         if (!v) return false;
         o.screenshot = v;
+      } else if (a == "--window") {
+        const char* v = value("a size WIDTHxHEIGHT");
+        if (!v) return false;
+        const std::string size = v;
+        const std::size_t x = size.find('x');
+        if (x == std::string::npos) throw std::invalid_argument("window");
+        std::size_t used = 0;
+        o.windowWidth = std::stoi(size.substr(0, x), &used);
+        if (used != x) throw std::invalid_argument("window");
+        o.windowHeight = std::stoi(size.substr(x + 1), &used);
+        if (used != size.size() - x - 1) throw std::invalid_argument("window");
+        if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192)
+          throw std::invalid_argument("window");
+      } else if (a == "--dev") {
+        o.dev = true;
       } else if (a == "--report") {
         const char* v = value("a file or -");
         if (!v) return false;
@@ -118,6 +138,7 @@ bool Parse(int argc, char** argv, Options& o) {
 void StartGame(const Options& o) {
   using namespace hop;
   HeadlessPlatform::UseDataFolder(o.dataDir);
+  DevMode::SetEnabled(o.dev);
   Random::Seed(o.seed);
   RegisterGameContent();
   Engine::Get().LoadSceneNow("0-Splash");
@@ -217,6 +238,8 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     hop::DesktopOptions desktop;
     desktop.screenshot = options.screenshot;
+    desktop.width = options.windowWidth;
+    desktop.height = options.windowHeight;
     desktop.seconds = options.seconds;
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.

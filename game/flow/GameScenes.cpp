@@ -110,6 +110,7 @@ PlayerManager& BuildRacer(Transform& parent, int index) {
   SceneObject& label = o.scene().CreateObject("Name", &o.transform());
   label.transform().localPosition = {0, 2.2f, 0};
   auto& text = label.AddComponent<Label3D>();
+  text.offset = {0, 2.2f, 0};  // above the model it follows once a race sets it up
   auto& racer = o.AddComponent<PlayerManager>();
   racer.playerAnimator = Handle<PlayerAnimator>(animator);
   racer.nameText = Handle<Label3D>(text);
@@ -153,6 +154,14 @@ std::vector<std::shared_ptr<ColorPalette>> LoadPalettes() {
 }
 
 void BuildGame(Scene& scene) {
+  // Opened alone, without the splash scene, the game scene brings its own
+  // game manager (the splash scene's one otherwise); its menu director then
+  // sets up the menu itself.
+  if (!GameManager::instance) {
+    SceneObject& manager = scene.CreateObject("GameManager");
+    manager.AddComponent<GameManager>();
+    manager.AddComponent<DontDestroyOnLoad>();
+  }
   SceneObject& managers = scene.CreateObject("Managers");
   managers.AddComponent<TouchManager>();
   managers.AddComponent<PlayerDirector>();
@@ -179,6 +188,9 @@ void BuildGame(Scene& scene) {
   scene.CreateObject("UiInput").AddComponent<UiInput>();
   SceneObject& canvasObject = scene.CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<Canvas>();
+  // The whole reference area fits on the screen: a portrait phone is matched
+  // by its width, a landscape window by its height.
+  canvas.expand = true;
   canvasObject.AddComponent<UiRect>();
   auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
   BuildRacePanels(scene, canvas, menu);
