@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 

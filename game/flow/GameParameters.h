@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Curve.h"
+#include "platform/maths/Curve.h"
 #include "platform/core/Resources.h"
 
 namespace hop {

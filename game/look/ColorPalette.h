@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Resources.h"
 
 namespace hop {

@@ -1,7 +1,7 @@
 #include "game/look/SceneLook.h"
 
 #include "game/flow/GameDirector.h"
-#include "game/flow/LevelLoader.h"
+#include "game/flow/LayerManager.h"
 #include "game/racers/Character.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/render/Camera.h"

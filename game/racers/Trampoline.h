@@ -7,7 +7,7 @@
 
 #include "platform/anim/AnimationName.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
 
 namespace hop {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Sequence.h"
 
 namespace hop {

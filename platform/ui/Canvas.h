@@ -5,7 +5,7 @@
 // the whole reference area fits on any screen, portrait or landscape.
 // Canvases with a higher sort order lie on top.
 #pragma once
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
 
 namespace hop {

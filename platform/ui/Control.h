@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/core/Engine.h"
 #include "platform/core/ListenerList.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
 
 namespace hop {

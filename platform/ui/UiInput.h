@@ -20,7 +20,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Object.h"
 
 namespace hop {

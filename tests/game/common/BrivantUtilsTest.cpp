@@ -10,8 +10,8 @@
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Input.h"
-#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Random.h"
 #include "platform/core/Resources.h"
 
 namespace hop {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "tests/platform/EngineFixture.h"
-#include "platform/core/Screen.h"
+#include "tests/support/EngineFixture.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 
 namespace hop {
