@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

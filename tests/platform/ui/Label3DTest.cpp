@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label3D.h"
 
