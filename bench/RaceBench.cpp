@@ -4,9 +4,9 @@
 
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
-#include "game/scenes/GameContent.h"
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"

@@ -11,17 +11,17 @@
 
 #include "game/common/MathUtil.h"
 #include "platform/core/Errors.h"
-#include "platform/text/HtmlColor.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/maths/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/storage/Settings.h"
-#include "platform/text/Unicode.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Random.h"
 #include "platform/net/WebRequest.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/HtmlColor.h"
+#include "platform/text/Unicode.h"
 
 namespace hop {
 namespace {

@@ -1,8 +1,7 @@
-#include "game/common/BrivantUtils.h"
-
 #include <cmath>
 #include <limits>
 
+#include "game/common/BrivantUtils.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/Camera.h"
 

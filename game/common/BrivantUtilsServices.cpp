@@ -1,8 +1,7 @@
-#include "game/common/BrivantUtils.h"
-
 #include <algorithm>
 #include <exception>
 
+#include "game/common/BrivantUtils.h"
 #include "game/common/MathUtil.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -1,9 +1,9 @@
-#include "game/common/BrivantUtils.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+#include "game/common/BrivantUtils.h"
 
 namespace hop {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "game/flow/DevMode.h"
 #include "game/input/DebugMenu.h"
+#include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
-#include "game/scenes/UiBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

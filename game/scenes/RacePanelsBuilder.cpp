@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/flow/DevMode.h"
+#include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
@@ -11,7 +12,6 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
-#include "game/scenes/UiBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/storage/Analytics.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {

@@ -5,8 +5,8 @@
 // the whole reference area fits on any screen, portrait or landscape.
 // Canvases with a higher sort order lie on top.
 #pragma once
-#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -20,8 +20,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

@@ -12,9 +12,9 @@
 // it), its x and y scales scale it about its pivot, and its rotation about z
 // turns it when drawn (touches use the unturned rectangle).
 #pragma once
-#include "platform/maths/Math.h"
 #include "platform/core/Object.h"
 #include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

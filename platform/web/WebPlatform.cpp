@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/storage/Analytics.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"

@@ -16,8 +16,8 @@
 
 #include "game/scenes/GameContent.h"
 #include "platform/core/Engine.h"
-#include "platform/maths/Random.h"
 #include "platform/input/Screen.h"
+#include "platform/maths/Random.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"

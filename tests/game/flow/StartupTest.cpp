@@ -2,8 +2,8 @@
 
 #include "game/flow/DontDestroyOnLoad.h"
 #include "game/flow/GameManager.h"
-#include "game/scenes/GameContent.h"
 #include "game/flow/SplashDirector.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"

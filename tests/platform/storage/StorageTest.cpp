@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/storage/Analytics.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 
