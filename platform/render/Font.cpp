@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Resources.h"
-#include "platform/core/Unicode.h"
+#include "platform/text/Unicode.h"
 
 // The stb headers are third-party C; keep their warnings out of our build.
 #pragma GCC diagnostic push

@@ -20,8 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Math.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 #include "platform/ui/Text.h"
 
 namespace hop {

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

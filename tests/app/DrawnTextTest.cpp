@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameScenes.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Random.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 
 namespace hop::WindowPictures {

@@ -1,7 +1,7 @@
 // What the text probe draws, shared with the tests that read its pictures.
 #pragma once
-#include "platform/core/Math.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 
 namespace hop::TextProbe {
 

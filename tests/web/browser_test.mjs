@@ -1,5 +1,6 @@
-// Plays the browser build in Chromium as a phone would: a touch screen and a phone viewport, a tap on
-// Play, one finger dragged sideways during the race, and a reload that must find the saved profile.
+// Plays the browser build in Chromium as a phone would: a touch screen and a phone viewport, the menu's
+// words read back from the drawn page by OCR (tesseract), a tap on Play, one finger dragged sideways
+// during the race, and a reload that must find the saved profile.
 //
 //   node browser_test.mjs BUILD_FOLDER
 //
@@ -7,8 +8,9 @@
 // the one on PATH (Debian's package). When it cannot start at all the test says so and exits 0 (a skip);
 // any other failure exits 1.
 import { spawnSync } from "node:child_process";
-import { readFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
@@ -82,6 +84,24 @@ async function waitFor(page, what, test, seconds) {
   fail(`${what} not seen within ${seconds} s; last seen ${JSON.stringify(last)}`);
 }
 
+// The words tesseract reads on the page: the Play button's caption (its rectangle in CSS pixels, cut in
+// from its edges) as one line, and the whole screen as sparse text; null without tesseract.
+async function readMenu(page, play) {
+  if (spawnSync("sh", ["-c", "command -v tesseract"]).status !== 0) return null;
+  const dir = await mkdtemp(path.join(os.tmpdir(), "hop-ocr-"));
+  const ocr = (file, mode) =>
+    spawnSync("tesseract", [file, "stdout", "--psm", mode, "-l", "eng"], { encoding: "utf8" }).stdout.trim();
+  try {
+    const button = path.join(dir, "play.png"), screen = path.join(dir, "screen.png");
+    await page.screenshot({ path: button, clip: { x: play.x + play.width * 0.12, y: play.y + play.height * 0.2,
+      width: play.width * 0.76, height: play.height * 0.6 } });
+    await page.screenshot({ path: screen });
+    return { play: ocr(button, "7"), screen: ocr(screen, "11") };
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
 const inMenu = (s) => s.state === "Menu" && !s.scenes.includes("0-Splash") && s.play !== null;
 
 async function main() {
@@ -126,8 +146,19 @@ async function main() {
     const profile = saved && JSON.parse(saved).PLAYER;
     if (!profile) fail(`no profile "PLAYER" in localStorage["${settingsKey}"]: ${saved}`);
 
-    // A tap on Play starts a race.
+    // What the menu draws reads as words: PLAY on its button, the profile's level under "Level".
     const play = await query(page, "button:ButtonPlay");
+    const level = JSON.parse(profile).level;
+    const shown = await readMenu(page, play);
+    if (shown === null) console.log("browser test: no tesseract, the menu's words are not read");
+    else {
+      if (shown.play !== "PLAY") problems.push(`the Play button reads "${shown.play}" by OCR`);
+      if (!/\bLevel\b/.test(shown.screen) || !shown.screen.split(/\s+/).includes(String(level)))
+        problems.push(`the menu reads "${shown.screen.replace(/\s+/g, " ")}" by OCR, without "Level" and ${level}`);
+      console.log(`browser test: OCR reads "${shown.play}" and "${shown.screen.replace(/\s+/g, " ")}"`);
+    }
+
+    // A tap on Play starts a race.
     await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
     await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
       .catch(() => fail("no race after the tap on Play"));

@@ -313,16 +313,18 @@ int GlInterface::DrawOverlay(int width, int height) {
   g.vertices.clear();
   int quads = 0;
 
-  // Names above the racers, under the interface.
-  if (const auto camera = Camera::main())
-    for (const auto& label : engine.FindAll<Label3D>()) {
-      const Vector3 at = camera->WorldToScreenPoint(label->transform().position());
-      if (at.z <= camera->nearPlane) continue;
+  // Names above the racers, under the interface, where their layout puts them.
+  if (const auto camera = Camera::main()) {
+    const float pixels = static_cast<float>(height) * kLabelHeight;
+    for (const Label3D::Placement& shown : Label3D::Layout(*camera, pixels)) {
+      Color color = shown.label->color;
+      color.a = shown.alpha;
       const Font::Placement place{
-          {at.x, at.y, 0, 0}, TextAlignment::Center, static_cast<float>(height) * kLabelHeight, false};
-      quads +=
-          AddText(g.vertices, label->text, place, label->color, kLabelOutline, {0.1f, 0.1f, 0.15f, 0.8f});
+          {shown.centre.x, shown.centre.y, 0, 0}, TextAlignment::Center, pixels, false};
+      quads += AddText(g.vertices, shown.label->text, place, color, kLabelOutline,
+                       {0.1f, 0.1f, 0.15f, 0.8f * shown.alpha});
     }
+  }
 
   auto canvases = engine.FindAll<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),

@@ -10,7 +10,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 
