@@ -215,6 +215,17 @@ def capsule_bar(width=96, height=48, inset=True):
     return paint(width, height, layers)
 
 
+def knob(size=96):
+    """A slider's round handle: a face over a darker lip."""
+    h = size / 2
+    return paint(
+        size,
+        size,
+        [(circle(h, h + 4, h - 4), SHADE), (circle(h, h - 2, h - 8), vertical(WHITE, LIGHT, 0, size)),
+         (circle(h - 9, h - 14, 9), (255, 255, 255, 150))],
+    )
+
+
 def gear(size=128):
     h = size / 2
     teeth = [
@@ -410,6 +421,8 @@ SPRITES = {
     "UI/ProgressTrack": (capsule_bar, (96, 48), [24, 0, 24, 0]),
     "UI/ProgressFill": (lambda: capsule_bar(inset=False), (96, 48), [24, 0, 24, 0]),
     "UI/SliderTrack": (capsule_bar, (96, 48), [24, 0, 24, 0]),
+    "UI/SliderFill": (lambda: capsule_bar(inset=False), (96, 48), [24, 0, 24, 0]),
+    "UI/SliderHandle": (knob, (96, 96), None),
     "UI/Gear": (gear, (128, 128), None),
     "UI/Close": (close_button, (112, 112), None),
     "UI/LevelBadge": (level_badge, (128, 128), None),
