@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/ui/Canvas.h"
@@ -83,6 +84,8 @@ void main() {
 }
 )";
 
+// Side of a particle of an interface effect, in reference units.
+constexpr float kUiParticleSize = 22;
 // 3D label text height as a fraction of the screen height.
 constexpr float kLabelHeight = 1.0f / 34;
 constexpr float kLabelOutline = 0.12f;
@@ -206,6 +209,28 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
         outline.a *= alpha;
         quads += AddText(out, text->text, {r, text->alignment, pixels, text->shrinkToFit}, color,
                          text->outlineWidth, outline);
+      }
+    }
+    // An effect on an interface element is drawn in screen space over it:
+    // its particles' offsets from the emitter are in the element's
+    // reference units.
+    if (const auto effect = o.GetComponent<ParticleEffect>(); effect && !effect->particles().empty()) {
+      const float a = FadingGroup::AlphaAt(o);
+      const Vector2 origin = rect->screenPivot();
+      const Vector3 emitter = effect->transform().position();
+      const float scale = canvasScale * o.transform().lossyScale().y;
+      // Kept within the element's parent: the panel they shower over.
+      const Transform* up = o.transform().parent();
+      const auto panel = up ? up->object().GetComponent<UiRect>() : Handle<UiRect>();
+      const Rect bounds = panel ? panel->screenRect() : Rect{0, 0, 1e9f, 1e9f};
+      for (const Particle& p : effect->particles()) {
+        const float size = kUiParticleSize * scale * std::max(0.3f, 1 - p.age / std::max(p.lifetime, 1e-3f));
+        const Vector2 at = origin + Vector2(p.position.x - emitter.x, p.position.y - emitter.y) * scale;
+        if (at.x < bounds.x || at.x > bounds.xMax() || at.y < bounds.y || at.y > bounds.yMax()) continue;
+        Color c = p.color;
+        c.a *= a;
+        AddQuad(out, {at.x - size / 2, at.y - size / 2, size, size}, {}, {0, c});
+        ++quads;
       }
     }
     // A text field shows what it holds, in dark ink over its picture.

@@ -22,6 +22,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/gl/GlInterface.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/ui/UiRect.h"
 
 namespace hop {
 
@@ -211,7 +212,8 @@ void GlRenderer::DrawScene(int width, int height) {
         .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
   }
   counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
-  for (const auto& effect : engine.FindAll<ParticleEffect>())
+  for (const auto& effect : engine.FindAll<ParticleEffect>()) {
+    if (effect->GetComponent<UiRect>()) continue;  // drawn with the interface
     for (const Particle& p : effect->particles()) {
       // Particles shrink as they age.
       const float size = kParticleSize * std::max(0.2f, 1 - p.age / std::max(p.lifetime, 1e-3f));
@@ -219,6 +221,7 @@ void GlRenderer::DrawScene(int width, int height) {
       (p.color.a < 1 ? g.translucent : g.opaque).push_back(Instance(model, p.color));
       ++counts_.particles;
     }
+  }
 
   const std::size_t opaqueCount = g.opaque.size();
   g.opaque.insert(g.opaque.end(), g.translucent.begin(), g.translucent.end());
