@@ -1,6 +1,6 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
-// ("state", "player", "scenes", "errors", "button:NAME"); index.html?seed=N
+// ("state", "player", "scenes", "errors", "button:NAME", "text:NAME"); index.html?seed=N
 // replays the same random draws; index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
@@ -19,6 +19,7 @@
 #include "platform/maths/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/web/WebPlatform.h"
 
@@ -58,6 +59,20 @@ nlohmann::json Query(const std::string& text) {
       if (!button->IsRunning() || !button->interactable) continue;
       if (button->object().name.find(name) == std::string::npos) continue;
       if (const auto rect = button->GetComponent<UiRect>()) return WebPlatform::ToPage(rect->screenRect());
+    }
+    return nullptr;
+  }
+  if (text.starts_with("text:")) {
+    // The first running text element of that object name, as a rectangle
+    // in the page, with what it says.
+    const std::string name = text.substr(5);
+    for (auto& label : engine.FindAll<Text>()) {
+      if (!label->IsRunning() || label->object().name != name) continue;
+      if (const auto rect = label->GetComponent<UiRect>()) {
+        nlohmann::json out = WebPlatform::ToPage(rect->screenRect());
+        out["text"] = label->text;
+        return out;
+      }
     }
     return nullptr;
   }

@@ -6,8 +6,8 @@ Every picture is a stack of shapes given as signed distance functions
 edges are smooth without supersampling. Pictures that the interface tints
 (buttons, badges, tracks, the gear, the close button) are drawn in white and
 greys, so the tint gives their colour and the greys their shading; the coin,
-the hand, the arrow and the emojis carry their own colours. The nine-slice
-borders of the stretchable ones go to content/Sprites.json.
+the hand, the arrow and the emojis carry their own colours. content/Sprites.json
+lists every sprite, with the nine-slice borders of the stretchable ones.
 
 Needs only Python 3. Run it again after changing a picture:
     python3 tools/make_sprites.py          # writes the files
@@ -450,8 +450,8 @@ def outputs():
     slicing = {}
     for name, (draw, (w, h), border) in SPRITES.items():
         files[CONTENT / (name + ".png")] = png(w, h, draw())
-        if border:
-            slicing[name] = {"border": border, "scale": 1}
+        # Every sprite is listed, so the game can load them all before the first frame.
+        slicing[name] = {"border": border, "scale": 1} if border else {}
     files[CONTENT / "Sprites.json"] = (json.dumps(slicing, indent=2) + "\n").encode()
     return files
 

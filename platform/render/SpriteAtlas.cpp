@@ -84,6 +84,13 @@ const SpriteAtlas::Entry& SpriteAtlas::Add(const std::string& name, int width, i
   return entries_[name] = e;
 }
 
+void SpriteAtlas::Preload() {
+  if (!slicingRead_) ReadSlicing();
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : slicing_) names.push_back(name);
+  for (const std::string& name : names) Find(name);
+}
+
 const SpriteAtlas::Entry& SpriteAtlas::Find(const std::string& name) {
   if (const auto found = entries_.find(name); found != entries_.end()) return found->second;
   if (name.empty()) return entries_[name];

@@ -4,6 +4,7 @@
 // sprite a nine-slice border (pixels kept unstretched at each edge, left,
 // bottom, right, top) and a scale (canvas units per sprite pixel for those
 // borders): {"UI/ButtonPlay": {"border": [40, 40, 40, 40], "scale": 1}}.
+// Sprites.json lists every sprite (with {} when it has nothing to say).
 // A sprite whose file is missing or unreadable is logged once and draws as
 // its tint alone.
 //
@@ -36,6 +37,9 @@ class SpriteAtlas {
 
   // The sprite's place in the atlas, loading it the first time it is asked for.
   const Entry& Find(const std::string& name);
+  // Loads every sprite content/Sprites.json lists, so none first loads (and
+  // re-uploads the atlas) in the middle of a race.
+  void Preload();
   // Adds (or replaces) a sprite from RGBA8 pixels, rows from the top.
   const Entry& Add(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba);
 

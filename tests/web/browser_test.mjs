@@ -84,19 +84,22 @@ async function waitFor(page, what, test, seconds) {
   fail(`${what} not seen within ${seconds} s; last seen ${JSON.stringify(last)}`);
 }
 
-// The words tesseract reads on the page: the Play button's caption (its rectangle in CSS pixels, cut in
-// from its edges) as one line, and the whole screen as sparse text; null without tesseract.
-async function readMenu(page, play) {
+// The words tesseract reads on the page, one line from each rectangle (CSS pixels, cut in from its edges
+// by a fraction); `bright` keeps only the near-white ink (a white text with a dark outline, which
+// tesseract otherwise reads as hollow shapes) as black on white; null without tesseract.
+async function readPage(page, rects) {
   if (spawnSync("sh", ["-c", "command -v tesseract"]).status !== 0) return null;
   const dir = await mkdtemp(path.join(os.tmpdir(), "hop-ocr-"));
-  const ocr = (file, mode) =>
-    spawnSync("tesseract", [file, "stdout", "--psm", mode, "-l", "eng"], { encoding: "utf8" }).stdout.trim();
   try {
-    const button = path.join(dir, "play.png"), screen = path.join(dir, "screen.png");
-    await page.screenshot({ path: button, clip: { x: play.x + play.width * 0.12, y: play.y + play.height * 0.2,
-      width: play.width * 0.76, height: play.height * 0.6 } });
-    await page.screenshot({ path: screen });
-    return { play: ocr(button, "7"), screen: ocr(screen, "11") };
+    const words = {};
+    for (const [name, { rect, inset, bright }] of Object.entries(rects)) {
+      const file = path.join(dir, `${name}.png`);
+      await page.screenshot({ path: file, clip: { x: rect.x + rect.width * inset.x, y: rect.y + rect.height * inset.y,
+        width: rect.width * (1 - 2 * inset.x), height: rect.height * (1 - 2 * inset.y) } });
+      if (bright) spawnSync("convert", [file, "-colorspace", "Gray", "-threshold", "85%", "-negate", file]);
+      words[name] = spawnSync("tesseract", [file, "stdout", "--psm", "7", "-l", "eng"], { encoding: "utf8" }).stdout.trim();
+    }
+    return words;
   } finally {
     await rm(dir, { recursive: true, force: true });
   }
@@ -146,16 +149,21 @@ async function main() {
     const profile = saved && JSON.parse(saved).PLAYER;
     if (!profile) fail(`no profile "PLAYER" in localStorage["${settingsKey}"]: ${saved}`);
 
-    // What the menu draws reads as words: PLAY on its button, the profile's level under "Level".
+    // What the menu draws reads as words: PLAY on its button, the profile's level on the line under "Level".
     const play = await query(page, "button:ButtonPlay");
+    const levelText = await query(page, "text:Level");
     const level = JSON.parse(profile).level;
-    const shown = await readMenu(page, play);
+    if (!levelText) fail("no level text on the menu");
+    const shown = await readPage(page, {
+      play: { rect: play, inset: { x: 0.12, y: 0.2 } },
+      level: { rect: { ...levelText, y: levelText.y + levelText.height / 2, height: levelText.height / 2 }, inset: { x: 0, y: 0 },
+        bright: true },
+    });
     if (shown === null) console.log("browser test: no tesseract, the menu's words are not read");
     else {
       if (shown.play !== "PLAY") problems.push(`the Play button reads "${shown.play}" by OCR`);
-      if (!/\bLevel\b/.test(shown.screen) || !shown.screen.split(/\s+/).includes(String(level)))
-        problems.push(`the menu reads "${shown.screen.replace(/\s+/g, " ")}" by OCR, without "Level" and ${level}`);
-      console.log(`browser test: OCR reads "${shown.play}" and "${shown.screen.replace(/\s+/g, " ")}"`);
+      if (shown.level !== String(level)) problems.push(`the level reads "${shown.level}" by OCR, not ${level}`);
+      console.log(`browser test: OCR reads "${shown.play}" and level "${shown.level}"`);
     }
 
     // A tap on Play starts a race.

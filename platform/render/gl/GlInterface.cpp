@@ -86,6 +86,15 @@ void main() {
 
 // Side of a particle of an interface effect, in reference units.
 constexpr float kUiParticleSize = 22;
+// Plain colours only, for the full-screen sky: a software rasteriser pays for
+// every instruction of the interface shader on each of its pixels.
+constexpr const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb * vColor.a, vColor.a); }
+)";
+
 // 3D label text height as a fraction of the screen height.
 constexpr float kLabelHeight = 1.0f / 34;
 constexpr float kLabelOutline = 0.12f;
@@ -275,17 +284,24 @@ GLuint MakeTexture() {
 }  // namespace
 
 struct GlInterface::Gl {
-  GLuint program = 0, array = 0, buffer = 0, sprites = 0, glyphs = 0;
-  GLint screen = -1;
+  GLuint program = 0, flat = 0, array = 0, buffer = 0, sprites = 0, glyphs = 0;
+  GLint screen = -1, flatScreen = -1;
   int spritesVersion = -1, glyphsVersion = -1;
   std::vector<Vertex> vertices;
 };
 
 GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
-  Font::Default();  // a font that cannot be read stops here, naming its file
+  // A font that cannot be read stops here, naming its file. Printable ASCII
+  // and every listed sprite are made now: a glyph or sprite first met
+  // mid-race would cost that frame its rasterising or the atlas upload.
+  Font& font = Font::Default();
+  for (char32_t c = 32; c < 127; ++c) font.GlyphOf(c);
+  SpriteAtlas::Default().Preload();
   g.program = LinkProgram(kVertex, kFragment);
   g.screen = glGetUniformLocation(g.program, "uScreen");
+  g.flat = LinkProgram(kVertex, kFlatFragment);
+  g.flatScreen = glGetUniformLocation(g.flat, "uScreen");
   glUseProgram(g.program);
   glUniform1i(glGetUniformLocation(g.program, "uSprites"), 0);
   glUniform1i(glGetUniformLocation(g.program, "uGlyphs"), 1);
@@ -321,6 +337,7 @@ GlInterface::~GlInterface() {
   const GLuint textures[] = {g.sprites, g.glyphs};
   glDeleteTextures(2, textures);
   glDeleteProgram(g.program);
+  glDeleteProgram(g.flat);
 }
 
 void GlInterface::DrawGradient(int width, int height, const Color& bottom, const Color& top) {
@@ -329,7 +346,15 @@ void GlInterface::DrawGradient(int width, int height, const Color& bottom, const
   AddQuad(g.vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {}, {0, bottom},
           &top);
   glDisable(GL_BLEND);
-  Flush(width, height);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(g.flat);
+  glUniform2f(g.flatScreen, static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(g.array);
+  glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
+               g.vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size()));
+  glBindVertexArray(0);
 }
 
 int GlInterface::DrawOverlay(int width, int height) {
