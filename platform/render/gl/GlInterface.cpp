@@ -86,8 +86,8 @@ void main() {
 
 // Side of a particle of an interface effect, in reference units.
 constexpr float kUiParticleSize = 22;
-// Plain colours only, for the full-screen sky: a software rasteriser pays for
-// every instruction of the interface shader on each of its pixels.
+// Plain colours only, for the sky and plain rectangles: a software rasteriser
+// pays for every instruction of the interface shader on each of their pixels.
 constexpr const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
@@ -402,13 +402,27 @@ void GlInterface::Flush(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, g.sprites);
 
   glDisable(GL_DEPTH_TEST);
-  glUseProgram(g.program);
-  glUniform2f(g.screen, static_cast<float>(width), static_cast<float>(height));
+  for (const GLuint program : {g.program, g.flat}) {
+    glUseProgram(program);
+    glUniform2f(program == g.flat ? g.flatScreen : g.screen, static_cast<float>(width),
+                static_cast<float>(height));
+  }
   glBindVertexArray(g.array);
   glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
                g.vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size()));
+  // Runs of plain-colour quads go through the plain shader, the rest through
+  // the textured one, in their drawing order: on a software rasteriser a
+  // large plain rectangle would otherwise pay for the texture paths too.
+  const std::size_t count = g.vertices.size();
+  for (std::size_t first = 0; first < count;) {
+    const bool flat = g.vertices[first].kind == 0;
+    std::size_t end = first;
+    while (end < count && (g.vertices[end].kind == 0) == flat) end += 6;
+    glUseProgram(flat ? g.flat : g.program);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(std::min(end, count) - first));
+    first = end;
+  }
   glBindVertexArray(0);
 }
 
