@@ -202,7 +202,8 @@ TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
   EXPECT_EQ(Read(menu, rects.play, dir_, "play", kButtonInset), "PLAY");
   // The level after one finished race, on the line under "Level".
   const Rect level = rects.level;
-  EXPECT_EQ(Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "level"), "2");
+  EXPECT_EQ(Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "level", {0, 0}, "eng", true),
+            "2");
   EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}, "nld"), name);
   EXPECT_EQ(Read(finish, rects.position, dir_, "position"), "#" + std::to_string(position));
   EXPECT_EQ(Read(finish, rects.next, dir_, "next", kButtonInset), "NEXT");

@@ -56,8 +56,10 @@ inline bool HaveTesseract() { return std::system("command -v tesseract >/dev/nul
 // button's own edges stay out), blown up twice and padded with its corner's
 // colour; surrounding white space removed. `language` is a tesseract
 // language ("nld" knows the diaeresis of "Zoë", which "eng" reads as an e).
+// `brightInk` keeps only near-white pixels, as black on white: a white text
+// with a dark outline otherwise reads as hollow shapes.
 inline std::string Read(const Texture& image, Rect r, const fs::path& dir, const std::string& name,
-                        Vector2 inset = {0, 0}, const std::string& language = "eng") {
+                        Vector2 inset = {0, 0}, const std::string& language = "eng", bool brightInk = false) {
   r = {r.x + r.width * inset.x, r.y + r.height * inset.y, r.width * (1 - 2 * inset.x),
        r.height * (1 - 2 * inset.y)};
   const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
@@ -71,7 +73,12 @@ inline std::string Read(const Texture& image, Rect r, const fs::path& dir, const
     for (int x = 0; x < crop.Width(); ++x) {
       const int sx = x0 + (x - kPad) / kZoom, sy = y0 + (y - kPad) / kZoom;
       const bool in = x >= kPad && y >= kPad && sx < x1 && sy < y1;
-      crop.SetPixel(x, y, in ? image.GetPixel(sx, sy) : edge);
+      Color c = in ? image.GetPixel(sx, sy) : edge;
+      if (brightInk) {
+        const float ink = (c.r + c.g + c.b) / 3 > 0.85f ? 0.0f : 1.0f;
+        c = {ink, ink, ink, 1};
+      }
+      crop.SetPixel(x, y, c);
     }
   const fs::path png = dir / (name + ".png");
   const std::vector<std::uint8_t> bytes = crop.EncodeToPNG();
