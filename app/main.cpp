@@ -3,10 +3,10 @@
 // (app/BrowserGame); otherwise the desktop window plays (when it is built
 // and a window opens), or else the headless run. `--screenshot FILE` runs
 // `--seconds` of game time in the window and writes its last frame.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Serialise.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Unicode.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
@@ -77,7 +78,7 @@ bool Parse(int argc, char** argv, Options& o) {
       } else if (a == "--name") {
         const char* v = value("a name");
         if (!v) return false;
-        o.name = v;
+        o.name = hop::Unicode::FromOutside(v, "The --name argument");
       } else if (a == "--seconds") {
         const char* v = value("a number of seconds");
         if (!v) return false;
@@ -121,6 +122,32 @@ void StartGame(const Options& o) {
   Random::Seed(o.seed);
   RegisterGameContent();
   Engine::Get().LoadSceneNow("0-Splash");
+}
+
+// Writes the report to a file or, for "-", to standard output. A write that
+// fails, even only when flushed or closed (a full disk), is an error.
+bool WriteReport(const std::string& where, const std::string& text) {
+  const bool toOutput = where == "-";
+  std::FILE* out = toOutput ? stdout : std::fopen(where.c_str(), "wb");
+  if (!out) {
+    const std::string why = std::strerror(errno);
+    std::fprintf(stderr, "cannot write the report to %s: %s\n", hop::Unicode::ToValidUtf8(where).c_str(),
+                 why.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  ok = std::fflush(out) == 0 && ok;
+  int error = ok ? 0 : errno;
+  if (!toOutput && std::fclose(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "cannot write the report to %s: %s\n",
+                 toOutput ? "standard output" : hop::Unicode::ToValidUtf8(where).c_str(),
+                 std::strerror(error));
+  }
+  return ok;
 }
 
 int RunHeadless(const Options& o) {
@@ -171,30 +198,23 @@ int RunHeadless(const Options& o) {
     if (panel->isShowing) panels.push_back(panel->object().name);
   report["panels"] = panels;
   if (PlayerDirector::instance) {
-    // The profile as saved in the settings store.
+    // The profile as it is on disk (read back from the settings store), and
+    // whether the game's own profile got there.
     PlayerDirector saved;
     try {
-      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
+      FromJson(Settings::StoredString(PlayerDirector::kRecordKey).value_or("null"), saved);
       report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
       report["nickname"] = saved.nickname;
     } catch (const std::exception& e) {
       report["profile"] = nullptr;
     }
+    report["saved"] = Settings::saved();
   }
   engine.Quit();
 
-  const std::string text = report.dump(2) + "\n";
-  if (o.report == "-") {
-    std::cout << text << std::flush;
-  } else {
-    std::ofstream out(o.report, std::ios::binary);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "cannot write the report to %s\n", o.report.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  // Every text in the report is valid UTF-8 already; replacing keeps the dump from ever throwing.
+  const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return WriteReport(o.report, text) ? 0 : 1;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/ui/MenuLayout.h"
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/RacePanelsLayout.h"
+#include "game/ui/SaveNotice.h"
 #include "platform/anim/AnimationGraph.h"
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
@@ -183,6 +184,7 @@ void BuildGame(Scene& scene) {
   auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
   BuildRacePanels(scene, canvas, menu);
   BuildMenuPanels(scene, canvas, menu);
+  SaveNotice::Build(scene, canvasObject);
 }
 
 }  // namespace

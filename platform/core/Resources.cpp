@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Unicode.h"
+
 namespace hop {
 namespace {
 std::string gContentDir =
@@ -29,7 +31,7 @@ std::string Resources::LoadTextFile(const std::string& name, const std::string& 
   if (!in) throw ContentError(path + ": the file is missing or cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  return text.str();
+  return Unicode::FromOutside(text.str(), path);
 }
 
 Json Resources::LoadJson(const std::string& name) {

@@ -30,7 +30,8 @@ std::string PathOf(const std::string& name);
 std::string PathOf(const std::string& name, const std::string& extension);
 // The text of content/<name>.json; ContentError when missing.
 std::string LoadText(const std::string& name);
-// The text of content/<name>.<extension>, byte for byte; ContentError when
+// The text of content/<name>.<extension>, byte for byte, except that bytes
+// that are not valid UTF-8 read as U+FFFD (with a warning); ContentError when
 // missing.
 std::string LoadTextFile(const std::string& name, const std::string& extension);
 // Parsed content/<name>.json; ContentError when missing or malformed.
