@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/Unicode.h"
+#include "platform/text/Unicode.h"
 
 namespace hop::Log {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Unicode.h"
+#include "platform/text/Unicode.h"
 
 namespace hop {
 namespace {

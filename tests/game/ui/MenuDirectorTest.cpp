@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "game/flow/GameDirector.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/DebugMenu.h"
 #include "game/look/CameraFollow.h"
 #include "game/look/ColorManager.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
@@ -27,7 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
-#include "tests/game/ui/MenuScene.h"
+#include "tests/support/MenuScene.h"
 
 namespace hop {
 namespace {
@@ -278,7 +279,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 TEST_F(MenuDirectorTest, AFailedSaveShowsASmallNoticeInNobodysWayUntilASaveWorks) {
   BuildAndSetUp({1080, 2340, 132, 102});
-  SaveNotice& notice = SaveNotice::Build(engine.ActiveScene(), canvas->object());
+  SaveNotice& notice = BuildSaveNotice(engine.ActiveScene(), canvas->object());
   Frame();
   EXPECT_FALSE(notice.notice->activeSelf());
 
