@@ -249,7 +249,8 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     for (std::size_t k = 0; k < e.Count("next"); ++k) {
       const Json& next = e.json().at("next").at(k);
       if (!next.is_string() || !byId.count(next.get<std::string>()))
-        throw ContentError(e.where() + ": field 'next' names an unknown guide point " + next.dump());
+        throw ContentError(e.where() + ": field 'next' names an unknown guide point " +
+                           next.dump(-1, ' ', false, Json::error_handler_t::replace));
       point->nextPoints.emplace_back(byId.at(next.get<std::string>()));
     }
   }

@@ -350,7 +350,11 @@ std::optional<std::string> Settings::FindString(const std::string& key) {
 std::optional<std::string> Settings::FindJson(const std::string& key) {
   auto it = gValues.find(key);
   if (it == gValues.end()) return std::nullopt;
-  return std::visit([](const auto& v) { return nlohmann::json(v).dump(); }, it->second);
+  return std::visit(
+      [](const auto& v) {
+        return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      },
+      it->second);
 }
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
   return FindString(key).value_or(fallback);

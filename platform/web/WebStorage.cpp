@@ -110,7 +110,8 @@ StoreResult LocalStorageSettings::KeepAside(const std::string& record) {
 void LocalStorageAnalytics::Record(const AnalyticsEvent& event) {
   const nlohmann::json line = {
       {"event", event.name}, {"time", Engine::Get().time()}, {"fields", event.fields}};
-  hop_analytics_record(kKey, line.dump().c_str(), kKeptEvents);
+  hop_analytics_record(kKey, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+                       kKeptEvents);
 }
 
 }  // namespace hop

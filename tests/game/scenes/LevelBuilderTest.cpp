@@ -18,7 +18,7 @@ namespace hop {
 namespace {
 namespace fs = std::filesystem;
 
-class LevelLoaderTest : public ::testing::Test {
+class LevelBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Get().Reset();
@@ -33,7 +33,7 @@ class LevelLoaderTest : public ::testing::Test {
   Transform* root = nullptr;
 };
 
-TEST_F(LevelLoaderTest, EveryAuthoredLevelBuildsARaceableCourse) {
+TEST_F(LevelBuilderTest, EveryAuthoredLevelBuildsARaceableCourse) {
   const auto names = LevelBuilder::LevelNames();
   ASSERT_GE(names.size(), 6u);
   bool anyTurn = false, anyFork = false, anyBigCoin = false;
@@ -71,7 +71,7 @@ TEST_F(LevelLoaderTest, EveryAuthoredLevelBuildsARaceableCourse) {
   EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
-TEST_F(LevelLoaderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheField) {
+TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheField) {
   std::ifstream in(HOP_SOURCE_DIR "/content/Levels/Level01.json");
   const Json good = Json::parse(in);
   struct Case {
