@@ -197,6 +197,7 @@ bool WriteReport(const std::string& where, const std::string& text) {
   return ok;
 }
 
+#ifdef HOP_DESKTOP
 // Taps the menu's Play button with a finger of its own: down in one frame
 // (`step` 0), up in the next (1).
 void PressPlay(int& step) {
@@ -215,6 +216,7 @@ void PressPlay(int& step) {
       return;
     }
 }
+#endif
 
 int RunHeadless(const Options& o) {
   using namespace hop;
