@@ -301,15 +301,37 @@ async function checkRace(page, context, problems) {
     .catch(() => fail("no race after the tap on Play"));
   say("the race started after a tap on Play");
 
-  // One finger down, so the racer advances and the scene moves, while the frame rate is measured: the
-  // render scale gets 3 s to settle, then 5 s are counted.
+  // Steering on the first hops: one finger down in the lower middle, held so the racer advances, then
+  // dragged slowly to the right and back to the left; the racer moves sideways only during part of each
+  // hop, so each drag spans more than one.
   const cdp = await context.newCDPSession(page);
   const y = phone.height * 0.75;
   const touch = (type, x) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }],
   });
-  const centre = phone.width / 2, reach = phone.width * 0.35;
+  const side = (a, b) => (b.x - a.x) * a.right.x + (b.z - a.z) * a.right.z;
+  const drag = async (fromX, toX) => {
+    const before = await query(page, "player");
+    for (let i = 1; i <= 20; ++i) {
+      await touch("touchMove", fromX + ((toX - fromX) * i) / 20);
+      await page.waitForTimeout(30);
+    }
+    await page.waitForTimeout(100);
+    return side(before, await query(page, "player"));
+  };
+  // Steering follows the finger in screen pixels, so at pixel ratio 3 a short drag goes a long way.
+  const centre = phone.width / 2, reach = phone.width * 0.06;
   await touch("touchStart", centre);
+  await page.waitForTimeout(300);
+  const right = await drag(centre, centre + reach);
+  const left = await drag(centre + reach, centre - reach);
+  await touch("touchEnd");
+  await cdp.detach();
+  say(`drags moved the racer ${right.toFixed(2)} to its right, then ${left.toFixed(2)}`);
+  if (!(right > 0.1)) problems.push(`a drag to the right moved the racer ${right} units to its right`);
+  if (!(left < -0.1)) problems.push(`a drag to the left moved the racer ${left} units to its right`);
+
+  // The frame rate of the race scene: the render scale gets 3 s to settle, then 5 s are counted.
   await page.waitForTimeout(3000);
   const frames = () => page.evaluate(() => ({ frames: window.Module.hopFrames, at: performance.now(),
     ratio: window.Module.hopPixelRatio, state: window.Module.hopQuery("state") }));
@@ -325,37 +347,8 @@ async function checkRace(page, context, problems) {
   if (canvas.width < phone.width || canvas.width > phone.width * 2)
     problems.push(`canvas is ${canvas.width}x${canvas.height} pixels, expected 1 to 2 pixels per CSS pixel`);
   await shoot(page, "race");
-  // The finger lifts (the racer stops at its next landing) while the page is hidden and the context lost.
-  await touch("touchEnd");
   await checkContextLoss(page, problems);
   await checkHidden(page, problems);
-
-  // Steering: dragged slowly to the right and back to the left; the racer moves sideways only during
-  // part of each hop, so each drag spans more than one. A race lost meanwhile is restarted.
-  const state = await query(page, "state");
-  if (state !== "Game") {
-    problems.push(`the race was over (${state}) before the steering could be tried`);
-    return;
-  }
-  const side = (a, b) => (b.x - a.x) * a.right.x + (b.z - a.z) * a.right.z;
-  const drag = async (fromX, toX) => {
-    const before = await query(page, "player");
-    for (let i = 1; i <= 20; ++i) {
-      await touch("touchMove", fromX + ((toX - fromX) * i) / 20);
-      await page.waitForTimeout(30);
-    }
-    await page.waitForTimeout(100);
-    return side(before, await query(page, "player"));
-  };
-  await touch("touchStart", centre);
-  await page.waitForTimeout(300);
-  const right = await drag(centre, centre + reach);
-  const left = await drag(centre + reach, centre - reach);
-  await touch("touchEnd");
-  await cdp.detach();
-  say(`drags moved the racer ${right.toFixed(2)} to its right, then ${left.toFixed(2)}`);
-  if (!(right > 0.1)) problems.push(`a drag to the right moved the racer ${right} units to its right`);
-  if (!(left < -0.1)) problems.push(`a drag to the left moved the racer ${left} units to its right`);
 }
 
 async function checkHidden(page, problems) {
