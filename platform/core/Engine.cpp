@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

@@ -1,0 +1,107 @@
+#include "game/flow/DontDestroyOnLoad.h"
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/flow/SplashDirector.h"
+#include "game/input/TouchManager.h"
+#include "game/look/CameraFollow.h"
+#include "game/look/ColorManager.h"
+#include "game/look/ColorPalette.h"
+#include "game/racers/Character.h"
+#include "game/racers/PlayerAnimator.h"
+#include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/LevelBuilder.h"
+#include "game/scenes/MenuPanelsBuilder.h"
+#include "game/scenes/RacePanelsBuilder.h"
+#include "game/ui/DeviceManager.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelTransitions.h"
+#include "platform/anim/AnimationGraph.h"
+#include "platform/anim/AnimationStateMachine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/KinematicBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Label3D.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+namespace {
+
+constexpr int kRacers = 4;
+
+void BuildCameraRig(Transform& parent, PlayerManager& mainPlayer) {
+  SceneObject& rig = parent.object().scene().CreateObject("Race camera", &parent);
+  SceneObject& cameraObject = rig.scene().CreateObject("Camera", &rig.transform());
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 55;
+  auto& follow = rig.AddComponent<CameraFollow>();
+  follow.cameraObj = Handle<Transform>(cameraObject.transform());
+  follow.target = Handle<Transform>(mainPlayer.transform());
+  auto speedLines = [&](const char* name, float yaw) {
+    auto& fx = AddEffect(cameraObject, name, 0, 0.4f);
+    fx.loop = true;
+    fx.emissionRate = 40;
+    fx.transform().localPosition = {0, 0, 4};
+    fx.transform().SetLocalEulerAngles({0, 180 + yaw, 0});
+    return Handle<ParticleEffect>(fx);
+  };
+  follow.animeSpeedLines = speedLines("Speed lines", 0);
+  follow.animeSpeedLinesRight = speedLines("Speed lines right", 25);
+  follow.animeSpeedLinesLeft = speedLines("Speed lines left", -25);
+}
+
+std::vector<std::shared_ptr<ColorPalette>> LoadPalettes() {
+  std::vector<std::shared_ptr<ColorPalette>> palettes;
+  const Json list = Resources::LoadJson("Palettes");
+  for (const std::string& name :
+       JsonFields(list, Resources::PathOf("Palettes")).Read<std::vector<std::string>>("palettes"))
+    if (auto palette = ColorPalette::Load(name)) palettes.push_back(palette);
+  return palettes;
+}
+
+}  // namespace
+
+void BuildGame(Scene& scene) {
+  SceneObject& managers = scene.CreateObject("Managers");
+  managers.AddComponent<TouchManager>();
+  managers.AddComponent<PlayerDirector>();
+  managers.AddComponent<ColorManager>().palettes = LoadPalettes();
+
+  SceneObject& directorObject = scene.CreateObject("GameDirector");
+  auto& director = directorObject.AddComponent<GameDirector>();
+
+  // The race: every level, the racers and the camera under one root.
+  SceneObject& race = scene.CreateObject("Game scene");
+  director.gameScene = Handle<SceneObject>(race);
+  SceneObject& levels = scene.CreateObject("Levels", &race.transform());
+  for (const auto& name : LevelBuilder::LevelNames())
+    if (LevelManager* level = LevelBuilder::Build(name, levels.transform(), kRacers))
+      director.listLevels.emplace_back(level);
+  SceneObject& racers = scene.CreateObject("Racers", &race.transform());
+  for (int i = 0; i < kRacers; ++i) director.players.emplace_back(&BuildRacer(racers.transform(), i));
+  BuildCameraRig(race.transform(), *director.players[0]);
+
+  // The interface: screen metrics first (the safe-area containers read
+  // them), the touch router, one canvas for every panel. The menu director
+  // comes after the directors above, which its set-up reads.
+  scene.CreateObject("DeviceManager").AddComponent<DeviceManager>();
+  scene.CreateObject("UiInput").AddComponent<UiInput>();
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<Canvas>();
+  canvasObject.AddComponent<UiRect>();
+  auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
+  BuildRacePanels(scene, canvas, menu);
+  BuildMenuPanels(scene, canvas, menu);
+}
+
+}  // namespace hop

@@ -1,0 +1,36 @@
+// The game's scenes ("0-Splash", "1-Game") and its racer template
+// ("Characters/Character000") as registered builders, one file each:
+// SplashBuilder.cpp, GameBuilder.cpp, RacerBuilder.cpp. The panels and the
+// levels the game scene holds are built by MenuPanelsBuilder,
+// RacePanelsBuilder and LevelBuilder.
+#pragma once
+#include <string>
+
+namespace hop {
+
+class ParticleEffect;
+class PlayerManager;
+class Scene;
+class SceneObject;
+class Transform;
+
+// Registers the scene builders and templates with the engine (idempotent).
+void RegisterGameContent();
+
+// "0-Splash": the game manager and the panel that fades out over the menu.
+void BuildSplash(Scene& scene);
+
+// "1-Game": the managers, every level, the racers, the camera and the panels.
+void BuildGame(Scene& scene);
+
+// "Characters/Character000": the racer's visual model.
+void BuildCharacter(SceneObject& root);
+
+// One racer as the game scene holds it: its controller, animation driver,
+// trigger volume, name label and effects (the model comes at its set-up).
+PlayerManager& BuildRacer(Transform& parent, int index);
+
+// A short effect played where something happened, as a child of `parent`.
+ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, int burst, float lifetime);
+
+}  // namespace hop
