@@ -4,6 +4,8 @@
 //   node browser_test.mjs BUILD_FOLDER
 //
 // What it checks, each step printing what it measured:
+// - every file comes with its content type, brotli or gzip as the browser asks; the app manifest and
+//   its icons are there;
 // - start-up: the canvas shows a picture (not blank) within 0.5 s of navigation and the menu comes
 //   within the splash's 1.7 s plus 0.5 s (best of three fresh visits, so a busy machine does not fail it);
 // - the name field takes text typed on the phone's keyboard, accents included ("Zoë");
@@ -190,6 +192,41 @@ async function shoot(page, name) {
 }
 
 // --- the checks ------------------------------------------------------------------------------------
+
+// scripts/serve sends each file with its type, as brotli or gzip when asked and raw otherwise; the app
+// manifest names the game, its icons (192 and 512 px PNGs), portrait, full screen and a theme colour.
+async function checkServing(origin, problems) {
+  const expected = { "index.html": "text/html", "hoprace.js": "text/javascript", "hoprace.wasm": "application/wasm",
+    "sw.js": "text/javascript", "manifest.webmanifest": "application/manifest+json", "icon-192.png": "image/png",
+    "icon-512.png": "image/png" };
+  const lines = [];
+  for (const [name, type] of Object.entries(expected)) {
+    const raw = readFileSync(path.join(folder, name));
+    for (const [accept, encoding] of [["br, gzip", "br"], ["gzip", "gzip"], ["identity", null]]) {
+      const response = await fetch(origin + name, { headers: { "Accept-Encoding": accept } });
+      const body = Buffer.from(await response.arrayBuffer());
+      const sent = response.headers.get("content-encoding");
+      const wanted = name.endsWith(".png") ? null : encoding;
+      const decoded = sent === "br" ? zlib.brotliDecompressSync(body) : sent === "gzip" ? zlib.gunzipSync(body) : body;
+      if (!response.headers.get("content-type")?.startsWith(type))
+        problems.push(`${name} served as ${response.headers.get("content-type")}, expected ${type}`);
+      if (sent !== wanted) problems.push(`${name} with Accept-Encoding "${accept}" came as ${sent}, expected ${wanted}`);
+      if (!decoded.equals(raw)) problems.push(`${name} (${sent || "raw"}) is not the file's content`);
+      if (encoding === "br") lines.push(`${name} ${raw.length} -> ${body.length} B`);
+    }
+  }
+  say(`served with types and encodings: ${lines.join(", ")}`);
+  const manifest = JSON.parse(readFileSync(path.join(folder, "manifest.webmanifest"), "utf8"));
+  if (manifest.name !== "Hop Race" || manifest.display !== "fullscreen" || manifest.orientation !== "portrait" ||
+      !/^#[0-9a-f]{6}$/i.test(manifest.theme_color || ""))
+    problems.push(`the app manifest lacks name, full screen, portrait or theme colour: ${JSON.stringify(manifest)}`);
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    const picture = icon && decodePng(readFileSync(path.join(folder, icon.src)));
+    if (!picture || picture.width !== size || picture.height !== size || colourCount(picture) < 4)
+      problems.push(`no ${size} px icon with a picture in the manifest`);
+  }
+}
 
 // Watches the canvas from the page's first script on: the first moment it holds a picture (more than
 // one colour in a small copy of it), in ms since navigation. The drawing buffer is kept for the copy.
@@ -496,6 +533,7 @@ async function main() {
   }
   const problems = [];
   try {
+    await checkServing(server.origin, problems);
     await checkStartUp(browser, server.origin, problems);
 
     const context = await newPhone(browser);
