@@ -1,14 +1,15 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
 // ("state", "player", "scenes", "errors", "time", "frames", "paused",
-// "button:NAME", "rect:NAME"); index.html?seed=N
-// replays the same random draws.
+// "button:NAME", "rect:NAME"); index.html?seed=N replays the same random
+// draws; index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
 
 #include <string>
 
+#include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/look/SceneLook.h"
@@ -31,6 +32,10 @@ namespace {
 EM_JS(double, hop_page_seed, (), {
   var seed = Number(new URLSearchParams(location.search).get("seed"));
   return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
+});
+// The page's "dev" parameter (index.html?dev=1): developer mode.
+EM_JS(int, hop_page_dev, (), {
+  return new URLSearchParams(location.search).get("dev") === "1" ? 1 : 0;
 });
 // clang-format on
 
@@ -96,6 +101,7 @@ void RunBrowserGame() {
   Random::Seed(pageSeed > 0 ? static_cast<std::uint64_t>(pageSeed)
                             : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
                                   static_cast<std::uint64_t>(emscripten_random() * 4294967296.0));
+  DevMode::SetEnabled(hop_page_dev() != 0);
   RegisterGameContent();
   WebPlatform::SetQuery(Query);
   // The canvas first, so the scenes start on the page's real screen size.

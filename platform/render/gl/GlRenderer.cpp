@@ -464,13 +464,14 @@ void GlRenderer::DrawOverlay(int width, int height) {
   int quads = 0;
 
   // Names above the racers, under the interface.
-  if (const auto camera = Camera::main())
-    for (const auto& label : engine.FindAll<Label3D>()) {
-      const Vector3 at = camera->WorldToScreenPoint(label->transform().position());
-      if (at.z <= camera->nearPlane) continue;
-      quads += AddText(g.overlay, g.glyphs, label->text, {at.x, at.y},
-                       static_cast<float>(height) * kLabelHeight, 0, label->color);
+  if (const auto camera = Camera::main()) {
+    const float pixels = static_cast<float>(height) * kLabelHeight;
+    for (const Label3D::Placement& shown : Label3D::Layout(*camera, pixels)) {
+      Color color = shown.label->color;
+      color.a = shown.alpha;
+      quads += AddText(g.overlay, g.glyphs, shown.label->text, shown.centre, pixels, 0, color);
     }
+  }
 
   auto canvases = engine.FindAll<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),

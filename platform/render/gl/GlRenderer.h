@@ -9,7 +9,7 @@
 //   gives it (renderers it gives none are skipped), seen through the main
 //   camera, with distance fog; translucent colours are drawn after the rest;
 // - particles as small boxes in their own colour;
-// - names of 3D labels, projected above their objects;
+// - names of 3D labels where their layout puts them (Label3D::Layout);
 // - the user interface: canvases by sort order, each tree depth first, images
 //   as coloured rectangles and texts in a built-in bitmap font, both faded by
 //   their fading groups.
