@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "app/ScreenReport.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
