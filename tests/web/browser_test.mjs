@@ -25,6 +25,7 @@
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -193,6 +194,20 @@ async function shoot(page, name) {
 
 // --- the checks ------------------------------------------------------------------------------------
 
+// The bytes as sent (no decoding on the way) and the headers of a GET.
+function get(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (response) => {
+      const parts = [];
+      response.on("data", (part) => parts.push(part));
+      response.on("end", () => resolve({
+        headers: new Map(Object.entries(response.headers).map(([k, v]) => [k.toLowerCase(), String(v)])),
+        body: Buffer.concat(parts),
+      }));
+    }).on("error", reject);
+  });
+}
+
 // scripts/serve sends each file with its type, as brotli or gzip when asked and raw otherwise; the app
 // manifest names the game, its icons (192 and 512 px PNGs), portrait, full screen and a theme colour.
 async function checkServing(origin, problems) {
@@ -203,9 +218,9 @@ async function checkServing(origin, problems) {
   for (const [name, type] of Object.entries(expected)) {
     const raw = readFileSync(path.join(folder, name));
     for (const [accept, encoding] of [["br, gzip", "br"], ["gzip", "gzip"], ["identity", null]]) {
-      const response = await fetch(origin + name, { headers: { "Accept-Encoding": accept } });
-      const body = Buffer.from(await response.arrayBuffer());
-      const sent = response.headers.get("content-encoding");
+      const response = await get(origin + name, { "Accept-Encoding": accept });
+      const body = response.body;
+      const sent = response.headers.get("content-encoding") ?? null;
       const wanted = name.endsWith(".png") ? null : encoding;
       const decoded = sent === "br" ? zlib.brotliDecompressSync(body) : sent === "gzip" ? zlib.gunzipSync(body) : body;
       if (!response.headers.get("content-type")?.startsWith(type))
