@@ -169,8 +169,9 @@ void StartGame(const Options& o) {
   Engine::Get().LoadSceneNow("0-Splash");
 }
 
+#ifdef HOP_DESKTOP
 // Taps the menu's Play button with a finger of its own: down in one frame
-// (`step` 0), up in the next (1).
+// (`step` 0), up in the next (1). The window's screenshot runs use it.
 void PressPlay(int& step) {
   using namespace hop;
   constexpr int kFinger = 9;
@@ -187,6 +188,7 @@ void PressPlay(int& step) {
       return;
     }
 }
+#endif
 
 int RunHeadless(const Options& o) {
   using namespace hop;
