@@ -199,7 +199,7 @@ bool WriteReport(const std::string& where, const std::string& text) {
 
 #ifdef HOP_DESKTOP
 // Taps the menu's Play button with a finger of its own: down in one frame
-// (`step` 0), up in the next (1).
+// (`step` 0), up in the next (1). The window's screenshot runs use it.
 void PressPlay(int& step) {
   using namespace hop;
   constexpr int kFinger = 9;
