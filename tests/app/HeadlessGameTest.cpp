@@ -128,10 +128,10 @@ TEST_F(HeadlessGameTest, NamesThatAreNotUtf8AreMendedNotFatal) {
 }
 
 TEST_F(HeadlessGameTest, AReportThatCannotBeWrittenFailsTheCommand) {
-  EXPECT_NE(Status("--seconds 1 --report /dev/full"), 0);
-  EXPECT_NE(Status("--seconds 1 --report '" + (dir_ / "no" / "such" / "folder" / "r.json").string() + "'"),
+  EXPECT_NE(Status("--seconds 3 --report /dev/full"), 0);
+  EXPECT_NE(Status("--seconds 3 --report '" + (dir_ / "no" / "such" / "folder" / "r.json").string() + "'"),
             0);
-  EXPECT_EQ(Status("--seconds 1 --report '" + (dir_ / "r.json").string() + "'"), 0);
+  EXPECT_EQ(Status("--seconds 3 --report '" + (dir_ / "r.json").string() + "'"), 0);
 }
 
 TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileSurvives) {
