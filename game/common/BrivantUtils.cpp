@@ -440,7 +440,16 @@ int BrivantUtils::GetYearWeek(DateTime date) {
   return week;
 }
 
-bool BrivantUtils::DatesAreInTheSameWeek(DateTime a, DateTime b) { return GetYearWeek(a) == GetYearWeek(b); }
+// The same calendar week, Monday to Sunday: GetYearWeek's blocks do not start
+// on Mondays outside January and repeat every year, so they cannot tell.
+bool BrivantUtils::DatesAreInTheSameWeek(DateTime a, DateTime b) {
+  using namespace std::chrono;
+  const auto monday = [](DateTime date) {
+    const sys_days day = floor<days>(date);
+    return day - (weekday(day) - Monday);
+  };
+  return monday(a) == monday(b);
+}
 
 // --- Digests and identifiers ---
 
@@ -552,8 +561,10 @@ Vector3 BrivantUtils::CalculatePositionAtTime(const Vector3& v, float time, floa
   return {v.x * time, 0.5f * gravityY * time * time + v.y * time, v.z * time};
 }
 
-Vector3 BrivantUtils::CalculateVelocityAtTime(const Vector3& v, float time, float angle, float gravityY) {
-  return {std::cos(angle) * v.x, gravityY * time + std::sin(angle) * v.y, std::cos(angle) * v.z};
+// The launch velocity already points along the launch angle (as
+// CalculateVelocityToPosition returns it), so only gravity changes it.
+Vector3 BrivantUtils::CalculateVelocityAtTime(const Vector3& v, float time, float /*angle*/, float gravityY) {
+  return {v.x, v.y + gravityY * time, v.z};
 }
 
 // --- Terrain ---

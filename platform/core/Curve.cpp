@@ -51,7 +51,9 @@ Curve Curve::FromJson(const Json& value, const std::string& where) {
 
 float Curve::Evaluate(float t) const {
   if (keys_.empty()) return 0;
-  if (t <= keys_.front().time) return keys_.front().value;
+  // Not above the first key, NaN included: a NaN time would otherwise fall
+  // through every comparison and past the end of the keys.
+  if (!(t > keys_.front().time)) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   auto next =
       std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const CurveKey& k) { return x < k.time; });

@@ -68,6 +68,11 @@ class Engine {
 
   // Time.
   double time() const { return time_; }
+  // Game time in whole ticks (microseconds), the unit timed waits count in;
+  // rounding to it absorbs the error of float durations such as 0.02f.
+  static constexpr double kTicksPerSecond = 1e6;
+  long long timeTicks() const { return timeTicks_; }
+  static long long TicksOf(double seconds);
   float deltaTime() const { return deltaTime_; }
   long long frameCount() const { return frameCount_; }
   long long fixedStepCount() const { return fixedCount_; }
@@ -144,7 +149,8 @@ class Engine {
   }
   void LogFailure(const Component* component, const char* step, const std::string& what);
 
-  // The application is quitting: every running component's quit hook runs.
+  // The application is quitting: every component's quit hook runs (enabled
+  // or not), then every sequence and delayed call is dropped.
   void Quit();
 
   // Engine-internal, called by objects and components.
@@ -164,7 +170,7 @@ class Engine {
   struct DelayedCall {
     Handle<Component> target;
     std::string name;
-    double due;
+    long long due;  // in ticks
     unsigned long long order;
   };
 
@@ -181,11 +187,13 @@ class Engine {
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void FlushDestroys();
+  void DestroyAllSequences();
   void CompactLists();
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
 
+  long long timeTicks_ = 0;
   double time_ = 0;
   float deltaTime_ = 0;
   float fixedAccumulator_ = 0;
