@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "game/flow/AutoplayBot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
@@ -19,6 +20,7 @@
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Serialise.h"
 #include "platform/core/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -33,91 +35,13 @@
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  bool autoplay = false;
-  int races = 1;
-  std::optional<std::string> name;
-  double seconds = 10;
-  unsigned long long seed = 1;
-  std::string dataDir;
-  std::string report = "-";
-  std::string screenshot;
-};
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
-               "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
-               "               [--report FILE|-]\n"
-               "       hoprace [--seed N] [--data-dir DIR]          (the desktop window)\n"
-               "       hoprace --screenshot FILE.png --seconds S [--autoplay] [--seed N] [--data-dir DIR]\n");
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs %s\n", a.c_str(), what);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    try {
-      if (a == "--headless") {
-        o.headless = true;
-      } else if (a == "--autoplay") {
-        o.autoplay = true;
-      } else if (a == "--races") {
-        const char* v = value("a number of races");
-        if (!v) return false;
-        o.races = std::stoi(v);
-        if (o.races < 0) throw std::invalid_argument("races");
-      } else if (a == "--name") {
-        const char* v = value("a name");
-        if (!v) return false;
-        o.name = v;
-      } else if (a == "--seconds") {
-        const char* v = value("a number of seconds");
-        if (!v) return false;
-        o.seconds = std::stod(v);
-      } else if (a == "--seed") {
-        const char* v = value("a number");
-        if (!v) return false;
-        o.seed = std::stoull(v);
-      } else if (a == "--data-dir") {
-        const char* v = value("a folder");
-        if (!v) return false;
-        o.dataDir = v;
-      } else if (a == "--screenshot") {
-        const char* v = value("a PNG file");
-        if (!v) return false;
-        o.screenshot = v;
-      } else if (a == "--report") {
-        const char* v = value("a file or -");
-        if (!v) return false;
-        o.report = v;
-      } else {
-        std::fprintf(stderr, "unknown option %s\n", a.c_str());
-        return false;
-      }
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "%s: not a valid value\n", a.c_str());
-      return false;
-    }
-  }
-  if (!(o.seconds >= 0)) {
-    std::fprintf(stderr, "--seconds must not be negative\n");
-    return false;
-  }
-  return true;
-}
+using Options = hop::CommandLine;
 
 // Storage, randomness and the first scene, the same in every run.
 void StartGame(const Options& o) {
   using namespace hop;
   HeadlessPlatform::UseDataFolder(o.dataDir);
+  if (!o.contentDir.empty()) Resources::SetContentDir(o.contentDir);
   Random::Seed(o.seed);
   RegisterGameContent();
   Engine::Get().LoadSceneNow("0-Splash");
@@ -144,6 +68,7 @@ int RunHeadless(const Options& o) {
     stats = platform.Run(
         limit,
         [&](long long frame) {
+          if (!ContentFailure().empty()) return false;
           if (bot->racesDone() < o.races) return true;
           if (endedAt < 0) endedAt = frame;
           return frame - endedAt < kAfterLastRace;
@@ -154,7 +79,7 @@ int RunHeadless(const Options& o) {
         [&] { bot->AfterFrame(); });
   } else {
     const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
-    stats = platform.Run(frames);
+    stats = platform.Run(frames, [](long long) { return ContentFailure().empty(); });
   }
 
   nlohmann::json report;
@@ -163,6 +88,7 @@ int RunHeadless(const Options& o) {
   report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
   report["scenes"] = engine.LoadedSceneNames();
   report["errors"] = Log::LinesOf(LogLevel::Error);
+  if (!ContentFailure().empty()) report["content_error"] = ContentFailure();
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
   if (bot) report["races"] = bot->RacesJson();
   // The panels on screen at the end: showing, on an active object.
@@ -194,25 +120,28 @@ int RunHeadless(const Options& o) {
       return 1;
     }
   }
-  return 0;
+  // Content the game cannot run without was broken: the run failed.
+  return ContentFailure().empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) {
-    Usage();
-    return 2;
+  if (const auto problem = Options::Parse(argc, argv, options)) {
+    std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
+    return Options::kBadUsage;
   }
+  if (options.help) {
+    std::fputs(Options::Usage(), stdout);
+    return 0;
+  }
+  if (options.contentDir.empty())
+    options.contentDir = hop::Resources::InstalledContentDir(argc > 0 ? argv[0] : "");
 #ifdef __EMSCRIPTEN__
   // In a page the browser drives the game; under Node it plays headless.
   if (!options.headless && hop::WebPlatform::InBrowser()) hop::RunBrowserGame();
 #endif
-  if (!options.screenshot.empty() && options.headless) {
-    std::fprintf(stderr, "--screenshot needs the window, not --headless\n");
-    return 2;
-  }
 #ifdef HOP_DESKTOP
   if (!options.headless) {
     hop::DesktopOptions desktop;
@@ -229,6 +158,8 @@ int main(int argc, char** argv) {
       desktop.afterFrame = [&] { bot->AfterFrame(); };
     }
     const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
+    // The window showed the content error screen: the run failed.
+    if (result == 0 && !hop::ContentFailure().empty()) return 1;
     if (result != 3 || !options.screenshot.empty()) return result;
     // No window here: the game plays on headless from where it stands.
     std::fprintf(stderr, "no window: playing headless instead\n");
