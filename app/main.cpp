@@ -11,19 +11,20 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
-#include "game/flow/AutoplayBot.h"
+#include "game/flow/ContentFailure.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
-#include "platform/core/Serialise.h"
-#include "platform/core/Settings.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/maths/Random.h"
+#include "platform/storage/Serialise.h"
+#include "platform/storage/Settings.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/physics/Physics.h"
-#include "tests/platform/physics/MirroredScene.h"
+#include "tests/support/MirroredScene.h"
 
 namespace hop {
 namespace {

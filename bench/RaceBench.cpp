@@ -4,13 +4,13 @@
 
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 namespace {

@@ -18,12 +18,13 @@
 
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
-#include "game/flow/LevelLoader.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/ColorPalette.h"
+#include "game/scenes/LevelBuilder.h"
 #include "platform/anim/AnimationGraph.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 namespace {
@@ -54,7 +55,7 @@ void ReadLevel(const std::string& text) {
   Engine& engine = Engine::Get();
   engine.Reset();
   Transform& parent = engine.ActiveScene().CreateObject("Levels").transform();
-  if (LevelManager* level = LevelLoader::Build("Fuzz", text, parent, 4)) level->object().SetActive(true);
+  if (LevelManager* level = LevelBuilder::Build("Fuzz", text, parent, 4)) level->object().SetActive(true);
   engine.Reset();
 }
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes platform/core/UnicodeCategories.inc: the Unicode general category of
+"""Writes platform/text/UnicodeCategories.inc: the Unicode general category of
 every code point, as the start of each run of equal categories.
 
 The data comes from Python's unicodedata module (the Unicode Character
 Database of the Python build). Run it again after moving to a newer Python to
 pick up a newer Unicode version:
 
-    python3 tools/make_unicode_categories.py > platform/core/UnicodeCategories.inc
+    python3 tools/make_unicode_categories.py > platform/text/UnicodeCategories.inc
 """
 import sys
 import unicodedata

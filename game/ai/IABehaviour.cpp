@@ -15,7 +15,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

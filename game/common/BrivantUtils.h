@@ -4,6 +4,12 @@
 // resets, textures, the touch check, tweens, the connectivity check, binary
 // serialisation) and the inert log and message operations. Every operation
 // keeps no state.
+//
+// The definitions are split by topic:
+//   BrivantUtils.cpp          colours and their text, number and text parsing, text cleaning, digests
+//   BrivantUtilsTime.cpp      durations and dates
+//   BrivantUtilsGeometry.cpp  angles and rotations, 2D geometry, ballistics, terrain, rigid-body resets
+//   BrivantUtilsServices.cpp  textures, the connectivity check, the touch check, tweens
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -16,7 +22,7 @@
 #include <vector>
 
 #include "game/common/Md5.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/ListenerList.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 

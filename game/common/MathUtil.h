@@ -1,6 +1,6 @@
 // Number helpers of the studio library.
 #pragma once
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -7,10 +7,10 @@
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
 #include "game/racers/PlayerManager.h"
-#include "platform/core/Analytics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
+#include "platform/storage/Analytics.h"
 
 namespace hop {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Curve.h"
 #include "platform/core/Resources.h"
+#include "platform/maths/Curve.h"
 
 namespace hop {
 

@@ -7,14 +7,22 @@
 
 namespace hop {
 
+// Physics layers the level content and the racers live on.
+namespace Layers {
+inline constexpr int kFloor = 8;
+inline constexpr int kCollectable = 9;
+inline constexpr int kPlayer = 10;
+inline constexpr int kWorldLimits = 11;
+}  // namespace Layers
+
 class LayerManager : public DataAsset<LayerManager> {
  public:
   static constexpr const char* kResourceName = "LayerManager";
 
-  std::int32_t floorMask = 1 << 8;
-  std::int32_t collectableMask = 1 << 9;
-  std::int32_t playerMask = 1 << 10;
-  std::int32_t worldLimitsMask = 1 << 11;
+  std::int32_t floorMask = 1 << Layers::kFloor;
+  std::int32_t collectableMask = 1 << Layers::kCollectable;
+  std::int32_t playerMask = 1 << Layers::kPlayer;
+  std::int32_t worldLimitsMask = 1 << Layers::kWorldLimits;
 
   void ReadFrom(const JsonFields& fields);
 };

@@ -5,8 +5,8 @@
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Serialise.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Serialise.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 

@@ -1,7 +1,7 @@
 #include "game/flow/SplashDirector.h"
 
+#include "game/flow/ContentFailure.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"

@@ -7,7 +7,7 @@
 #include "game/common/BrivantUtils.h"
 #include "game/flow/GameParameters.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

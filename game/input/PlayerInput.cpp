@@ -9,7 +9,7 @@
 #include "game/input/TouchManager.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 
 namespace hop {
 

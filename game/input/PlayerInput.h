@@ -3,9 +3,9 @@
 // steering value (by GameParameters::controlType) and hands it to the racer.
 #pragma once
 #include "platform/core/Handle.h"
-#include "platform/core/Input.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

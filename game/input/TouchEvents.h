@@ -2,7 +2,7 @@
 // ends or is cancelled. Listeners subscribe when told of the new finger.
 #pragma once
 #include "game/common/EventsManager.h"
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

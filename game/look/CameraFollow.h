@@ -4,8 +4,8 @@
 // matter of tweening the markers. It also holds the speed-line effects on
 // the camera that racers play during trampoline jumps.
 #pragma once
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

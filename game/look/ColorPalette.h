@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Math.h"
 #include "platform/core/Resources.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

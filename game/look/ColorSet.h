@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
 #include "game/look/SceneLook.h"
 
-#include "game/flow/LevelLoader.h"
+#include "game/flow/LayerManager.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

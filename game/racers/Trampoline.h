@@ -7,8 +7,8 @@
 
 #include "platform/anim/AnimationName.h"
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -5,7 +5,7 @@
 // authored, captured at creation.
 #pragma once
 #include "platform/core/Object.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 
 namespace hop {
 

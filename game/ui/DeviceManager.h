@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "game/common/EventsManager.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

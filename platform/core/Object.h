@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -14,7 +14,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

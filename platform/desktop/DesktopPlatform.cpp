@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/TextInput.h"

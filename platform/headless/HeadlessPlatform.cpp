@@ -3,9 +3,9 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/core/Analytics.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

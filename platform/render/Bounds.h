@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

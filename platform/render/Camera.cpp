@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 
 namespace hop {
 

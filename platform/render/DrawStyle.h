@@ -5,7 +5,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

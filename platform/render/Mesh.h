@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/render/Bounds.h"
 
 namespace hop {

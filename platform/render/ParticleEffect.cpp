@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/render/RenderTexture.h"
 
 namespace hop {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/core/Handle.h"
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/tween/Ease.h"
 
 namespace hop {

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 #include "platform/tween/Tween.h"
 
 namespace hop {

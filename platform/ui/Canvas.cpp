@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 
 namespace hop {
 

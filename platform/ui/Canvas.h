@@ -3,8 +3,8 @@
 // scale that matches the screen to a reference resolution by width, by height
 // or by a blend of the two. Canvases with a higher sort order lie on top.
 #pragma once
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include "platform/core/Engine.h"
 #include "platform/core/ListenerList.h"
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

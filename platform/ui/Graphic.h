@@ -2,8 +2,8 @@
 // and whether the element catches touches. Touches that land on a catching
 // element go to the nearest control on it or above it, or stop there.
 #pragma once
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

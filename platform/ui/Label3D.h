@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

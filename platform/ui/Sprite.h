@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/TextField.h"
 
-#include "platform/core/Unicode.h"
+#include "platform/text/Unicode.h"
 
 namespace hop {
 

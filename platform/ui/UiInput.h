@@ -13,8 +13,8 @@
 #pragma once
 #include <map>
 
-#include "platform/core/Input.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

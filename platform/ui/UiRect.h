@@ -7,9 +7,9 @@
 // canvas scale and the transforms' scales turn into pixels. A rectangle on a
 // canvas object is the whole screen. A new rectangle fills its parent.
 #pragma once
-#include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/Analytics.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"

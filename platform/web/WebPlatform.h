@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 
 namespace hop {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Analytics.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 

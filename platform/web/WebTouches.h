@@ -8,7 +8,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 

@@ -15,10 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "game/flow/GameScenes.h"
+#include "game/scenes/GameContent.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Random.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/HelpAIPoint.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -16,9 +16,9 @@
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/common/BrivantUtils.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 namespace {

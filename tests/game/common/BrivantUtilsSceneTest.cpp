@@ -10,7 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/tween/Tweens.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Errors.h"
-#include "platform/core/Input.h"
-#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/common/RandomBag.h"
 #include "game/common/Singleton.h"
 #include "game/common/TransformExtensions.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 namespace {

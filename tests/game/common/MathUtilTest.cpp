@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/common/MathUtil.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 namespace {

@@ -10,16 +10,16 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/CameraFollow.h"
 #include "game/racers/PlayerManager.h"
-#include "platform/core/Analytics.h"
-#include "platform/core/Random.h"
-#include "platform/core/Settings.h"
+#include "game/scenes/GameContent.h"
+#include "platform/maths/Random.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/Label3D.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/flow/PlayerDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Settings.h"
+#include "platform/storage/Settings.h"
 
 namespace hop {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "game/flow/DontDestroyOnLoad.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/SplashDirector.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/ui/PanelTransitions.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
-#include "tests/game/ui/MenuScene.h"
+#include "tests/support/MenuScene.h"
 
 namespace hop {
 namespace {

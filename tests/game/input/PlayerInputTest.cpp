@@ -12,8 +12,8 @@
 #include "game/input/TouchManager.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
-#include "tests/platform/EngineFixture.h"
+#include "platform/input/Screen.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/input/TouchManager.h"
 #include "platform/core/Log.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

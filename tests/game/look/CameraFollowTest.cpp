@@ -4,8 +4,8 @@
 
 #include "game/flow/GameManager.h"
 #include "game/look/CameraFollow.h"
-#include "platform/core/Math.h"
-#include "tests/platform/EngineFixture.h"
+#include "platform/maths/Math.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "game/look/ColorManager.h"
 #include "game/look/RandomMaterialFromList.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

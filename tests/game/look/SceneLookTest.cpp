@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/LevelLoader.h"
+#include "game/flow/LayerManager.h"
 #include "game/look/SceneLook.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

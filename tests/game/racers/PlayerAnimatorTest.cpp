@@ -8,7 +8,7 @@
 
 #include "game/racers/PlayerAnimator.h"
 #include "platform/anim/AnimationStateMachine.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

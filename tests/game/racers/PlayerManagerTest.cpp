@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/input/PlayerInput.h"
-#include "tests/game/racers/RacerScene.h"
+#include "tests/support/RacerScene.h"
 
 namespace hop::testing {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Label3D.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

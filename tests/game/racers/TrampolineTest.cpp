@@ -2,7 +2,7 @@
 // orientation, with the speed lines pointing the way.
 #include <gtest/gtest.h>
 
-#include "tests/game/racers/RacerScene.h"
+#include "tests/support/RacerScene.h"
 
 namespace hop::testing {
 namespace {

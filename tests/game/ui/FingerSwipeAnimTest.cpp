@@ -8,7 +8,7 @@
 
 #include "game/ui/FingerSwipeAnim.h"
 #include "platform/ui/Image.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

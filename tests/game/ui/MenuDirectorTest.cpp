@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "game/flow/GameDirector.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/LevelManager.h"
 #include "game/input/DebugMenu.h"
 #include "game/look/CameraFollow.h"
 #include "game/look/ColorManager.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
@@ -26,7 +26,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
-#include "tests/game/ui/MenuScene.h"
+#include "tests/support/MenuScene.h"
 
 namespace hop {
 namespace {

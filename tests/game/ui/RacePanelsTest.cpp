@@ -16,6 +16,7 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/look/ColorManager.h"
 #include "game/look/ColorPalette.h"
+#include "game/scenes/RacePanelsBuilder.h"
 #include "game/ui/DeviceManager.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
@@ -23,12 +24,11 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
-#include "game/ui/RacePanelsLayout.h"
-#include "platform/core/Analytics.h"
-#include "platform/core/Input.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
@@ -38,7 +38,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
-#include "tests/game/racers/RacerScene.h"
+#include "tests/support/RacerScene.h"
 
 namespace hop {
 namespace {

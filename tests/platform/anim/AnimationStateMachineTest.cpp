@@ -4,7 +4,7 @@
 
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
-#include "platform/core/Curve.h"
 #include "platform/core/Engine.h"
-#include "tests/platform/EngineFixture.h"
+#include "platform/maths/Curve.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

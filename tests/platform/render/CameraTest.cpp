@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "tests/platform/EngineFixture.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/maths/Random.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace hop {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/FadingGroup.h"
-#include "tests/platform/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"

@@ -1,0 +1,311 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ai/HelpAIPoint.h"
+#include "game/common/BrivantUtils.h"
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/racers/PlayerAnimator.h"
+#include "game/racers/PlayerManager.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelMenu.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label3D.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+namespace {
+
+constexpr int kSteerFinger = 0;
+constexpr int kTapFinger = 7;
+constexpr int kTapFrames = 3;         // down, up, one frame to settle
+constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
+constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
+constexpr int kRestsPerRace = 3;
+constexpr float kLookAhead = 200.0f;     // units of course the bot looks along before a rest
+constexpr float kMaxSideSpeed = 4.0f;    // units per second the bot asks for
+constexpr float kReachDistance = 5.0f;   // a guide point this close is passed
+constexpr float kRecentreOffset = 0.3f;  // of the screen width
+constexpr int kGiveUpFrames = 600;       // frames to wait for a button before calling it a fault
+
+GameState State() { return GameManager::instance->gameState; }
+
+Vector2 Centre(const Component& c) {
+  const auto rect = c.GetComponent<UiRect>();
+  if (!rect) return {Screen::width() / 2.0f, Screen::height() / 2.0f};
+  const Rect r = rect->screenRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+std::string NameOf(const PlayerManager& racer) {
+  return racer.nameText ? racer.nameText->text : racer.object().name;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(std::optional<std::string> name) : name_(std::move(name)) {}
+
+Button* AutoplayBot::FindButton(const char* name) const {
+  for (auto& b : Engine::Get().FindAll<Button>())
+    if (b->IsRunning() && b->interactable && b->object().name.find(name) != std::string::npos) return b.Raw();
+  return nullptr;
+}
+
+void AutoplayBot::Tap(Button& button) {
+  Input::FingerDown(kTapFinger, Centre(button));
+  tapFrames_ = kTapFrames;
+}
+
+void AutoplayBot::BeforeFrame() {
+  // A tap: the finger goes down, lifts a frame later, and the bot waits one
+  // more frame so the lift is reported before anything else is touched.
+  if (tapFrames_ > 0) {
+    if (--tapFrames_ == 1) Input::FingerUp(kTapFinger);
+    return;
+  }
+  if (!GameManager::instance) return;
+  Engine& engine = Engine::Get();
+  ++waitFrames_;
+  switch (phase_) {
+    case Phase::WaitMenu:
+      if (MenuDirector::instance && State() == GameState::Menu && !engine.FindScene("0-Splash")) {
+        phase_ = name_ ? Phase::Rename : Phase::StartRace;
+        waitFrames_ = 0;
+      }
+      break;
+    case Phase::Rename: {
+      TextField& field = *MenuDirector::instance->panelMenu->inputName;
+      if (!field.isFocused()) {
+        Input::FingerDown(kTapFinger, Centre(field));
+        tapFrames_ = kTapFrames;
+      } else {
+        // Select everything typed so far, then type the new name.
+        for (std::size_t i = 0; i < field.text().size(); ++i) TextInput::Backspace();
+        TextInput::Type(*name_);
+        TextInput::Submit();
+        phase_ = Phase::StartRace;
+        waitFrames_ = 0;
+      }
+      break;
+    }
+    case Phase::StartRace:
+      if (Button* play = FindButton("Play")) {
+        Tap(*play);
+        phase_ = Phase::WaitRace;
+        waitFrames_ = 0;
+      } else if (waitFrames_ > kGiveUpFrames) {
+        // A menu without its Play button is a fault the report must show.
+        Log::Error("autoplay: the menu shows no Play button; starting the race directly");
+        GameDirector::instance->Setup();
+        phase_ = Phase::WaitRace;
+        waitFrames_ = 0;
+      }
+      break;
+    case Phase::WaitRace:
+      break;
+    case Phase::Racing:
+      if (GameDirector::instance->players.empty()) break;
+      Steer(*GameDirector::instance->players[0]);
+      break;
+    case Phase::WaitResult:
+      if (Button* next = FindButton("Next")) {
+        Tap(*next);
+        phase_ = Phase::WaitRace;
+        waitFrames_ = 0;
+      } else if (waitFrames_ > kGiveUpFrames) {
+        Log::Error("autoplay: no next-race button appeared after the race; starting the next race directly");
+        GameDirector::instance->Setup();
+        phase_ = Phase::WaitRace;
+        waitFrames_ = 0;
+      }
+      break;
+    case Phase::NextRace:
+      break;
+  }
+}
+
+void AutoplayBot::Steer(PlayerManager& me) {
+  const float w = static_cast<float>(Screen::width());
+  const float dt = Time::deltaTime();
+  if (!fingerDown_) {
+    if (liftLeft_ > 0) {
+      liftLeft_ -= dt;
+      return;
+    }
+    touchPoint_ = finger_ = {w / 2, Screen::height() * 0.25f};
+    Input::FingerDown(kSteerFinger, finger_);
+    fingerDown_ = true;
+    return;
+  }
+
+  AdvanceGuide(me);
+  const Vector3 p = me.transform().position();
+  const Vector3 f = me.transform().forward();
+  Vector3 toTarget = target_ - p;
+  toTarget.y = 0;
+  const float angle = Vec::SignedAngle(f, toTarget, Vec::kUp);
+  const float side = std::clamp(angle / 30.0f * kMaxSideSpeed, -kMaxSideSpeed, kMaxSideSpeed);
+  // Sideways units per second from a finger speed, in the drag mode the
+  // game uses: the change of the normalised offset times the gain.
+  const GameParameters& params = GameParameters::Instance();
+  const float gain = std::max(1e-3f, params.speedDrag * params.dragSensitivity);
+  finger_.x += side / gain * w;
+  finger_.x = std::clamp(finger_.x, 0.02f * w, 0.98f * w);
+  Input::FingerMove(kSteerFinger, finger_);
+
+  // Now and then the finger lifts, as a person's does, and comes back
+  // centred: for a moment, or for a rest in which the racer stops. Only
+  // over floor, and a rest only at the very end of a hop, so the racer
+  // stops where a hop ends and its later hops still land where they would.
+  liftTimer_ += dt;
+  const bool farFromCentre = std::abs(finger_.x - touchPoint_.x) > kRecentreOffset * w;
+  if ((liftTimer_ > kLiftEvery || farFromCentre) && FloorAhead(me, 0, 6)) {
+    const float phase = me.playerAnimator->GetJumpAnimationNormalizedTime();
+    // A rest moves where the later hops end, so only where the floor runs
+    // on unbroken to the next trampoline or the exit.
+    const bool rest = !farFromCentre && rests_ < kRestsPerRace && UnbrokenToNextJumpOrExit(me);
+    if (!rest || (phase >= 0.88f && phase < 0.94f)) {
+      liftTimer_ = 0;
+      Input::FingerUp(kSteerFinger);
+      fingerDown_ = false;
+      liftLeft_ = rest ? kRestSeconds : 0;
+      if (rest) ++rests_;
+    }
+  }
+}
+
+void AutoplayBot::AdvanceGuide(PlayerManager& me) {
+  if (!guide_) {
+    guide_ = GameDirector::instance->currentLevel().startingPoint;
+    target_ = me.transform().position() + me.transform().forward() * 10.0f;
+  }
+  const Vector3 p = me.transform().position();
+  for (int guard = 0; guard < 4; ++guard) {
+    const Vector3 g = guide_->transform().position();
+    const bool behind = glm::dot(g - p, me.transform().forward()) < 0;
+    if (guide_ != GameDirector::instance->currentLevel().startingPoint && !behind &&
+        BrivantUtils::Distance2D(g, p) >= kReachDistance) {
+      target_ = g;
+      return;
+    }
+    if (guide_->nextPoints.empty()) {
+      target_ = g;
+      return;
+    }
+    // The most likely branch.
+    Handle<HelpAIPoint> best = guide_->nextPoints.front();
+    for (auto& n : guide_->nextPoints)
+      if (n->alternativeProbability > best->alternativeProbability) best = n;
+    guide_ = best;
+  }
+  target_ = guide_->transform().position();
+}
+
+bool AutoplayBot::FloorAhead(const PlayerManager& me, float from, float to) const {
+  const Vector3 p = me.transform().position();
+  const Vector3 f = me.transform().forward();
+  for (float d = from; d <= to; d += 1.0f) {
+    RaycastHit hit;
+    if (!Physics::Raycast(p + f * d + Vector3(0, 1, 0), {0, -1, 0}, 2.0f, LayerManager::Instance().floorMask,
+                          &hit))
+      return false;
+  }
+  return true;
+}
+
+bool AutoplayBot::UnbrokenToNextJumpOrExit(const PlayerManager& me) const {
+  const Vector3 p = me.transform().position();
+  const Vector3 f = me.transform().forward();
+  const int floor = LayerManager::Instance().floorMask;
+  for (float d = 0; d <= kLookAhead; d += 1.0f) {
+    const Vector3 at = p + f * d;
+    RaycastHit hit;
+    if (Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 6.0f, 1 << 0, &hit) &&
+        (hit.collider->object().CompareTag("Trampoline") || hit.collider->object().CompareTag("Exit")))
+      return true;
+    if (!Physics::Raycast(at + Vector3(0, 1, 0), {0, -1, 0}, 2.0f, floor, &hit)) return false;
+  }
+  return false;
+}
+
+void AutoplayBot::EndRace(const std::string& outcome) {
+  GameDirector& director = *GameDirector::instance;
+  current_.outcome = outcome;
+  current_.coins = director.amountCollectable;
+  current_.seconds = Engine::Get().time() - raceStart_;
+  current_.arrivals.clear();
+  const PlayerManager* me = director.players.empty() ? nullptr : director.players[0].Raw();
+  const auto& order = director.listPositionPlayer();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!order[i]) continue;
+    current_.arrivals.push_back(NameOf(*order[i]));
+    if (order[i].Raw() == me) current_.position = static_cast<int>(i) + 1;
+  }
+  races_.push_back(current_);
+  if (fingerDown_) Input::FingerUp(kSteerFinger);
+  fingerDown_ = false;
+  guide_ = nullptr;
+}
+
+void AutoplayBot::AfterFrame() {
+  if (!GameManager::instance || !GameDirector::instance) return;
+  GameDirector& director = *GameDirector::instance;
+  if (phase_ == Phase::WaitRace && State() == GameState::Game) {
+    phase_ = Phase::Racing;
+    raceStart_ = Engine::Get().time();
+    current_ = RaceRecord{};
+    current_.level = director.LevelText();
+    liftTimer_ = 0;
+    rests_ = 0;
+    waitFrames_ = 0;
+  }
+  if (phase_ != Phase::Racing) return;
+  const float floorOut = GameParameters::Instance().gameOverHeight;
+  for (auto& racer : director.players) {
+    if (!racer || racer->transform().position().y >= floorOut) continue;
+    const std::string name = NameOf(*racer);
+    if (std::find(current_.falls.begin(), current_.falls.end(), name) == current_.falls.end())
+      current_.falls.push_back(name);
+  }
+  if (State() == GameState::GameOver || State() == GameState::EndPhase) {
+    const auto& order = director.listPositionPlayer();
+    const bool arrived = std::any_of(order.begin(), order.end(),
+                                     [&](auto& r) { return r.Raw() == director.players[0].Raw(); });
+    EndRace(arrived ? "finished" : "lost");
+    phase_ = Phase::WaitResult;
+    waitFrames_ = 0;
+  } else if (Engine::Get().time() - raceStart_ > kRaceTimeLimit) {
+    EndRace("unfinished");
+    director.Setup();
+    phase_ = Phase::WaitRace;
+    waitFrames_ = 0;
+  }
+}
+
+nlohmann::json AutoplayBot::RacesJson() const {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& r : races_) {
+    out.push_back({{"level", r.level},
+                   {"outcome", r.outcome},
+                   {"position", r.position ? nlohmann::json(*r.position) : nlohmann::json()},
+                   {"coins", r.coins},
+                   {"seconds", r.seconds},
+                   {"falls", r.falls},
+                   {"arrivals", r.arrivals}});
+  }
+  return out;
+}
+
+}  // namespace hop

@@ -1,0 +1,77 @@
+// A bot that plays whole races headless as a person would: it taps the
+// menu's Play button, holds a finger down and drags it to steer towards the
+// way ahead, lifts it now and then on safe ground, and taps the next-race
+// button of each result panel. Every touch goes through the platform's touch
+// list, exactly like a real finger. It also keeps the record of each race
+// for the headless report.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/maths/Math.h"
+
+namespace hop {
+
+class Button;
+class HelpAIPoint;
+class PlayerManager;
+
+struct RaceRecord {
+  std::string level;
+  std::string outcome = "unfinished";  // finished, lost or unfinished
+  std::optional<int> position;
+  int coins = 0;
+  double seconds = 0;
+  std::vector<std::string> falls;
+  std::vector<std::string> arrivals;
+};
+
+class AutoplayBot {
+ public:
+  static constexpr double kRaceTimeLimit = 150;  // seconds before a race counts as unfinished
+
+  // `name`: typed into the menu's name field before the first race.
+  explicit AutoplayBot(std::optional<std::string> name = std::nullopt);
+
+  // Feeds the touches for the coming frame.
+  void BeforeFrame();
+  // Looks at what the frame did (race start, falls, the end).
+  void AfterFrame();
+
+  int racesDone() const { return static_cast<int>(races_.size()); }
+  const std::vector<RaceRecord>& races() const { return races_; }
+  nlohmann::json RacesJson() const;
+
+ private:
+  enum class Phase { WaitMenu, Rename, StartRace, WaitRace, Racing, WaitResult, NextRace };
+
+  void Tap(Button& button);
+  Button* FindButton(const char* name) const;
+  void Steer(PlayerManager& me);
+  void AdvanceGuide(PlayerManager& me);
+  bool FloorAhead(const PlayerManager& me, float from, float to) const;
+  bool UnbrokenToNextJumpOrExit(const PlayerManager& me) const;
+  void EndRace(const std::string& outcome);
+
+  std::optional<std::string> name_;
+  Phase phase_ = Phase::WaitMenu;
+  int waitFrames_ = 0;
+  // The finger: down, where it went down and where it is.
+  bool fingerDown_ = false;
+  int tapFrames_ = 0;
+  Vector2 touchPoint_{0, 0};
+  Vector2 finger_{0, 0};
+  float liftTimer_ = 0;
+  float liftLeft_ = 0;
+  int rests_ = 0;
+  Handle<HelpAIPoint> guide_;
+  Vector3 target_{0, 0, 0};
+  double raceStart_ = 0;
+  RaceRecord current_;
+  std::vector<RaceRecord> races_;
+};
+
+}  // namespace hop

@@ -1,0 +1,158 @@
+#include "game/scenes/MenuPanelsBuilder.h"
+
+#include <string>
+
+#include "game/input/DebugMenu.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/ContainerFixRatio.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelMenu.h"
+#include "game/ui/PanelTransitions.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+
+namespace {
+
+using namespace UiBuilder;
+
+constexpr Color kField{1, 1, 1, 0.85f};
+constexpr Color kVeil{0.08f, 0.08f, 0.12f, 1};
+constexpr Color kWindow{0.1f, 0.1f, 0.14f, 0.92f};
+
+struct TuningRow {
+  Handle<Slider> slider;
+  Handle<TextField> field;
+};
+
+TuningRow BuildTuningRow(Scene& scene, SceneObject& window, const std::string& name, float anchorY,
+                         float maxValue) {
+  SceneObject& row = AddElement(scene, &window, name, {{0, anchorY}, {1, anchorY}, {0, 220}, {0, 0}});
+  AddText(scene, row, "Title", {{0, 1}, {1, 1}, {-80, 70}, {0, -35}, {0.5f, 0.5f}}, name, 44);
+
+  SceneObject& sliderObject =
+      AddElement(scene, &row, "Slider", {{0, 0.3f}, {0.65f, 0.3f}, {-60, 90}, {30, 0}});
+  AddPicture(sliderObject, "UI/SliderTrack", kFaint);
+  Slider& slider = sliderObject.AddComponent<Slider>();
+  slider.minValue = 0;
+  slider.maxValue = maxValue;
+
+  SceneObject& fieldObject =
+      AddElement(scene, &row, "InputField", {{0.65f, 0.3f}, {1, 0.3f}, {-60, 100}, {0, 0}});
+  AddPicture(fieldObject, "UI/Field", kField);
+  TextField& field = fieldObject.AddComponent<TextField>();
+  return {Handle<Slider>(slider), Handle<TextField>(field)};
+}
+
+Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
+  SceneObject& o = AddElement(scene, &root, "PanelMenu", kFill);
+  PanelMenu& menu = MakePanel<PanelMenu>(o, Transition::Fade, Transition::Fade, 0.3f);
+
+  SceneObject& top = AddEdgeBar(scene, o, "TopBar", Band(0.9f, 1), AnchorType::Top);
+  AddPicture(AddElement(scene, &top, "CoinIcon", Centred({0, 0.5f}, {96, 96}, {100, 0})), "UI/Coin", kWhite);
+  menu.textCoins =
+      &AddText(scene, top, "Coins", {{0, 0.5f}, {0, 0.5f}, {420, 96}, {170, 0}, {0, 0.5f}}, "0", 72);
+  // Small and faint in the corner: for whoever tunes the steering, out of a player's way.
+  out.buttonDebug = &AddButton(scene, top, "ButtonDebug", Centred({1, 0.5f}, {72, 72}, {-70, 0}), "UI/Gear",
+                               kFaint, "", 24, kWhite);
+
+  SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.64f}, {700, 320}));
+  menu.levelMenu = &level;
+  menu.textLevel = &AddText(scene, level, "Level", kFill, "Level \n1", 110);
+
+  SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.46f}, {820, 130}));
+  AddPicture(name, "UI/Field", kField);
+  TextField& field = name.AddComponent<TextField>();
+  field.characterLimit = 0;
+  menu.inputName = &field;
+  field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
+
+  SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
+  Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",
+                           kGold, "PLAY", 88, kInk);
+  play.onClick.Subscribe(menu, &PanelMenu::Play);
+  out.buttonPlay = &play;
+  return Handle<PanelMenu>(menu);
+}
+
+Handle<PanelTransitions> BuildLoading(Scene& scene, const Canvas& canvas) {
+  // A canvas of its own above every other, so the veil also covers panels
+  // built after these.
+  SceneObject& root = scene.CreateObject("LoadingCanvas");
+  Canvas& top = root.AddComponent<Canvas>();
+  top.referenceResolution = canvas.referenceResolution;
+  top.matchWidthOrHeight = canvas.matchWidthOrHeight;
+  top.sortOrder = canvas.sortOrder + 100;
+  root.AddComponent<UiRect>();
+
+  SceneObject& o = AddElement(scene, &root, "PanelLoading", kFill);
+  // Catches every touch while the veil is up: nothing beneath can be tapped.
+  AddPicture(o, "", kVeil);
+  PanelTransitions& loading = MakePanel<PanelTransitions>(o, Transition::Fade, Transition::Fade, 0.25f);
+  AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "Loading...", 72);
+  o.SetActive(false);
+  return Handle<PanelTransitions>(loading);
+}
+
+void BuildDebugMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
+  // The tuning component stays active, so the stored values replace the
+  // asset's at start even if the panel is never opened.
+  SceneObject& holder = AddElement(scene, &root, "DebugMenu", kFill);
+  SceneObject& o = AddElement(scene, &holder, "PanelDebug", {{0.06f, 0.3f}, {0.94f, 0.78f}, {0, 0}, {0, 0}});
+  AddPicture(o, "", kWindow);
+  PanelTransitions& panel = MakePanel<PanelTransitions>(o, Transition::Fade, Transition::Fade, 0.2f);
+  AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Drag tuning", 56);
+  out.buttonCloseDebug = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
+                                    "UI/Close", kFaint, "X", 56, kWhite);
+
+  const TuningRow speed = BuildTuningRow(scene, o, "speedDrag", 0.62f, kSpeedDragSliderMax);
+  const TuningRow force = BuildTuningRow(scene, o, "maxDragForce", 0.24f, kMaxDragForceSliderMax);
+  DebugMenu& tuning = holder.AddComponent<DebugMenu>();
+  tuning.speedDragSlider = speed.slider;
+  tuning.speedDragInputField = speed.field;
+  tuning.maxDragForceSlider = force.slider;
+  tuning.maxDragForceInputField = force.field;
+  // A typed number applies when the edit ends: applying every keystroke
+  // would rewrite "3." as "3" under the player's finger.
+  using FromText = void (DebugMenu::*)(const std::string&);
+  using FromSlider = void (DebugMenu::*)(float);
+  speed.slider->onValueChanged.Subscribe(tuning, static_cast<FromSlider>(&DebugMenu::OnSpeedDragChange));
+  speed.field->onEndEdit.Subscribe(tuning, static_cast<FromText>(&DebugMenu::OnSpeedDragChange));
+  force.slider->onValueChanged.Subscribe(tuning, static_cast<FromSlider>(&DebugMenu::OnMaxDragForceChange));
+  force.field->onEndEdit.Subscribe(tuning, static_cast<FromText>(&DebugMenu::OnMaxDragForceChange));
+
+  const Handle<PanelTransitions> window(panel);
+  out.buttonDebug->onClick.Subscribe([window] {
+    if (window->object().activeSelf() && window->isShowing)
+      window->Hide(0);
+    else
+      window->Show(0);
+  });
+  out.buttonCloseDebug->onClick.Subscribe([window] { window->Hide(0); });
+  o.SetActive(false);
+  out.debugMenu = &tuning;
+  out.panelDebug = window;
+}
+
+}  // namespace
+
+MenuPanels BuildMenuPanels(Scene& scene, Canvas& canvas, MenuDirector& director) {
+  MenuPanels out;
+  SceneObject& root = canvas.object();
+  out.panelMenu = BuildMenu(scene, root, out);
+  BuildDebugMenu(scene, root, out);
+  out.panelLoading = BuildLoading(scene, canvas);
+  director.panelMenu = out.panelMenu;
+  director.panelLoading = out.panelLoading;
+  return out;
+}
+
+}  // namespace hop

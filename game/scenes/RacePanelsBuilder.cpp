@@ -1,0 +1,179 @@
+#include "game/scenes/RacePanelsBuilder.h"
+
+#include <string>
+#include <utility>
+
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/ContainerFixRatio.h"
+#include "game/ui/FingerSwipeAnim.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelGameOver.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/PanelTopGame.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+
+namespace {
+
+using namespace UiBuilder;
+
+constexpr Color kTrack{1, 1, 1, 0.3f};
+constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
+
+Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
+  PanelGame& panel =
+      AddPanel<PanelGame>(scene, canvas, "PanelGame", Transition::Fade, Transition::Fade, 0.3f);
+  SceneObject& root = panel.object();
+
+  // Under the coin counter's bar: level, progress towards the exit, next level.
+  SceneObject& top = AddEdgeBar(scene, root, "TopBar", Band(0.855f, 0.925f), AnchorType::Top);
+  AddImage(scene, top, "LevelBadge", Centred({0, 0.5f}, {120, 120}, {110, 0}), "UI/LevelBadge", kGold);
+  panel.levelText =
+      &AddText(scene, top, "LevelText", Centred({0, 0.5f}, {120, 120}, {110, 0}), "1", 56, kInk);
+  AddImage(scene, top, "NextLevelBadge", Centred({1, 0.5f}, {120, 120}, {-110, 0}), "UI/LevelBadge", kWhite);
+  panel.levelNextText =
+      &AddText(scene, top, "LevelNextText", Centred({1, 0.5f}, {120, 120}, {-110, 0}), "2", 56, kInk);
+  SceneObject& progress = AddElement(scene, &top, "Progress", {{0, 0.5f}, {1, 0.5f}, {-480, 36}});
+  AddImage(scene, progress, "Track", kFill, "UI/ProgressTrack", kTrack);
+  panel.scrollbarProgress = &progress.AddComponent<ScrollBar>();
+  AddImage(scene, progress, "Handle", kFill, "UI/ProgressFill", kGold);
+
+  panel.text321 = &AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220);
+  panel.text321->transform().localScale = {0, 0, 0};
+
+  // The tutorial: a hand swiping left and right above a two-way arrow.
+  Image& arrow = AddImage(scene, root, "ArrowTwoWays", Centred({0.5f, 0.3f}, {720, 140}), "UI/ArrowTwoWays");
+  panel.arrowTwoWays = &arrow;
+  SceneObject& hand = AddElement(scene, &root, "FingerSwipe", Band(0.2f, 0.34f));
+  Transform& pointA = AddElement(scene, &hand, "PositionA", Centred({0.25f, 0.5f}, {0, 0})).transform();
+  Transform& pointB = AddElement(scene, &hand, "PositionB", Centred({0.75f, 0.5f}, {0, 0})).transform();
+  Image& icon = AddImage(scene, hand, "Hand", Centred({0.25f, 0.5f}, {200, 240}), "UI/FingerUp");
+  hand.SetActive(false);  // the set-up of each race starts the hand
+  FingerSwipeAnim& finger = hand.AddComponent<FingerSwipeAnim>();
+  finger.icon = &icon;
+  finger.fingerUp = Sprite{"UI/FingerUp", {}};
+  finger.fingerTouching = Sprite{"UI/FingerTouching", {}};
+  finger.handPositionA = &pointA;
+  finger.handPositionB = &pointB;
+  finger.cyclic = true;  // swipes until the first press of the race
+  panel.finger = &finger;
+  arrow.object().SetActive(false);
+
+  // Faint, in the bottom bar: for whoever tunes the steering during a race.
+  SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.08f), AnchorType::Bottom);
+  SceneObject& sliderObject =
+      AddElement(scene, &bottom, "SliderDebug", {{0.05f, 0.5f}, {0.6f, 0.5f}, {0, 60}});
+  AddImage(scene, sliderObject, "Track", kFill, "UI/SliderTrack", kFaint, true);
+  Slider& slider = sliderObject.AddComponent<Slider>();
+  slider.minValue = 0;
+  slider.maxValue = kSpeedDragSliderMax;
+  panel.sliderDebug = &slider;
+  panel.sliderText =
+      &AddText(scene, bottom, "SliderText", {{0.62f, 0.5f}, {0.95f, 0.5f}, {0, 60}}, "", 36, kFaint);
+  slider.onValueChanged.Subscribe([target = Handle<PanelGame>(panel)](float) { target->SetSlider(); });
+
+  root.SetActive(false);
+  return Handle<PanelGame>(panel);
+}
+
+Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
+  PanelTopGame& panel =
+      AddPanel<PanelTopGame>(scene, canvas, "PanelTopGame", Transition::Fade, Transition::Fade, 0.3f);
+  SceneObject& top = AddEdgeBar(scene, panel.object(), "TopBar", Band(0.93f, 1), AnchorType::Top);
+  panel.imgCoins = &AddImage(scene, top, "CoinIcon", Centred({1, 0.5f}, {96, 96}, {-90, 0}), "UI/Coin");
+  // Right-aligned beside the icon, so a longer count grows to the left.
+  SceneObject& count = AddElement(scene, &top, "Coins", Centred({1, 0.5f}, {360, 96}, {-330, 0}));
+  Text& coins = count.AddComponent<Text>();
+  coins.text.assign(1, '0');  // assign(): g++ 12 at -O2 warns falsely on = "0"
+  coins.fontSize = 72;
+  coins.catchesTouches = false;
+  panel.textCoins = &coins;
+  panel.object().SetActive(false);
+  return Handle<PanelTopGame>(panel);
+}
+
+struct ResultFrame {
+  SceneObject* window;  // the punched part, for the panel's own content
+  Handle<Button> buttonNext;
+};
+
+// A result panel's shaded background, its punched window with a title and
+// its bottom bar with the next-race button, authored hidden.
+template <class P>
+ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, const std::string& caption) {
+  SceneObject& root = panel.object();
+  // The shade catches touches: nothing of the race beneath can be tapped.
+  Image& shade = AddImage(scene, root, "Background", kFill, "", kShade, true);
+  panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
+  SceneObject& window = AddElement(scene, &root, "Window", kFill);
+  panel.panelPunch = Handle<Transform>(window.transform());
+  AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {900, 200}), title, 120);
+
+  SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
+  SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
+  AddImage(scene, next, "Face", kFill, "UI/ButtonNext", kGold, true);
+  AddText(scene, next, "Text", kFill, caption, 88, kInk);
+  Button& button = next.AddComponent<Button>();
+  button.onClick.Subscribe([target = Handle<P>(panel)] { target->TryAgain(); });
+  panel.buttonNext = &next;
+  next.SetActive(false);
+  root.SetActive(false);
+  return {&window, Handle<Button>(button)};
+}
+
+}  // namespace
+
+RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director) {
+  SceneObject& root = canvas.object();
+  RacePanels out;
+  out.panelGame = BuildPanelGame(scene, root);
+  out.panelTopGame = BuildPanelTopGame(scene, root);
+
+  PanelGameOver& gameOver =
+      AddPanel<PanelGameOver>(scene, root, "PanelGameOver", Transition::Punch, Transition::Fade, 0.4f);
+  const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
+  SceneObject& window = *finish.window;
+  gameOver.textPosition =
+      &AddText(scene, window, "Position", Centred({0.5f, 0.58f}, {800, 320}), "#1", 260, kGold);
+  AddImage(scene, window, "CoinIcon", Centred({0.5f, 0.43f}, {110, 110}, {-120, 0}), "UI/Coin");
+  gameOver.textCoins = &AddText(scene, window, "Coins", Centred({0.5f, 0.43f}, {300, 110}, {80, 0}), "0", 88);
+  SceneObject& confetti = AddElement(scene, &window, "Confetti", Centred({0.5f, 1}, {0, 0}));
+  confetti.transform().SetLocalEulerAngles({90, 0, 0});  // showering down from the top edge
+  ParticleEffect& fx = confetti.AddComponent<ParticleEffect>();
+  fx.loop = false;
+  fx.playOnEnable = false;
+  fx.duration = 2;
+  fx.lifetime = 3;
+  fx.burstCount = 120;
+  fx.emissionRate = 40;
+  fx.spreadAngle = 60;
+  fx.startSpeed = 6;
+  fx.gravityScale = 0.3f;
+  fx.startColor = kGold;
+  gameOver.confetiFX = &fx;
+  out.panelGameOver = Handle<PanelGameOver>(gameOver);
+  out.buttonNextGameOver = finish.buttonNext;
+
+  PanelLose& lose = AddPanel<PanelLose>(scene, root, "PanelLose", Transition::Punch, Transition::Fade, 0.4f);
+  out.panelLose = Handle<PanelLose>(lose);
+  out.buttonNextLose = BuildResultFrame(scene, lose, "YOU FELL!", "RETRY").buttonNext;
+
+  director.panelGame = out.panelGame;
+  director.panelTopGame = out.panelTopGame;
+  director.panelGameOver = out.panelGameOver;
+  director.panelLose = out.panelLose;
+  return out;
+}
+
+}  // namespace hop

@@ -1,0 +1,79 @@
+#include "platform/maths/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtx/quaternion.hpp>
+
+namespace hop {
+namespace {
+constexpr float kDeg = 3.14159265358979323846f / 180.0f;
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0) d += 360.0f;
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+}  // namespace
+
+Quaternion Quat::AngleAxis(float degrees, const Vector3& axis) {
+  return glm::angleAxis(degrees * kDeg, Vec::Normalized(axis));
+}
+
+Quaternion Quat::Euler(const Vector3& e) {
+  return AngleAxis(e.y, Vec::kUp) * AngleAxis(e.x, Vec::kRight) * AngleAxis(e.z, Vec::kForward);
+}
+
+Vector3 Quat::ToEuler(const Quaternion& q) {
+  // Inverse of Euler(): R = Ry * Rx * Rz.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m[col][row]; element (row 1, col 2) = -sin(x).
+  const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sx), y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
+}
+
+Quaternion Quat::LookRotation(const Vector3& forward, const Vector3& up) {
+  const Vector3 f = Vec::Normalized(forward);
+  if (glm::dot(f, f) == 0) return Identity();
+  Vector3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.99f ? Vec::kUp : Vec::kForward, f);
+  r = glm::normalize(r);
+  const Vector3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  return glm::normalize(glm::quat_cast(m));
+}
+
+Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  Quaternion bb = glm::dot(a, b) < 0 ? -b : b;
+  return glm::normalize(glm::slerp(a, bb, t));
+}
+
+float Quat::Angle(const Quaternion& a, const Quaternion& b) {
+  const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+  return 2.0f * std::acos(d) / kDeg;
+}
+
+Vector3 Vec::Normalized(const Vector3& v) {
+  const float len = glm::length(v);
+  return len > 1e-12f ? v / len : Vector3(0);
+}
+
+float Vec::Angle(const Vector3& from, const Vector3& to) {
+  const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (denom < 1e-15f) return 0;
+  return std::acos(glm::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) / kDeg;
+}
+
+float Vec::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
+  const float a = Angle(from, to);
+  const float s = glm::dot(axis, glm::cross(from, to));
+  return s < 0 ? -a : a;
+}
+}  // namespace hop

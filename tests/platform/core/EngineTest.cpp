@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "tests/support/EngineFixture.h"
+
+namespace hop {
+namespace {
+
+struct Recorder : Behaviour {
+  std::vector<std::string>* log;
+  explicit Recorder(std::vector<std::string>* l) : log(l) {}
+  void OnCreated() override { log->push_back(name() + ":created"); }
+  void OnEnabled() override { log->push_back(name() + ":enabled"); }
+  void OnDisabled() override { log->push_back(name() + ":disabled"); }
+  void OnStarted() override { log->push_back(name() + ":started"); }
+  void OnFrame() override { log->push_back(name() + ":frame"); }
+  void OnDestroyed() override { log->push_back(name() + ":destroyed"); }
+};
+
+class EngineTest : public EngineFixture {
+ protected:
+  std::vector<std::string> log;
+};
+
+TEST_F(EngineTest, LifecycleOrder) {
+  auto& a = engine.ActiveScene().CreateObject("a");
+  a.AddComponent<Recorder>(&log);
+  engine.Frame(1 / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled", "a:started", "a:frame"}));
+}
+
+TEST_F(EngineTest, DestroyedHandleIsAbsent) {
+  auto& a = engine.ActiveScene().CreateObject("a");
+  Handle<SceneObject> h(a);
+  engine.Destroy(a);
+  EXPECT_TRUE(h);
+  engine.Frame(0.016f);
+  EXPECT_FALSE(h);
+  EXPECT_TRUE(h == nullptr);
+  EXPECT_THROW(h->SetActive(false), NullReferenceError);
+}
+
+}  // namespace
+}  // namespace hop
+
+namespace hop {
+namespace {
+
+struct Thrower : Behaviour {
+  int frames = 0;
+  void OnFrame() override {
+    ++frames;
+    throw std::runtime_error("boom");
+  }
+};
+
+struct Named : Behaviour {
+  std::vector<std::string> calls;
+  bool RunNamedCall(std::string_view name) override {
+    if (name != "Ping") return Behaviour::RunNamedCall(name);
+    calls.push_back("Ping@" + std::to_string(Engine::Get().frameCount()));
+    return true;
+  }
+};
+
+class EngineFrameTest : public EngineFixture {
+ protected:
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1 / 60.0f);
+  }
+};
+
+TEST_F(EngineFrameTest, AFailingStepIsLoggedAndTheFrameGoesOn) {
+  auto& a = engine.ActiveScene().CreateObject("a");
+  auto& thrower = a.AddComponent<Thrower>();
+  std::vector<std::string> log;
+  auto& b = engine.ActiveScene().CreateObject("b");
+  b.AddComponent<Recorder>(&log);
+  Frames(3);
+  EXPECT_EQ(thrower.frames, 3);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "b:frame"), 3);
+  EXPECT_EQ(Log::ErrorCount(), 3u);
+  EXPECT_NE(Log::Lines().back().text.find("Thrower on 'a'"), std::string::npos);
+  EXPECT_NE(Log::Lines().back().text.find("boom"), std::string::npos);
+  engine.DestroyImmediate(b);
+}
+
+TEST_F(EngineFrameTest, InactiveObjectsAndDisabledComponentsDoNotRun) {
+  std::vector<std::string> log;
+  auto& parent = engine.ActiveScene().CreateObject("p");
+  auto& child = engine.ActiveScene().CreateObject("c", &parent.transform());
+  parent.SetActive(false);
+  auto& rec = child.AddComponent<Recorder>(&log);
+  Frames(1);
+  EXPECT_TRUE(log.empty()) << "created waits until the object is active in the hierarchy";
+  parent.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:created", "c:enabled"}));
+  rec.SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(log.back(), "c:disabled");
+  rec.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c:created", "c:enabled", "c:disabled", "c:enabled", "c:started",
+                                           "c:frame"}));
+  engine.DestroyImmediate(parent);
+  EXPECT_EQ(log.back(), "c:destroyed");
+}
+
+Sequence Waits(std::vector<std::string>& out) {
+  out.push_back("start@" + std::to_string(Engine::Get().frameCount()));
+  co_await NextFrame();
+  out.push_back("frame@" + std::to_string(Engine::Get().frameCount()));
+  co_await Seconds(0.1f);
+  out.push_back("seconds@" + std::to_string(Engine::Get().frameCount()));
+  co_await AfterFixedStep();
+  out.push_back("fixed@" + std::to_string(Engine::Get().frameCount()));
+}
+
+TEST_F(EngineFrameTest, SequencesRunToTheirFirstWaitAndResumeOnTime) {
+  std::vector<std::string> out;
+  auto& host = engine.ActiveScene().CreateObject("host").AddComponent<Behaviour>();
+  host.StartSequence(Waits(out));
+  EXPECT_EQ(out, (std::vector<std::string>{"start@0"}));
+  Frames(10);
+  // 0.1 s after frame 1 is reached at frame 7 (7/60 s > 1/60 + 0.1 s).
+  EXPECT_EQ(out, (std::vector<std::string>{"start@0", "frame@1", "seconds@7", "fixed@8"}));
+  EXPECT_EQ(engine.RunningSequences(), 0u);
+}
+
+Sequence Forever(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_await NextFrame();
+  }
+}
+
+TEST_F(EngineFrameTest, SequencesEndWithTheirHostAndCanBeStopped) {
+  int a = 0, b = 0;
+  auto& hostObject = engine.ActiveScene().CreateObject("host");
+  auto& host = hostObject.AddComponent<Behaviour>();
+  auto handle = host.StartSequence(Forever(a));
+  host.StartSequence(Forever(b));
+  hostObject.SetActive(false);  // an inactive host still runs its sequences
+  Frames(2);
+  EXPECT_EQ(a, 3);
+  host.StopSequence(handle);
+  Frames(2);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 5);
+  engine.Destroy(hostObject);
+  Frames(2);
+  EXPECT_EQ(b, 6) << "the frame of the destroy still resumes it";
+  EXPECT_EQ(engine.RunningSequences(), 0u);
+}
+
+Sequence FailsLater() {
+  co_await NextFrame();
+  throw std::runtime_error("sequence broke");
+}
+
+TEST_F(EngineFrameTest, AFailingSequenceIsLoggedAndEnds) {
+  auto& host = engine.ActiveScene().CreateObject("host").AddComponent<Behaviour>();
+  host.StartSequence(FailsLater());
+  Frames(3);
+  EXPECT_EQ(Log::ErrorCount(), 1u);
+  EXPECT_NE(Log::Lines().back().text.find("sequence broke"), std::string::npos);
+  EXPECT_EQ(engine.RunningSequences(), 0u);
+}
+
+TEST_F(EngineFrameTest, DelayedCallsRunByNameEvenWhenInactive) {
+  auto& o = engine.ActiveScene().CreateObject("o");
+  auto& named = o.AddComponent<Named>();
+  named.CallLater("Ping", 0.05f);
+  named.CallLater("Missing", 0.0f);
+  o.SetActive(false);
+  Frames(5);
+  EXPECT_EQ(named.calls, (std::vector<std::string>{"Ping@3"}));
+  ASSERT_EQ(Log::ErrorCount(), 1u);
+  EXPECT_NE(Log::Lines().back().text.find("Missing"), std::string::npos);
+  Handle<Named> h(named);
+  named.CallLater("Ping", 0.01f);
+  engine.Destroy(o);
+  Frames(3);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(Log::ErrorCount(), 1u) << "destruction cancels a delayed call";
+}
+
+TEST_F(EngineFrameTest, AsyncLoadWaitsForActivationAndUnloadKeepsSurvivors) {
+  int built = 0;
+  engine.RegisterScene("Level", [&](Scene& s) {
+    ++built;
+    s.CreateObject("keep");
+    s.CreateObject("drop");
+  });
+  auto op = engine.LoadSceneAsync("Level");
+  op->allowActivation = false;
+  Frames(3);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(built, 0) << "objects are created only when the scene activates";
+  op->allowActivation = true;
+  Frames(1);
+  EXPECT_TRUE(op->isDone);
+  Scene* level = engine.FindScene("Level");
+  ASSERT_NE(level, nullptr);
+  Handle<SceneObject> keep(level->RootObjects()[0]);
+  Handle<SceneObject> drop(level->RootObjects()[1]);
+  engine.MarkSurvivor(*keep);
+  engine.UnloadSceneAsync("Level");
+  Frames(1);
+  EXPECT_TRUE(keep);
+  EXPECT_FALSE(drop);
+  EXPECT_EQ(engine.LoadedSceneNames(), (std::vector<std::string>{"DontDestroyOnLoad"}));
+}
+
+TEST_F(EngineFrameTest, UnknownSceneIsALoggedError) {
+  EXPECT_EQ(engine.LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_EQ(engine.LoadSceneNow("Nowhere"), nullptr);
+  EXPECT_EQ(Log::ErrorCount(), 2u);
+  EXPECT_NE(Log::Lines().back().text.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(EngineFrameTest, FixedStepsFollowTheAccumulator) {
+  struct Counter : Behaviour {
+    int steps = 0;
+    void OnFixedStep() override { ++steps; }
+  };
+  auto& c = engine.ActiveScene().CreateObject("c").AddComponent<Counter>();
+  engine.Frame(0);  // starts the component
+  Frames(60);       // one second: fifty fixed steps
+  EXPECT_EQ(c.steps, 50);
+  engine.Frame(1.0f);  // capped at 1/3 s and at 8 steps
+  EXPECT_EQ(c.steps, 58);
+}
+
+TEST(TransformTest, WorldAndLocalPoses) {
+  Engine::Get().Reset();
+  auto& scene = Engine::Get().ActiveScene();
+  auto& parent = scene.CreateObject("parent");
+  parent.transform().localPosition = {1, 0, 0};
+  parent.transform().SetEulerAngles({0, 90, 0});
+  auto& child = scene.CreateObject("child", &parent.transform());
+  child.transform().localPosition = {0, 0, 2};
+  const Vector3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 3, 1e-5);  // +z turned a quarter about y points to +x
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  child.transform().SetParent(nullptr, true);
+  EXPECT_NEAR(child.transform().localPosition.x, 3, 1e-5);
+  EXPECT_EQ(parent.transform().Find("child"), nullptr);
+  auto& a = scene.CreateObject("a", &parent.transform());
+  scene.CreateObject("b", &a.transform());
+  ASSERT_NE(parent.transform().Find("a/b"), nullptr);
+  EXPECT_EQ(parent.transform().Find("a/b")->object().name, "b");
+  EXPECT_THROW(parent.transform().SetParent(&a.transform()), std::invalid_argument);
+  Engine::Get().Reset();
+}
+
+TEST(InputTest, FingerStatesBecomePhases) {
+  Input::Reset();
+  Input::FingerDown(0, {10, 10});
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::FingerMove(0, {20, 10});
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
+  Input::FingerUp(0);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
+}
+
+}  // namespace
+}  // namespace hop
