@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,13 +51,14 @@ std::optional<double> ParseDecimal(const std::string& text) {
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: hoprace [--seed N] [--data-dir DIR] [--content DIR]      (the desktop window)\n"
+  return "usage: hoprace [--window WxH] [--seed N] [--data-dir DIR] [--content DIR]   (the desktop window)\n"
          "       hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--content DIR] [--report "
          "FILE|-]\n"
          "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
          "               [--content DIR] [--report FILE|-]\n"
-         "       hoprace --screenshot FILE.png --seconds S [--autoplay] [--seed N] [--data-dir DIR]\n"
-         "               [--content DIR]\n"
+         "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
+         "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
+         "       any of them with --dev: the developers' tuning controls on screen\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
@@ -68,6 +70,10 @@ const char* CommandLine::Usage() {
          "  --content DIR      load the game's content from DIR (an existing folder)\n"
          "  --report FILE|-    where the headless report goes; - is standard output (default)\n"
          "  --screenshot FILE  draw --seconds of game time in the window and write the last frame\n"
+         "  --window WxH       the window's size in pixels, 64 to 8192 each (default 720x1280)\n"
+         "  --shots T1,T2,...  with --screenshot: also a picture at each of these seconds (in order)\n"
+         "  --press-play S     tap the menu's Play button after S seconds\n"
+         "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
 
@@ -122,6 +128,36 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                      : option == "--screenshot" ? "a PNG file"
                                                 : "a folder");
       (option == "--data-dir" ? out.dataDir : option == "--report" ? out.report : out.screenshot) = *v;
+    } else if (option == "--window") {
+      const std::string* v = value();
+      if (!v) return needs("a size WIDTHxHEIGHT");
+      const std::size_t x = v->find('x');
+      const auto width = ParseCount(v->substr(0, x), 8192);
+      const auto height = x == std::string::npos ? std::nullopt : ParseCount(v->substr(x + 1), 8192);
+      if (!width || !height || *width < 64 || *height < 64)
+        return bad(*v, "a size WIDTHxHEIGHT, each 64 to 8192");
+      out.windowWidth = static_cast<int>(*width);
+      out.windowHeight = static_cast<int>(*height);
+    } else if (option == "--shots") {
+      const std::string* v = value();
+      if (!v) return needs("a list of seconds T1,T2,...");
+      out.shots.clear();
+      for (std::size_t start = 0; start <= v->size();) {
+        const std::size_t comma = std::min(v->find(',', start), v->size());
+        const auto t = ParseDecimal(v->substr(start, comma - start));
+        if (!t || *t < 0 || *t > kMaxSeconds || (!out.shots.empty() && *t < out.shots.back()))
+          return bad(*v, "a list of seconds from 0 to 86400 in order");
+        out.shots.push_back(*t);
+        start = comma + 1;
+      }
+    } else if (option == "--press-play") {
+      const std::string* v = value();
+      if (!v) return needs("a number of seconds");
+      const auto t = ParseDecimal(*v);
+      if (!t || *t < 0 || *t > kMaxSeconds) return bad(*v, "a number of seconds from 0 to 86400");
+      out.pressPlay = *t;
+    } else if (option == "--dev") {
+      out.dev = true;
     } else if (option == "--content") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");

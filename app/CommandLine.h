@@ -28,6 +28,11 @@ struct CommandLine {
   std::string contentDir;
   std::string report = "-";
   std::string screenshot;
+  // The desktop window's size in pixels, 64 to 8192 each way.
+  int windowWidth = 720, windowHeight = 1280;
+  bool dev = false;           // the developers' tuning controls on screen
+  std::vector<double> shots;  // --shots: several pictures in one run, in order
+  double pressPlay = -1;      // --press-play: when to tap the menu's Play button
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -3,6 +3,7 @@
 // (app/BrowserGame); otherwise the desktop window plays (when it is built
 // and a window opens), or else the headless run. `--screenshot FILE` runs
 // `--seconds` of game time in the window and writes its last frame.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,21 +11,27 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "game/flow/ContentFailure.h"
+#include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/input/Input.h"
 #include "platform/maths/Random.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif
@@ -43,10 +50,32 @@ void StartGame(const Options& o) {
   using namespace hop;
   HeadlessPlatform::UseDataFolder(o.dataDir);
   if (!o.contentDir.empty()) Resources::SetContentDir(o.contentDir);
+  DevMode::SetEnabled(o.dev);
   Random::Seed(o.seed);
   RegisterGameContent();
   Engine::Get().LoadSceneNow("0-Splash");
 }
+
+#ifdef HOP_DESKTOP
+// Taps the menu's Play button with a finger of its own: down in one frame
+// (`step` 0), up in the next (1). The window's screenshot runs use it.
+void PressPlay(int& step) {
+  using namespace hop;
+  constexpr int kFinger = 9;
+  if (step == 1) {
+    Input::FingerUp(kFinger);
+    step = 2;
+    return;
+  }
+  for (auto& button : Engine::Get().FindAll<Button>())
+    if (button->object().name == "ButtonPlay" && button->IsInteractable()) {
+      const Rect r = button->GetComponent<UiRect>()->screenRect();
+      Input::FingerDown(kFinger, {r.x + r.width / 2, r.y + r.height / 2});
+      step = 1;
+      return;
+    }
+}
+#endif
 
 int RunHeadless(const Options& o) {
   using namespace hop;
@@ -147,17 +176,29 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     hop::DesktopOptions desktop;
     desktop.screenshot = options.screenshot;
+    desktop.width = options.windowWidth;
+    desktop.height = options.windowHeight;
     desktop.seconds = options.seconds;
+    desktop.shotsAt = options.shots;
+    // Each picture gets a report of what is on it, beside it (FILE.json).
+    desktop.onShot = [](const std::string& png) {
+      const std::size_t dot = png.rfind('.');
+      std::ofstream out(png.substr(0, dot) + ".json", std::ios::binary);
+      out << hop::DescribeScreen().dump(1) << "\n";
+    };
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;
-    if (options.autoplay) {
-      bot.emplace(options.name);
-      desktop.beforeFrame = [&] {
-        if (bot->racesDone() < options.races) bot->BeforeFrame();
-      };
-      desktop.afterFrame = [&] { bot->AfterFrame(); };
-    }
+    if (options.autoplay) bot.emplace(options.name);
+    // A tap on Play at a given moment, as a player would, with nothing after.
+    int playTap = options.pressPlay >= 0 ? 0 : 2;
+    desktop.beforeFrame = [&] {
+      if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
+      if (playTap < 2 && hop::Engine::Get().time() >= options.pressPlay) PressPlay(playTap);
+    };
+    desktop.afterFrame = [&] {
+      if (bot) bot->AfterFrame();
+    };
     const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
     // The window showed the content error screen: the run failed.
     if (result == 0 && !hop::ContentFailure().empty()) return 1;

@@ -50,8 +50,14 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   SceneObject* instance = Engine::Get().Instantiate(kModelTemplate, &transform());
   if (!instance) throw NullReferenceError(std::string("template ") + kModelTemplate + " is missing");
   model = instance->GetComponent<Character>();
+  // The name stands above the drawn model, so it rises with every hop.
+  nameText->follow = Handle<Transform>(model->transform());
+  nameText->own = isMainPlayer;
 
-  // Each set-up adds a fresh controller; one from an earlier race stays.
+  // Each set-up replaces the controller of the race before, so a racer
+  // carries one controller however many races it runs.
+  if (playerInput) DestroyImmediate(*playerInput);
+  if (iABehabiour) DestroyImmediate(*iABehabiour);
   if (isMainPlayer) {
     playerInput = Handle<PlayerInput>(&object().AddComponent<PlayerInput>());
     playerInput->Setup(*this);

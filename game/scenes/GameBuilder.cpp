@@ -100,6 +100,15 @@ void FailContent(Scene& scene, const std::string& problem) {
 }
 
 void BuildGame(Scene& scene) {
+  // Opened alone, without the splash scene, the game scene brings its own
+  // game manager (the splash scene's one otherwise); its menu director then
+  // sets up the menu itself.
+  if (!GameManager::instance) {
+    SceneObject& manager = scene.CreateObject("GameManager");
+    manager.AddComponent<GameManager>();
+    manager.AddComponent<DontDestroyOnLoad>();
+  }
+
   // Content the game cannot run without, checked before anything is built.
   SetContentFailure("");
   std::vector<std::shared_ptr<ColorPalette>> palettes;
@@ -148,6 +157,9 @@ void BuildGame(Scene& scene) {
   scene.CreateObject("UiInput").AddComponent<UiInput>();
   SceneObject& canvasObject = scene.CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<Canvas>();
+  // The whole reference area fits on the screen: a portrait phone is matched
+  // by its width, a landscape window by its height.
+  canvas.expand = true;
   canvasObject.AddComponent<UiRect>();
   auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
   BuildRacePanels(scene, canvas, menu);

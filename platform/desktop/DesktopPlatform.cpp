@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -154,7 +155,17 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
   Engine& engine = Engine::Get();
   int result = 0;
   const bool screenshot = !options.screenshot.empty();
-  const long long frames = screenshot ? std::llround(options.seconds / kFixedFrame) : 0;
+  // The frames a picture is taken after, and their files.
+  std::vector<std::pair<long long, std::string>> shots;
+  if (screenshot && options.shotsAt.empty())
+    shots.emplace_back(std::llround(options.seconds / kFixedFrame), options.screenshot);
+  for (std::size_t i = 0; i < options.shotsAt.size(); ++i) {
+    std::string file = options.screenshot;
+    const std::size_t dot = file.rfind('.');
+    file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(i));
+    shots.emplace_back(std::llround(options.shotsAt[i] / kFixedFrame), file);
+  }
+  std::size_t nextShot = 0;
   long long frame = 0;
   auto last = std::chrono::steady_clock::now();
   while (!glfwWindowShouldClose(window)) {
@@ -165,13 +176,17 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
     if (options.beforeFrame) options.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
     if (options.afterFrame) options.afterFrame();
-    if (screenshot && ++frame >= frames) {
-      if (!WriteScreenshot(options.screenshot, Screen::width(), Screen::height())) {
-        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", options.screenshot.c_str());
+    ++frame;
+    while (screenshot && nextShot < shots.size() && frame >= shots[nextShot].first) {
+      const std::string& file = shots[nextShot++].second;
+      if (!WriteScreenshot(file, Screen::width(), Screen::height())) {
+        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", file.c_str());
         result = 1;
+      } else if (options.onShot) {
+        options.onShot(file);
       }
-      break;
     }
+    if (screenshot && (nextShot >= shots.size() || result != 0)) break;
     glfwSwapBuffers(window);
   }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/DrawStyle.h"
 
@@ -23,6 +24,12 @@ struct DesktopOptions {
   // is closed, at the real elapsed time.
   std::string screenshot;
   double seconds = 0;
+  // Moments (game seconds, rising) to write a picture at instead: the i-th
+  // goes to the screenshot's name with "-i" before its extension, and the
+  // run ends after the last.
+  std::vector<double> shotsAt;
+  // Told each picture's file right after it is written (a report beside it).
+  std::function<void(const std::string&)> onShot;
   // Run before and after each frame (an autoplay bot feeds touches there).
   std::function<void()> beforeFrame, afterFrame;
 };

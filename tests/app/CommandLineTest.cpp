@@ -31,6 +31,14 @@ TEST(CommandLineTest, AcceptedValues) {
   EXPECT_EQ(o.name, "Zoë");
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_EQ(o.contentDir, HOP_SOURCE_DIR "/content");
+  CommandLine window;
+  ASSERT_FALSE(
+      Parse({"--window", "1080x1920", "--shots", "0.5,1,1,2.25", "--press-play", "1.5", "--dev"}, window));
+  EXPECT_EQ(window.windowWidth, 1080);
+  EXPECT_EQ(window.windowHeight, 1920);
+  EXPECT_EQ(window.shots, (std::vector<double>{0.5, 1, 1, 2.25}));
+  EXPECT_EQ(window.pressPlay, 1.5);
+  EXPECT_TRUE(window.dev);
   CommandLine zero;
   ASSERT_FALSE(Parse({"--races", "0", "--seconds", "0", "--seed", "0"}, zero));
   EXPECT_EQ(zero.races, 0);
@@ -69,6 +77,12 @@ TEST(CommandLineTest, RefusedValuesSayWhatIsWrong) {
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
+      {{"--window", "10x10"}, "--window: '10x10' is not a size WIDTHxHEIGHT, each 64 to 8192"},
+      {{"--window", "720"}, "'720'"},
+      {{"--window", "720x1280x3"}, "'720x1280x3'"},
+      {{"--shots", "1,0.5"}, "--shots: '1,0.5' is not a list of seconds"},
+      {{"--shots", "1,,2"}, "'1,,2'"},
+      {{"--press-play", "soon"}, "--press-play: 'soon' is not a number of seconds"},
   };
   for (const Case& c : cases) {
     CommandLine o;

@@ -79,6 +79,25 @@ TEST_F(TextFieldTest, TapEditsTypedTextAndSubmitEnds) {
   EXPECT_FALSE(TextInput::keyboardOpen());
 }
 
+TEST_F(TextFieldTest, ShowsACaretWhileEditedAndAGreyedPlaceholderWhenEmpty) {
+  field->placeholder = "Your name";
+  field->SetTextWithoutNotify("");
+  EXPECT_EQ(field->Shown(0).text, "Your name");
+  EXPECT_TRUE(field->Shown(0).greyed);
+  Tap({540, 480});
+  ASSERT_TRUE(field->isFocused());
+  EXPECT_EQ(field->Shown(0.2).text, "|") << "editing an empty field shows the caret, not the placeholder";
+  EXPECT_FALSE(field->Shown(0.2).greyed);
+  TextInput::Type("Ada");
+  Frame();
+  EXPECT_EQ(field->Shown(10.3).text, "Ada|");
+  EXPECT_EQ(field->Shown(10.8).text, "Ada ") << "the caret blinks";
+  TextInput::Submit();
+  Frame();
+  EXPECT_EQ(field->Shown(10.3).text, "Ada");
+  EXPECT_FALSE(field->Shown(10.3).greyed);
+}
+
 TEST_F(TextFieldTest, CharacterLimitCountsCharactersNotBytes) {
   field->characterLimit = 3;
   field->SetText("ñandú");
@@ -106,6 +125,49 @@ TEST_F(TextFieldTest, SettingTheSameTextDoesNotNotify) {
   field->SetTextWithoutNotify("b");
   EXPECT_EQ(changes, (std::vector<std::string>{"a"}));
   EXPECT_EQ(field->text(), "b");
+}
+
+}  // namespace
+}  // namespace hop
+
+namespace hop {
+namespace {
+
+TEST_F(ControlsTest, AScrollBarLaysItsHandleOutFromSizeAndValue) {
+  UiRect& track = AddRect(*canvasObject, "track", {0.1f, 0.5f}, {0.9f, 0.6f});
+  ScrollBar& bar = track.object().AddComponent<ScrollBar>();
+  UiRect& handle = AddRect(track.object(), "handle", {0, 0}, {1, 1});
+  bar.SetHandleRect(handle);
+  struct Case {
+    float size, value, drawnFrom, drawnTo;  // fractions of the track
+  } cases[] = {{0, 0, 0, 0}, {0.25f, 0, 0, 0.25f}, {0.6f, 0, 0, 0.6f}, {1, 0, 0, 1}, {0.5f, 1, 0.5f, 1}};
+  const Rect whole = track.screenRect();
+  for (const Case& c : cases) {
+    bar.SetValue(c.value);
+    bar.SetSize(c.size);
+    const Rect drawn = handle.screenRect();
+    EXPECT_NEAR(drawn.x, whole.x + whole.width * c.drawnFrom, 0.01f) << c.size << " " << c.value;
+    EXPECT_NEAR(drawn.width, whole.width * (c.drawnTo - c.drawnFrom), 0.01f) << c.size << " " << c.value;
+    EXPECT_NEAR(drawn.height, whole.height, 0.01f);
+  }
+}
+
+TEST_F(ControlsTest, ASliderDrawsItsFillAndHandleAtItsValue) {
+  UiRect& track = AddRect(*canvasObject, "track", {0, 0.5f}, {1, 0.55f});
+  Slider& slider = track.object().AddComponent<Slider>();
+  slider.minValue = 100;
+  slider.maxValue = 300;
+  UiRect& fill = AddRect(track.object(), "fill", {0, 0}, {1, 1});
+  UiRect& knob = AddRect(track.object(), "knob", {0, 0}, {0, 1});
+  knob.sizeDelta = {60, 0};
+  slider.SetVisuals(&fill, &knob);
+  for (float value : {100.0f, 150.0f, 300.0f}) {
+    slider.SetValue(value);
+    const float at = (value - 100) / 200 * 1080;
+    EXPECT_NEAR(fill.screenRect().xMax(), at, 0.01f) << value;
+    EXPECT_NEAR(knob.screenRect().x + knob.screenRect().width / 2, at, 0.01f) << value;
+    EXPECT_NEAR(knob.screenRect().width, 60, 0.01f);
+  }
 }
 
 }  // namespace
