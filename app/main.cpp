@@ -50,6 +50,8 @@ struct Options {
   std::string dataDir;
   std::string report = "-";
   std::string screenshot;
+  hop::BotKind bot = hop::BotKind::Human;
+  double frameRate = 60;
   int windowWidth = 720, windowHeight = 1280;
   bool dev = false;
   std::vector<double> shots;  // --shots: several pictures in one run
@@ -59,8 +61,9 @@ struct Options {
 void Usage() {
   std::fprintf(stderr,
                "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
-               "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
-               "               [--report FILE|-]\n"
+               "       hoprace --headless --autoplay --races N [--bot human|hold|late|watch] [--name TEXT]\n"
+               "               [--seed N] [--data-dir DIR] [--report FILE|-]\n"
+               "       (headless runs take --frame-rate N: N frames per second of game time, default 60)\n"
                "       hoprace [--window WxH] [--seed N] [--data-dir DIR]          (the desktop window)\n"
                "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
                "               [--data-dir DIR]\n"
@@ -88,6 +91,18 @@ bool Parse(int argc, char** argv, Options& o) {
         if (!v) return false;
         o.races = std::stoi(v);
         if (o.races < 0) throw std::invalid_argument("races");
+      } else if (a == "--bot") {
+        const char* v = value("human, hold, late or watch");
+        if (!v) return false;
+        const auto kind = hop::BotKindFromName(v);
+        if (!kind) throw std::invalid_argument("bot");
+        o.bot = *kind;
+      } else if (a == "--frame-rate") {
+        const char* v = value("frames per second");
+        if (!v) return false;
+        o.frameRate = std::stod(v);
+        // Below 3 fps the engine caps the frame time, so game time would lag.
+        if (!(o.frameRate >= 3 && o.frameRate <= 1000)) throw std::invalid_argument("frame rate");
       } else if (a == "--name") {
         const char* v = value("a name");
         if (!v) return false;
@@ -193,32 +208,32 @@ int RunHeadless(const Options& o) {
   StartGame(o);
   Engine& engine = Engine::Get();
 
-  HeadlessPlatform platform;
+  HeadlessPlatform platform(static_cast<float>(1.0 / o.frameRate));
   HeadlessStats stats;
   std::optional<AutoplayBot> bot;
   if (o.autoplay) {
     // Races until N have ended; each is cut off by the bot's time limit,
     // so the run always ends.
-    bot.emplace(o.name);
+    bot.emplace(o.name, o.bot);
     const long long limit =
-        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
+        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) * o.frameRate);
     // After the last race the game runs on for a moment, so the report
     // shows the result panel the player would be looking at.
     long long endedAt = -1;
-    constexpr long long kAfterLastRace = 180;
+    const long long afterLastRace = static_cast<long long>(3 * o.frameRate);
     stats = platform.Run(
         limit,
         [&](long long frame) {
           if (bot->racesDone() < o.races) return true;
           if (endedAt < 0) endedAt = frame;
-          return frame - endedAt < kAfterLastRace;
+          return frame - endedAt < afterLastRace;
         },
         [&] {
           if (bot->racesDone() < o.races) bot->BeforeFrame();
         },
         [&] { bot->AfterFrame(); });
   } else {
-    const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
+    const long long frames = static_cast<long long>(o.seconds * o.frameRate + 0.5);
     stats = platform.Run(frames);
   }
 
@@ -229,7 +244,11 @@ int RunHeadless(const Options& o) {
   report["scenes"] = engine.LoadedSceneNames();
   report["errors"] = Log::LinesOf(LogLevel::Error);
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
-  if (bot) report["races"] = bot->RacesJson();
+  report["frame_rate"] = o.frameRate;
+  if (bot) {
+    report["bot"] = ToString(bot->kind());
+    report["races"] = bot->RacesJson();
+  }
   // The panels on screen at the end: showing, on an active object.
   nlohmann::json panels = nlohmann::json::array();
   for (auto& panel : engine.FindAll<PanelTransitions>())
@@ -295,7 +314,7 @@ int main(int argc, char** argv) {
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(options.name);
+    if (options.autoplay) bot.emplace(options.name, options.bot);
     // A tap on Play at a given moment, as a player would, with nothing after.
     int playTap = options.pressPlay >= 0 ? 0 : 2;
     desktop.beforeFrame = [&] {

@@ -25,7 +25,7 @@ HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<boo
   while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
     if (beforeFrame) beforeFrame();
     const std::clock_t start = std::clock();
-    engine.Frame(kFrame);
+    engine.Frame(frameSeconds_);
     cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ++stats.frames;
     if (afterFrame) afterFrame();
