@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "app/ScreenReport.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/ScreenReport.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
@@ -184,8 +184,9 @@ void StartGame(const Options& o) {
   Engine::Get().LoadSceneNow("0-Splash");
 }
 
+#ifdef HOP_DESKTOP
 // Taps the menu's Play button with a finger of its own: down in one frame
-// (`step` 0), up in the next (1).
+// (`step` 0), up in the next (1). The window's screenshot runs use it.
 void PressPlay(int& step) {
   using namespace hop;
   constexpr int kFinger = 9;
@@ -202,6 +203,7 @@ void PressPlay(int& step) {
       return;
     }
 }
+#endif
 
 int RunHeadless(const Options& o) {
   using namespace hop;

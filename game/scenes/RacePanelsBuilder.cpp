@@ -30,6 +30,8 @@ namespace {
 using namespace UiBuilder;
 
 constexpr Color kTrack{1, 1, 1, 0.3f};
+// A colour nothing else on the finish panel has.
+constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
 
 Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
@@ -168,10 +170,11 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   fx.lifetime = 3;
   fx.burstCount = 120;
   fx.emissionRate = 40;
-  fx.spreadAngle = 60;
-  fx.startSpeed = 6;
-  fx.gravityScale = 0.3f;
-  fx.startColor = kGold;
+  // In the window's reference units: a shower over the whole panel.
+  fx.spreadAngle = 50;
+  fx.startSpeed = 500;
+  fx.gravityScale = 25;
+  fx.startColor = kConfetti;
   gameOver.confetiFX = &fx;
   out.panelGameOver = Handle<PanelGameOver>(gameOver);
   out.buttonNextGameOver = finish.buttonNext;

@@ -514,6 +514,7 @@ void Engine::RunStage(FrameStage stage, float dt) {
 // ---- The frame ----
 
 void Engine::Frame(float realSeconds) {
+  if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   ++frameCount_;
   time_ += dt;
@@ -567,7 +568,14 @@ void Engine::Quit() {
     if (Component* c = components_[i].Raw(); c && c->IsRunning()) SafeCall(c, "quit", [&] { c->OnQuit(); });
 }
 
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  onPauseChanged.Notify(paused);
+}
+
 void Engine::Reset() {
+  paused_ = false;
   for (auto& s : sequences_) s.coro.destroy();
   sequences_.clear();
   calls_.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -147,6 +148,15 @@ class Engine {
   // The application is quitting: every running component's quit hook runs.
   void Quit();
 
+  // The application is paused (its page or window is hidden) or resumed.
+  // While paused, Frame does nothing: no game time passes, no component,
+  // sequence, tween or render stage runs. Each change is told once to
+  // onPauseChanged with the new value, so whatever plays on by itself
+  // (sound) can stop and go on with the game.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  ListenerList<bool> onPauseChanged;
+
   // Engine-internal, called by objects and components.
   void OnComponentAttached(Component& component);
   void OnActiveChanged(SceneObject& object);
@@ -187,6 +197,7 @@ class Engine {
   Scene& NewScene(const std::string& name);
 
   double time_ = 0;
+  bool paused_ = false;
   float deltaTime_ = 0;
   float fixedAccumulator_ = 0;
   long long frameCount_ = 0;

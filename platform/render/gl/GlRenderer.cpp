@@ -98,6 +98,8 @@ void main() { fragColor = vColor; }
 )";
 
 constexpr float kParticleSize = 0.12f;
+// Side of a particle of an interface effect, in reference units.
+constexpr float kUiParticleSize = 22;
 constexpr float kFogStart = 40, kFogEnd = 160;
 // Pixels of a glyph cell's height in the built-in font at scale 1.
 constexpr float kFontCell = 11;
@@ -297,7 +299,10 @@ std::string Printable(const std::string& utf8) {
 void GlRenderer::Draw(int width, int height) {
   counts_ = {};
   if (width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
+  if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
+    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  else
+    glViewport(0, 0, width, height);
   const Color bottom = style_->SkyBottom();
   glClearColor(bottom.r, bottom.g, bottom.b, 1);
   glClearDepthf(1);
@@ -330,7 +335,8 @@ void GlRenderer::DrawScene(int width, int height) {
         .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
   }
   counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
-  for (const auto& effect : engine.FindAll<ParticleEffect>())
+  for (const auto& effect : engine.FindAll<ParticleEffect>()) {
+    if (effect->GetComponent<UiRect>()) continue;  // drawn with the interface
     for (const Particle& p : effect->particles()) {
       // Particles shrink as they age.
       const float size = kParticleSize * std::max(0.2f, 1 - p.age / std::max(p.lifetime, 1e-3f));
@@ -338,6 +344,7 @@ void GlRenderer::DrawScene(int width, int height) {
       (p.color.a < 1 ? g.translucent : g.opaque).push_back(Instance(model, p.color));
       ++counts_.particles;
     }
+  }
 
   const std::size_t opaqueCount = g.opaque.size();
   g.opaque.insert(g.opaque.end(), g.translucent.begin(), g.translucent.end());
@@ -438,14 +445,38 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
             AddText(out, glyphs, text->text, {r.x + r.width / 2, r.y + r.height / 2}, pixels, r.width, color);
       }
     }
-    // A text field shows what it holds, in dark ink over its picture.
-    if (const auto field = o.GetComponent<TextField>();
-        field && field->IsRunning() && !field->text().empty()) {
+    // An effect on an interface element is drawn in screen space over it:
+    // its particles' offsets from the emitter are in the element's
+    // reference units.
+    if (const auto effect = o.GetComponent<ParticleEffect>(); effect && !effect->particles().empty()) {
+      const float a = FadingGroup::AlphaAt(o);
+      const Vector2 origin = rect->screenPivot();
+      const Vector3 emitter = effect->transform().position();
+      const float scale = canvasScale * o.transform().lossyScale().y;
+      // Kept within the element's parent: the panel they shower over.
+      const Transform* up = o.transform().parent();
+      const auto panel = up ? up->object().GetComponent<UiRect>() : Handle<UiRect>();
+      const Rect bounds = panel ? panel->screenRect() : Rect{0, 0, 1e9f, 1e9f};
+      for (const Particle& p : effect->particles()) {
+        const float size = kUiParticleSize * scale * std::max(0.3f, 1 - p.age / std::max(p.lifetime, 1e-3f));
+        const Vector2 at = origin + Vector2(p.position.x - emitter.x, p.position.y - emitter.y) * scale;
+        if (at.x < bounds.x || at.x > bounds.xMax() || at.y < bounds.y || at.y > bounds.yMax()) continue;
+        Color c = p.color;
+        c.a *= a;
+        AddQuad(out, {at.x - size / 2, at.y - size / 2, size, size}, c, c);
+        ++quads;
+      }
+    }
+    // A text field shows what it holds in dark ink over its picture, with a
+    // caret while it is edited, or its placeholder greyed when it is empty.
+    if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning()) {
       const float a = FadingGroup::AlphaAt(o);
       const Rect r = rect->screenRect();
-      const Color ink{0.12f, 0.12f, 0.16f, a};
-      quads += AddText(out, glyphs, field->text(), {r.x + r.width / 2, r.y + r.height / 2}, r.height * 0.5f,
-                       r.width * 0.94f, ink);
+      const TextField::Look look = field->Shown(Engine::Get().time());
+      const Color ink{0.12f, 0.12f, 0.16f, a * (look.greyed ? 0.45f : 1.0f)};
+      if (!look.text.empty())
+        quads += AddText(out, glyphs, look.text, {r.x + r.width / 2, r.y + r.height / 2}, r.height * 0.5f,
+                         r.width * 0.94f, ink);
     }
   }
   for (const Transform* child : o.transform().children())

@@ -8,7 +8,8 @@
 //   mesh bounds carried by the object's matrix, in the colour the draw style
 //   gives it (renderers it gives none are skipped), seen through the main
 //   camera, with distance fog; translucent colours are drawn after the rest;
-// - particles as small boxes in their own colour;
+// - particles as small boxes in their own colour (those of an effect on an
+//   interface element as squares in screen space, over that element);
 // - names of 3D labels where their layout puts them (Label3D::Layout);
 // - the user interface: canvases by sort order, each tree depth first, images
 //   as coloured rectangles and texts in a built-in bitmap font, both faded by
@@ -37,6 +38,15 @@ class GlRenderer {
   // Draws the whole frame into the current framebuffer of that size in pixels.
   void Draw(int width, int height);
 
+  // The framebuffer Draw fills, in pixels, when it differs from the size the
+  // frame is laid out in (a canvas drawn at a lower pixel ratio than the
+  // screen's): the picture keeps its layout and fills the framebuffer at that
+  // resolution. 0 x 0: the size given to Draw.
+  void SetFramebufferSize(int width, int height) {
+    framebufferWidth_ = width;
+    framebufferHeight_ = height;
+  }
+
   // Makes `renderer` the one the engine's render stage draws with, at the
   // screen's size; null stops drawing. The stage hook is added once.
   static void Install(GlRenderer* renderer);
@@ -59,6 +69,7 @@ class GlRenderer {
   std::unique_ptr<DrawStyle> style_;
   std::unique_ptr<Gl> gl_;
   Counts counts_;
+  int framebufferWidth_ = 0, framebufferHeight_ = 0;
 };
 
 }  // namespace hop

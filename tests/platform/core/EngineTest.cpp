@@ -278,3 +278,38 @@ TEST(InputTest, FingerStatesBecomePhases) {
 
 }  // namespace
 }  // namespace hop
+
+namespace hop {
+namespace {
+
+class EnginePauseTest : public EngineFixture {};
+
+TEST_F(EnginePauseTest, APausedEngineRunsNothingAndKeepsItsTime) {
+  int ticks = 0;
+  auto& host = engine.ActiveScene().CreateObject("host").AddComponent<Behaviour>();
+  host.StartSequence(Forever(ticks));
+  std::vector<bool> told;
+  const auto id = engine.onPauseChanged.Subscribe([&](bool paused) { told.push_back(paused); });
+  Run(0.5f);
+  const double time = engine.time();
+  const long long frames = engine.frameCount();
+  const int ticksBefore = ticks;
+
+  engine.SetPaused(true);
+  engine.SetPaused(true);  // no change, not told again
+  for (int i = 0; i < 100; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(engine.paused());
+  EXPECT_EQ(engine.time(), time);
+  EXPECT_EQ(engine.frameCount(), frames);
+  EXPECT_EQ(ticks, ticksBefore);
+
+  engine.SetPaused(false);
+  engine.Frame(kFrame);
+  EXPECT_NEAR(engine.time(), time + kFrame, 1e-6);
+  EXPECT_EQ(ticks, ticksBefore + 1);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  engine.onPauseChanged.Unsubscribe(id);
+}
+
+}  // namespace
+}  // namespace hop

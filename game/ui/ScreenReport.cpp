@@ -1,4 +1,4 @@
-#include "app/ScreenReport.h"
+#include "game/ui/ScreenReport.h"
 
 #include <algorithm>
 #include <string>
@@ -7,9 +7,11 @@
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
+#include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
 #include "platform/ui/Image.h"
@@ -85,6 +87,12 @@ nlohmann::json DescribeScreen() {
     report["progress"] = {{"size", bar.size()},
                           {"track", RectJson(bar.GetComponent<UiRect>()->screenRect())}};
     if (bar.handleRect) report["progress"]["fill"] = RectJson(bar.handleRect->screenRect());
+    if (const auto& finish = MenuDirector::instance->panelGameOver; finish && finish->confetiFX) {
+      const ParticleEffect& confetti = *finish->confetiFX;
+      report["confetti"] = {{"particles", confetti.particleCount()},
+                            {"panel", RectJson(finish->GetComponent<UiRect>()->screenRect())},
+                            {"showing", finish->isShowing && finish->object().activeInHierarchy()}};
+    }
     const FingerSwipeAnim& hand = *game.finger;
     report["hand"] = {{"shown", hand.icon->object().activeInHierarchy()},
                       {"rect", RectJson(hand.icon->GetComponent<UiRect>()->screenRect())}};
