@@ -346,7 +346,7 @@ def level05():
 
 
 def level06():
-    c = Course("Sky Marathon", width=9.0, shortcut_chance=72)
+    c = Course("Sky Marathon", width=9.0, shortcut_chance=80)
     c.straight(24, coins=6)
     c.gap(2.2)
     c.straight(24, coins=6)
