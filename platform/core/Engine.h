@@ -189,6 +189,9 @@ class Engine {
   void RunDueCalls();
   void RunStage(FrameStage stage, float dt);
   void DestroyNow(SceneObject& object);
+  // Destroys several trees at once (a scene's roots): hooks first, then one
+  // pass over each scene's objects.
+  void DestroyTrees(const std::vector<SceneObject*>& roots);
   void DestroyComponentNow(Component& component);
   void FlushDestroys();
   void CompactLists();
@@ -217,7 +220,8 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
-  int building_ = 0;  // while > 0, attached components wait to be created
+  int building_ = 0;             // while > 0, attached components wait to be created
+  bool compactPending_ = false;  // something was destroyed or a sequence ended
 };
 
 // Shortcuts game code reads.
