@@ -3,6 +3,7 @@
 // Without a display it runs under a virtual one (xvfb-run); with neither, or
 // in a build without the desktop window, it is skipped.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -132,6 +133,54 @@ TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
   }
   ASSERT_GT(inside, 0);
   EXPECT_GT(differing, inside * 8 / 10) << differing << " of " << inside << " pixels differ";
+#endif
+}
+
+TEST_F(DesktopScreenshotTest, BrokenContentShowsTheErrorScreenInTheWindow) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  // The content without its tuning, which the game cannot run without.
+  const fs::path content = dir_ / "content";
+  fs::copy(HOP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  fs::remove(content / "GameParameters.json");
+  const fs::path png = dir_ / "error.png";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
+                              "' --seconds 2 --content '" + content.string() + "' --data-dir '" +
+                              (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the run failed: " << command;
+
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  Texture image;
+  ASSERT_TRUE(image.LoadImage(bytes)) << png;
+  const int w = image.Width(), h = image.Height();
+  ASSERT_GT(w, 0);
+  // Above and below the card: the error screen's red backdrop.
+  const Rgb backdrop{140, 31, 51};
+  int border = 0, red = 0;
+  for (int y = 0; y < h; y += 4)
+    for (int x = 0; x < w; x += 4)
+      if (y < h * 0.26 || y > h * 0.78) ++border, red += Distance(At(image, x, y), backdrop) < 40;
+  EXPECT_GT(red, border / 2) << red << " of " << border << " pixels around the card are the backdrop";
+  // The card: light, with dark lines of text on it.
+  int card = 0, light = 0, ink = 0;
+  for (int y = static_cast<int>(h * 0.3); y < static_cast<int>(h * 0.74); y += 2)
+    for (int x = static_cast<int>(w * 0.08); x < static_cast<int>(w * 0.92); x += 2, ++card) {
+      const auto [r, g, b] = At(image, x, y);
+      light += r + g + b > 600;
+      ink += r + g + b < 200;
+    }
+  EXPECT_GT(light, card / 2) << light << " of " << card;
+  EXPECT_GT(ink, card / 200) << "no text on the card: " << ink << " of " << card;
 #endif
 }
 

@@ -71,6 +71,14 @@ TEST_F(DataAssetsTest, ATrampolineJumpLastsOneHopSoTheModelMakesOneArc) {
   EXPECT_NEAR(p.trampolineJumpDuration, hopSeconds, 0.02f);
 }
 
+// The authored tuning with one field changed, as text.
+std::string Tuning(const char* field, const Json& value) {
+  std::ifstream in(HOP_SOURCE_DIR "/content/GameParameters.json");
+  Json tuning = Json::parse(in);
+  tuning[field] = value;
+  return tuning.dump();
+}
+
 TEST_F(DataAssetsTest, ABadFileGivesOneErrorNamingTheFileAndTheField) {
   struct Case {
     const char* asset;
@@ -83,6 +91,21 @@ TEST_F(DataAssetsTest, ABadFileGivesOneErrorNamingTheFileAndTheField) {
       {"GameParameters", "", "missing"},
       {"LayerManager",
        R"({"floorMask": [40], "collectableMask": [], "playerMask": [], "worldLimitsMask": []})", "floorMask"},
+      {"LayerManager",
+       R"({"floorMask": 9223372036854775808, "collectableMask": 1, "playerMask": 2, "worldLimitsMask": 4})",
+       "field 'floorMask' is not a 32-bit mask"},
+      {"LayerManager", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+      {"GameParameters", Tuning("speedForward", 1e39), "field 'speedForward' must be a finite number"},
+      {"GameParameters", Tuning("deadzone", 2), "field 'deadzone' must be from 0 to 1"},
+      {"GameParameters", Tuning("trampolineJumpDuration", 0),
+       "field 'trampolineJumpDuration' must be from 0.01"},
+      {"GameParameters", Tuning("maxCollectablesForCamera", 0),
+       "field 'maxCollectablesForCamera' must be from 1"},
+      {"GameParameters", Tuning("playerSoftRotationFrames", 9223372036854775807LL),
+       "field 'playerSoftRotationFrames' must be an integer"},
+      {"GameParameters", Tuning("jumpHeightCurve", Json{{"keys", {{0, 0}, {1, 1e39}}}}),
+       "'jumpHeightCurve': key 1"},
+      {"GameParameters", Tuning("colorTrampolineLine", "#GG0000"), "colorTrampolineLine"},
   };
   for (const auto& c : cases) {
     SetUp();
