@@ -56,8 +56,8 @@ const char* CommandLine::Usage() {
   return "usage: hoprace [--window WxH] [--seed N] [--data-dir DIR] [--content DIR]   (the desktop window)\n"
          "       hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--content DIR] [--report "
          "FILE|-]\n"
-         "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
-         "               [--content DIR] [--report FILE|-]\n"
+         "       hoprace --headless --autoplay --races N [--bot NAME] [--name TEXT] [--seed N]\n"
+         "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "       any of them with --dev: the developers' tuning controls on screen\n"
@@ -65,6 +65,9 @@ const char* CommandLine::Usage() {
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
          "  --races N          races the bot plays, 0 to 10000 (default 1)\n"
+         "  --bot NAME         the bot: human (default), hold (never steers), late (reacts after 1 s) or\n"
+         "                     watch (leaves the opponents to race alone)\n"
+         "  --frame-rate F     headless frames per second of game time, 3 to 1000 (default 60)\n"
          "  --name TEXT        nickname the bot types into the menu\n"
          "  --seconds S        game time to run, 0 to 86400 (default 10)\n"
          "  --seed N           seed of the shared random source, 0 to 18446744073709551615 (default 1)\n"
@@ -119,6 +122,19 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto seed = ParseCount(*v, std::numeric_limits<unsigned long long>::max());
       if (!seed) return bad(*v, "a whole number from 0 to 18446744073709551615");
       out.seed = *seed;
+    } else if (option == "--bot") {
+      const std::string* v = value();
+      if (!v) return needs("a bot's name");
+      if (*v != "human" && *v != "hold" && *v != "late" && *v != "watch")
+        return bad(*v, "human, hold, late or watch");
+      out.bot = *v;
+    } else if (option == "--frame-rate") {
+      const std::string* v = value();
+      if (!v) return needs("a number of frames per second");
+      // Below 3 fps the engine caps the frame time, so game time would lag.
+      const auto rate = ParseDecimal(*v);
+      if (!rate || *rate < 3 || *rate > 1000) return bad(*v, "a number of frames per second from 3 to 1000");
+      out.frameRate = *rate;
     } else if (option == "--name") {
       const std::string* v = value();
       if (!v) return needs("a name");

@@ -22,6 +22,10 @@ struct CommandLine {
   bool autoplay = false;
   int races = 1;
   std::optional<std::string> name;
+  // The autoplay bot: "human", "hold", "late" or "watch".
+  std::string bot = "human";
+  // Frames per second of game time of a headless run, 3 to 1000.
+  double frameRate = 60;
   double seconds = 10;
   unsigned long long seed = 1;
   std::string dataDir;

@@ -110,33 +110,33 @@ int RunHeadless(const Options& o) {
   StartGame(o);
   Engine& engine = Engine::Get();
 
-  HeadlessPlatform platform;
+  HeadlessPlatform platform(static_cast<float>(1.0 / o.frameRate));
   HeadlessStats stats;
   std::optional<AutoplayBot> bot;
   if (o.autoplay) {
     // Races until N have ended; each is cut off by the bot's time limit,
     // so the run always ends.
-    bot.emplace(o.name);
+    bot.emplace(o.name, BotKindFromName(o.bot).value_or(BotKind::Human));
     const long long limit =
-        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
+        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) * o.frameRate);
     // After the last race the game runs on for a moment, so the report
     // shows the result panel the player would be looking at.
     long long endedAt = -1;
-    constexpr long long kAfterLastRace = 180;
+    const long long afterLastRace = static_cast<long long>(3 * o.frameRate);
     stats = platform.Run(
         limit,
         [&](long long frame) {
           if (!ContentFailure().empty()) return false;
           if (bot->racesDone() < o.races) return true;
           if (endedAt < 0) endedAt = frame;
-          return frame - endedAt < kAfterLastRace;
+          return frame - endedAt < afterLastRace;
         },
         [&] {
           if (bot->racesDone() < o.races) bot->BeforeFrame();
         },
         [&] { bot->AfterFrame(); });
   } else {
-    const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
+    const long long frames = static_cast<long long>(o.seconds * o.frameRate + 0.5);
     stats = platform.Run(frames, [](long long) { return ContentFailure().empty(); });
   }
 
@@ -148,7 +148,11 @@ int RunHeadless(const Options& o) {
   report["errors"] = Log::LinesOf(LogLevel::Error);
   if (!ContentFailure().empty()) report["content_error"] = ContentFailure();
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
-  if (bot) report["races"] = bot->RacesJson();
+  report["frame_rate"] = o.frameRate;
+  if (bot) {
+    report["bot"] = ToString(bot->kind());
+    report["races"] = bot->RacesJson();
+  }
   // The panels on screen at the end: showing, on an active object.
   nlohmann::json panels = nlohmann::json::array();
   for (auto& panel : engine.FindAll<PanelTransitions>())
@@ -211,7 +215,8 @@ int main(int argc, char** argv) {
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(options.name);
+    if (options.autoplay)
+      bot.emplace(options.name, hop::BotKindFromName(options.bot).value_or(hop::BotKind::Human));
     // A tap on Play at a given moment, as a player would, with nothing after.
     int playTap = options.pressPlay >= 0 ? 0 : 2;
     desktop.beforeFrame = [&] {

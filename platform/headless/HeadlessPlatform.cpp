@@ -26,7 +26,7 @@ HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<boo
   const std::clock_t start = std::clock();
   while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
     if (beforeFrame) beforeFrame();
-    engine.Frame(kFrame);
+    engine.Frame(frameSeconds_);
     ++stats.frames;
     if (afterFrame) afterFrame();
   }

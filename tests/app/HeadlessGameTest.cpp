@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -49,6 +51,38 @@ class HeadlessGameTest : public ::testing::Test {
 
   fs::path dir_;
 };
+
+TEST_F(HeadlessGameTest, EachBotPlaysWholeRacesAtTheFrameRateAsked) {
+  struct Case {
+    const char* bot;
+    int fps;
+    std::vector<std::string> outcomes;  // any of these
+  };
+  const Case cases[] = {
+      {"hold", 10, {"finished", "lost"}},
+      {"late", 120, {"finished", "lost"}},
+      {"watch", 30, {"watched"}},
+  };
+  for (const Case& c : cases) {
+    const json r = Run(std::string("--autoplay --races 1 --seed 3 --bot ") + c.bot + " --frame-rate " +
+                       std::to_string(c.fps));
+    EXPECT_EQ(r["bot"], c.bot);
+    EXPECT_EQ(r["frame_rate"], c.fps);
+    EXPECT_EQ(r["errors"], json::array()) << c.bot;
+    EXPECT_NEAR(r["frames"].get<double>(), r["game_seconds"].get<double>() * c.fps, 2) << c.bot;
+    ASSERT_EQ(r["races"].size(), 1u) << c.bot;
+    const std::string outcome = r["races"][0]["outcome"];
+    EXPECT_NE(std::find(c.outcomes.begin(), c.outcomes.end(), outcome), c.outcomes.end())
+        << c.bot << " " << outcome;
+    EXPECT_EQ(r["races"][0]["beyond_walls"], json::array()) << c.bot;
+  }
+  // Unknown bots and frame rates the engine cannot keep are refused.
+  for (const char* bad : {"--bot nobody", "--frame-rate 0", "--frame-rate fast"}) {
+    const std::string command =
+        std::string("'") + HOP_BINARY + "' --headless " + bad + " 2>/dev/null >/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0) << bad;
+  }
+}
 
 TEST_F(HeadlessGameTest, ThreeSecondsReachTheMenuWithoutErrors) {
   const json r = Run("--seconds 3");

@@ -7,6 +7,7 @@
 
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
+#include "platform/anim/AnimationGraph.h"
 #include "platform/core/Log.h"
 
 namespace hop {
@@ -55,6 +56,19 @@ TEST_F(DataAssetsTest, TheAuthoredAssetsLoadOnceAndAreShared) {
   EXPECT_EQ(GameParameters::Instance().speedDrag, 42);
   EXPECT_NE(LayerManager::Instance().floorMask & LayerManager::Instance().playerMask, ~0);
   EXPECT_EQ(LayerManager::Instance().floorMask & LayerManager::Instance().worldLimitsMask, 0);
+}
+
+TEST_F(DataAssetsTest, ATrampolineJumpLastsOneHopSoTheModelMakesOneArc) {
+  // The model's height over a trampoline jump follows the hop's height
+  // curve: one loop of the racer's "Jump" state must last the whole jump.
+  const GameParameters& p = GameParameters::Instance();
+  const auto graph = AnimationGraph::Load("Animations/Character000");
+  const AnimationGraph::Layer& layer = graph->layers().at(0);
+  const int jump = graph->FindState(layer, AnimationName("Jump"));
+  ASSERT_GE(jump, 0);
+  const float hopSeconds =
+      layer.states.at(static_cast<std::size_t>(jump)).length / p.jumpAnimationSpeedMultiplier;
+  EXPECT_NEAR(p.trampolineJumpDuration, hopSeconds, 0.02f);
 }
 
 // The authored tuning with one field changed, as text.
