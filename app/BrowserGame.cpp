@@ -1,7 +1,8 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
-// ("state", "player", "scenes", "errors", "button:NAME", "text:NAME"); index.html?seed=N
-// replays the same random draws; index.html?dev=1 is developer mode.
+// ("state", "player", "scenes", "errors", "time", "frames", "paused",
+// "button:NAME", "rect:NAME", "text:NAME"); index.html?seed=N replays the same
+// random draws; index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
@@ -44,6 +45,9 @@ nlohmann::json Query(const std::string& text) {
   if (text == "state") return GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
   if (text == "scenes") return engine.LoadedSceneNames();
   if (text == "errors") return Log::LinesOf(LogLevel::Error);
+  if (text == "time") return engine.time();
+  if (text == "frames") return engine.frameCount();
+  if (text == "paused") return engine.paused();
   if (text == "player") {
     // The main player's position in the world and its right-hand side.
     if (!GameDirector::instance || GameDirector::instance->players.empty()) return nullptr;
@@ -60,6 +64,14 @@ nlohmann::json Query(const std::string& text) {
       if (button->object().name.find(name) == std::string::npos) continue;
       if (const auto rect = button->GetComponent<UiRect>()) return WebPlatform::ToPage(rect->screenRect());
     }
+    return nullptr;
+  }
+  if (text.starts_with("rect:")) {
+    // The first user-interface element on screen whose name holds the text.
+    const std::string name = text.substr(5);
+    for (auto& rect : engine.FindAll<UiRect>())
+      if (rect->object().activeInHierarchy() && rect->object().name.find(name) != std::string::npos)
+        return WebPlatform::ToPage(rect->screenRect());
     return nullptr;
   }
   if (text.starts_with("text:")) {
@@ -79,6 +91,23 @@ nlohmann::json Query(const std::string& text) {
   return {{"error", "unknown query: " + text}};
 }
 
+std::unique_ptr<GlRenderer> gRenderer;
+
+void DropRenderer() {
+  GlRenderer::Install(nullptr);
+  gRenderer.reset();
+}
+
+void MakeRenderer() {
+  DropRenderer();
+  try {
+    gRenderer = std::make_unique<GlRenderer>(std::make_unique<SceneLook>());
+    GlRenderer::Install(gRenderer.get());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("browser: no drawing: ") + e.what());
+  }
+}
+
 }  // namespace
 
 void RunBrowserGame() {
@@ -93,18 +122,16 @@ void RunBrowserGame() {
   // The canvas first, so the scenes start on the page's real screen size.
   WebPlatform::Open("#canvas");
   // Drawn with the GL renderer when the page has WebGL 2; the game plays on
-  // without drawing otherwise. It lives as long as the page.
-  static std::unique_ptr<GlRenderer> renderer;
-  if (WebPlatform::HasGraphics()) {
-    try {
-      renderer = std::make_unique<GlRenderer>(std::make_unique<SceneLook>());
-      GlRenderer::Install(renderer.get());
-    } catch (const std::exception& e) {
-      Log::Warning(std::string("browser: no drawing: ") + e.what());
-    }
-  }
+  // without drawing otherwise. It lives as long as the page, and is made
+  // anew when the browser gives back a lost context.
+  if (WebPlatform::HasGraphics()) MakeRenderer();
+  WebPlatform::OnGraphicsLost([] { DropRenderer(); }, [] { MakeRenderer(); });
   Engine::Get().LoadSceneNow("0-Splash");
-  WebPlatform::Run();
+  WebPlatform::Run([] {
+    int width = 0, height = 0;
+    WebPlatform::FramebufferSize(width, height);
+    if (gRenderer) gRenderer->SetFramebufferSize(width, height);
+  });
 }
 
 }  // namespace hop

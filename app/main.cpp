@@ -4,16 +4,19 @@
 // and a window opens), or else the headless run. `--screenshot FILE` runs
 // `--seconds` of game time in the window and writes its last frame.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/CommandLine.h"
+#include "game/flow/ContentFailure.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
@@ -22,11 +25,13 @@
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/ScreenReport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
 #include "platform/maths/Random.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
+#include "platform/text/Unicode.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #ifdef HOP_DESKTOP
@@ -40,137 +45,48 @@
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  bool autoplay = false;
-  int races = 1;
-  std::optional<std::string> name;
-  double seconds = 10;
-  unsigned long long seed = 1;
-  std::string dataDir;
-  std::string report = "-";
-  std::string screenshot;
-  int windowWidth = 720, windowHeight = 1280;
-  bool dev = false;
-  std::vector<double> shots;  // --shots: several pictures in one run
-  double pressPlay = -1;      // --press-play: when to tap the menu's Play button
-};
-
-void Usage() {
-  std::fprintf(stderr,
-               "usage: hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--report FILE|-]\n"
-               "       hoprace --headless --autoplay --races N [--name TEXT] [--seed N] [--data-dir DIR]\n"
-               "               [--report FILE|-]\n"
-               "       hoprace [--window WxH] [--seed N] [--data-dir DIR]          (the desktop window)\n"
-               "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
-               "               [--data-dir DIR]\n"
-               "               [--shots T1,T2,...] [--press-play S]\n"
-               "       any of them with --dev: the developers' tuning controls on screen\n");
-}
-
-bool Parse(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s needs %s\n", a.c_str(), what);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    try {
-      if (a == "--headless") {
-        o.headless = true;
-      } else if (a == "--autoplay") {
-        o.autoplay = true;
-      } else if (a == "--races") {
-        const char* v = value("a number of races");
-        if (!v) return false;
-        o.races = std::stoi(v);
-        if (o.races < 0) throw std::invalid_argument("races");
-      } else if (a == "--name") {
-        const char* v = value("a name");
-        if (!v) return false;
-        o.name = v;
-      } else if (a == "--seconds") {
-        const char* v = value("a number of seconds");
-        if (!v) return false;
-        o.seconds = std::stod(v);
-      } else if (a == "--seed") {
-        const char* v = value("a number");
-        if (!v) return false;
-        o.seed = std::stoull(v);
-      } else if (a == "--data-dir") {
-        const char* v = value("a folder");
-        if (!v) return false;
-        o.dataDir = v;
-      } else if (a == "--screenshot") {
-        const char* v = value("a PNG file");
-        if (!v) return false;
-        o.screenshot = v;
-      } else if (a == "--window") {
-        const char* v = value("a size WIDTHxHEIGHT");
-        if (!v) return false;
-        const std::string size = v;
-        const std::size_t x = size.find('x');
-        if (x == std::string::npos) throw std::invalid_argument("window");
-        std::size_t used = 0;
-        o.windowWidth = std::stoi(size.substr(0, x), &used);
-        if (used != x) throw std::invalid_argument("window");
-        o.windowHeight = std::stoi(size.substr(x + 1), &used);
-        if (used != size.size() - x - 1) throw std::invalid_argument("window");
-        if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192)
-          throw std::invalid_argument("window");
-      } else if (a == "--shots") {
-        const char* v = value("a list of seconds T1,T2,...");
-        if (!v) return false;
-        std::string list = v;
-        for (std::size_t start = 0; start <= list.size();) {
-          const std::size_t comma = std::min(list.find(',', start), list.size());
-          const double t = std::stod(list.substr(start, comma - start));
-          if (!(t >= 0) || (!o.shots.empty() && t < o.shots.back())) throw std::invalid_argument("shots");
-          o.shots.push_back(t);
-          start = comma + 1;
-        }
-      } else if (a == "--press-play") {
-        const char* v = value("a number of seconds");
-        if (!v) return false;
-        o.pressPlay = std::stod(v);
-        if (!(o.pressPlay >= 0)) throw std::invalid_argument("press-play");
-      } else if (a == "--dev") {
-        o.dev = true;
-      } else if (a == "--report") {
-        const char* v = value("a file or -");
-        if (!v) return false;
-        o.report = v;
-      } else {
-        std::fprintf(stderr, "unknown option %s\n", a.c_str());
-        return false;
-      }
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "%s: not a valid value\n", a.c_str());
-      return false;
-    }
-  }
-  if (!(o.seconds >= 0)) {
-    std::fprintf(stderr, "--seconds must not be negative\n");
-    return false;
-  }
-  return true;
-}
+using Options = hop::CommandLine;
 
 // Storage, randomness and the first scene, the same in every run.
 void StartGame(const Options& o) {
   using namespace hop;
   HeadlessPlatform::UseDataFolder(o.dataDir);
+  if (!o.contentDir.empty()) Resources::SetContentDir(o.contentDir);
   DevMode::SetEnabled(o.dev);
   Random::Seed(o.seed);
   RegisterGameContent();
   Engine::Get().LoadSceneNow("0-Splash");
 }
 
+// Writes the report to a file or, for "-", to standard output. A write that
+// fails, even only when flushed or closed (a full disk), is an error.
+bool WriteReport(const std::string& where, const std::string& text) {
+  const bool toOutput = where == "-";
+  std::FILE* out = toOutput ? stdout : std::fopen(where.c_str(), "wb");
+  if (!out) {
+    const std::string why = std::strerror(errno);
+    std::fprintf(stderr, "cannot write the report to %s: %s\n", hop::Unicode::ToValidUtf8(where).c_str(),
+                 why.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  ok = std::fflush(out) == 0 && ok;
+  int error = ok ? 0 : errno;
+  if (!toOutput && std::fclose(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "cannot write the report to %s: %s\n",
+                 toOutput ? "standard output" : hop::Unicode::ToValidUtf8(where).c_str(),
+                 std::strerror(error));
+  }
+  return ok;
+}
+
+#ifdef HOP_DESKTOP
 // Taps the menu's Play button with a finger of its own: down in one frame
-// (`step` 0), up in the next (1).
+// (`step` 0), up in the next (1). The window's screenshot runs use it.
 void PressPlay(int& step) {
   using namespace hop;
   constexpr int kFinger = 9;
@@ -187,39 +103,41 @@ void PressPlay(int& step) {
       return;
     }
 }
+#endif
 
 int RunHeadless(const Options& o) {
   using namespace hop;
   StartGame(o);
   Engine& engine = Engine::Get();
 
-  HeadlessPlatform platform;
+  HeadlessPlatform platform(static_cast<float>(1.0 / o.frameRate));
   HeadlessStats stats;
   std::optional<AutoplayBot> bot;
   if (o.autoplay) {
     // Races until N have ended; each is cut off by the bot's time limit,
     // so the run always ends.
-    bot.emplace(o.name);
+    bot.emplace(o.name, BotKindFromName(o.bot).value_or(BotKind::Human));
     const long long limit =
-        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
+        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) * o.frameRate);
     // After the last race the game runs on for a moment, so the report
     // shows the result panel the player would be looking at.
     long long endedAt = -1;
-    constexpr long long kAfterLastRace = 180;
+    const long long afterLastRace = static_cast<long long>(3 * o.frameRate);
     stats = platform.Run(
         limit,
         [&](long long frame) {
+          if (!ContentFailure().empty()) return false;
           if (bot->racesDone() < o.races) return true;
           if (endedAt < 0) endedAt = frame;
-          return frame - endedAt < kAfterLastRace;
+          return frame - endedAt < afterLastRace;
         },
         [&] {
           if (bot->racesDone() < o.races) bot->BeforeFrame();
         },
         [&] { bot->AfterFrame(); });
   } else {
-    const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
-    stats = platform.Run(frames);
+    const long long frames = static_cast<long long>(o.seconds * o.frameRate + 0.5);
+    stats = platform.Run(frames, [](long long) { return ContentFailure().empty(); });
   }
 
   nlohmann::json report;
@@ -228,56 +146,58 @@ int RunHeadless(const Options& o) {
   report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
   report["scenes"] = engine.LoadedSceneNames();
   report["errors"] = Log::LinesOf(LogLevel::Error);
+  if (!ContentFailure().empty()) report["content_error"] = ContentFailure();
   report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
-  if (bot) report["races"] = bot->RacesJson();
+  report["frame_rate"] = o.frameRate;
+  if (bot) {
+    report["bot"] = ToString(bot->kind());
+    report["races"] = bot->RacesJson();
+  }
   // The panels on screen at the end: showing, on an active object.
   nlohmann::json panels = nlohmann::json::array();
   for (auto& panel : engine.FindAll<PanelTransitions>())
     if (panel->isShowing) panels.push_back(panel->object().name);
   report["panels"] = panels;
   if (PlayerDirector::instance) {
-    // The profile as saved in the settings store.
+    // The profile as it is on disk (read back from the settings store), and
+    // whether the game's own profile got there.
     PlayerDirector saved;
     try {
-      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
+      FromJson(Settings::StoredString(PlayerDirector::kRecordKey).value_or("null"), saved);
       report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
       report["nickname"] = saved.nickname;
     } catch (const std::exception& e) {
       report["profile"] = nullptr;
     }
+    report["saved"] = Settings::saved();
   }
   engine.Quit();
 
-  const std::string text = report.dump(2) + "\n";
-  if (o.report == "-") {
-    std::cout << text << std::flush;
-  } else {
-    std::ofstream out(o.report, std::ios::binary);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "cannot write the report to %s\n", o.report.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  // Every text in the report is valid UTF-8 already; replacing keeps the dump from ever throwing.
+  const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!WriteReport(o.report, text)) return 1;
+  // Content the game cannot run without was broken: the run failed.
+  return ContentFailure().empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) {
-    Usage();
-    return 2;
+  if (const auto problem = Options::Parse(argc, argv, options)) {
+    std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
+    return Options::kBadUsage;
   }
+  if (options.help) {
+    std::fputs(Options::Usage(), stdout);
+    return 0;
+  }
+  if (options.contentDir.empty())
+    options.contentDir = hop::Resources::InstalledContentDir(argc > 0 ? argv[0] : "");
 #ifdef __EMSCRIPTEN__
   // In a page the browser drives the game; under Node it plays headless.
   if (!options.headless && hop::WebPlatform::InBrowser()) hop::RunBrowserGame();
 #endif
-  if (!options.screenshot.empty() && options.headless) {
-    std::fprintf(stderr, "--screenshot needs the window, not --headless\n");
-    return 2;
-  }
 #ifdef HOP_DESKTOP
   if (!options.headless) {
     hop::DesktopOptions desktop;
@@ -290,12 +210,13 @@ int main(int argc, char** argv) {
     desktop.onShot = [](const std::string& png) {
       const std::size_t dot = png.rfind('.');
       std::ofstream out(png.substr(0, dot) + ".json", std::ios::binary);
-      out << hop::DescribeScreen().dump(1) << "\n";
+      out << hop::DescribeScreen().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     };
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;
-    if (options.autoplay) bot.emplace(options.name);
+    if (options.autoplay)
+      bot.emplace(options.name, hop::BotKindFromName(options.bot).value_or(hop::BotKind::Human));
     // A tap on Play at a given moment, as a player would, with nothing after.
     int playTap = options.pressPlay >= 0 ? 0 : 2;
     desktop.beforeFrame = [&] {
@@ -306,6 +227,8 @@ int main(int argc, char** argv) {
       if (bot) bot->AfterFrame();
     };
     const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
+    // The window showed the content error screen: the run failed.
+    if (result == 0 && !hop::ContentFailure().empty()) return 1;
     if (result != 3 || !options.screenshot.empty()) return result;
     // No window here: the game plays on headless from where it stands.
     std::fprintf(stderr, "no window: playing headless instead\n");

@@ -35,6 +35,16 @@ void PlayerInput::Setup(PlayerManager& player) {
 
 void PlayerInput::StopInput() { TouchManager::OnBeganTouch.Remove(this, "OnBeganTouch"); }
 
+void PlayerInput::OnDestroyed() {
+  StopInput();
+  for (auto& [id, finger] : TouchManager::touchEvents) {
+    finger.OnMovedTouch.Remove(this, "OnMovedTouch");
+    finger.OnStationaryTouch.Remove(this, "OnStationaryTouch");
+    finger.OnCanceledTouch.Remove(this, "OnFinishTouch");
+    finger.OnEndedTouch.Remove(this, "OnFinishTouch");
+  }
+}
+
 void PlayerInput::OnBeganTouch(const Touch& touch) {
   // A touch after the race is over, or a second finger, is ignored for its whole life.
   if (InState(GameState::GameOver) || readingTouch) return;

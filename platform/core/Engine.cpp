@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/input/Input.h"
@@ -8,10 +9,19 @@
 namespace hop {
 
 namespace detail {
-double GameTimeNow() { return Engine::Get().time(); }
+long long TicksNow() { return Engine::Get().timeTicks(); }
+long long TicksOf(double seconds) { return Engine::TicksOf(seconds); }
 long long FrameNow() { return Engine::Get().frameCount(); }
 long long FixedStepsNow() { return Engine::Get().fixedStepCount(); }
 }  // namespace detail
+
+long long Engine::TicksOf(double seconds) {
+  // Finite and within about a million years; anything else waits "forever".
+  constexpr double kLimit = 3.0e13;
+  if (!(seconds < kLimit)) return static_cast<long long>(kLimit * kTicksPerSecond);
+  if (!(seconds > -kLimit)) return -static_cast<long long>(kLimit * kTicksPerSecond);
+  return std::llround(seconds * kTicksPerSecond);
+}
 
 Engine& Engine::Get() {
   static Engine engine;
@@ -151,7 +161,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadNow(Scene& scene) {
-  for (SceneObject* root : scene.RootObjects()) DestroyNow(*root);
+  DestroyTrees(scene.RootObjects());
   std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
   if (activeScene_ == &scene) {
     activeScene_ = nullptr;
@@ -310,10 +320,13 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-void Engine::DestroyNow(SceneObject& object) {
-  Handle<SceneObject> self(object);
+void Engine::DestroyNow(SceneObject& object) { DestroyTrees({&object}); }
+
+void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
+  compactPending_ = true;
+  std::vector<Handle<SceneObject>> alive(roots.begin(), roots.end());
   std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
+  for (SceneObject* root : roots) CollectSubtree(*root, subtree);
   std::vector<Handle<Component>> doomed;
   for (SceneObject* o : subtree) {
     o->destroyPending_ = true;
@@ -329,27 +342,37 @@ void Engine::DestroyNow(SceneObject& object) {
     }
     if (h && c->created_) SafeCall(c, "destroyed", [&] { c->OnDestroyed(); });
   }
-  if (!self) return;
-  if (Transform* p = object.transform().parent()) {
-    auto& sib = p->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &object.transform()), sib.end());
-    object.transform().parent_ = nullptr;
+  // A hook may have destroyed a tree already; what is left is gathered again.
+  subtree.clear();
+  for (auto& root : alive) {
+    if (!root) continue;
+    Transform& t = root->transform();
+    if (Transform* p = t.parent()) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+      t.parent_ = nullptr;
+    }
+    CollectSubtree(*root, subtree);
   }
   // Mark everything dead first so nothing below sees a half-destroyed tree.
   for (SceneObject* o : subtree) {
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
   }
+  // One pass over each scene the trees lie in, so that tearing down a scene
+  // costs as much as its objects, not their square.
   std::unordered_set<SceneObject*> set(subtree.begin(), subtree.end());
-  for (SceneObject* o : subtree) {
-    auto& list = o->scene_->objects_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
-    if (it != list.end()) {
-      std::unique_ptr<SceneObject> owned = std::move(*it);
-      list.erase(it);
-      owned->transform_->children_.clear();
-    }
-  }
+  std::vector<Scene*> scenes;
+  for (SceneObject* o : subtree)
+    if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
+  std::vector<std::unique_ptr<SceneObject>> dying;
+  for (Scene* scene : scenes)
+    std::erase_if(scene->objects_, [&](std::unique_ptr<SceneObject>& p) {
+      if (!set.contains(p.get())) return false;
+      p->transform_->children_.clear();
+      dying.push_back(std::move(p));
+      return true;
+    });
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -367,6 +390,7 @@ void Engine::DestroyComponentNow(Component& component) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
   }
+  compactPending_ = true;
 }
 
 void Engine::FlushDestroys() {
@@ -381,6 +405,9 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::CompactLists() {
+  // Lists hold dead entries only after something was destroyed or a sequence ended.
+  if (!compactPending_) return;
+  compactPending_ = false;
   std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
   std::erase_if(stepping_, [](const Handle<Component>& h) { return !h; });
   for (auto& s : sequences_)
@@ -409,7 +436,7 @@ void Engine::Resume(RunningSequence& sequence) {
   Sequence::Coro coro = sequence.coro;
   if (sequence.finished || coro.done()) return;
   if (!sequence.host) {
-    sequence.finished = true;
+    sequence.finished = compactPending_ = true;
     return;
   }
   Component* host = sequence.host.Raw();
@@ -427,8 +454,10 @@ void Engine::Resume(RunningSequence& sequence) {
       LogFailure(nullptr, "sequence", "unknown failure");
     }
     it->finished = true;
+    compactPending_ = true;
   } else if (coro.done()) {
     it->finished = true;
+    compactPending_ = true;
   }
 }
 
@@ -443,13 +472,13 @@ void Engine::ResumeWaiting(WaitKind kind) {
       due = p.wait == WaitKind::FixedStep && p.waitFixed < fixedCount_;
     } else if (p.waitFrame < frameCount_) {
       if (p.wait == WaitKind::Frame) due = true;
-      if (p.wait == WaitKind::Seconds) due = time_ >= p.wakeTime;
+      if (p.wait == WaitKind::Seconds) due = timeTicks_ >= p.wakeTicks;
       if (p.wait == WaitKind::Until) {
         try {
           due = p.until();
         } catch (const std::exception& e) {
           LogFailure(s.host.Raw(), "sequence", e.what());
-          s.finished = true;
+          s.finished = compactPending_ = true;
           continue;
         }
       }
@@ -460,12 +489,12 @@ void Engine::ResumeWaiting(WaitKind kind) {
 
 void Engine::StopSequence(SequenceHandle handle) {
   for (auto& s : sequences_)
-    if (s.id == handle.id) s.finished = true;
+    if (s.id == handle.id) s.finished = compactPending_ = true;
 }
 
 void Engine::StopAllSequences(const Component& host) {
   for (auto& s : sequences_)
-    if (s.host.Raw() == &host) s.finished = true;
+    if (s.host.Raw() == &host) s.finished = compactPending_ = true;
 }
 
 std::size_t Engine::RunningSequences() const {
@@ -474,15 +503,16 @@ std::size_t Engine::RunningSequences() const {
 }
 
 void Engine::CallLater(Component& target, std::string name, float seconds) {
-  calls_.push_back({Handle<Component>(target), std::move(name), time_ + seconds, nextCallOrder_++});
+  calls_.push_back(
+      {Handle<Component>(target), std::move(name), timeTicks_ + TicksOf(seconds), nextCallOrder_++});
 }
 
 void Engine::RunDueCalls() {
   std::vector<DelayedCall> due;
   for (auto& c : calls_)
-    if (c.due <= time_ + 1e-9) due.push_back(c);
+    if (c.due <= timeTicks_) due.push_back(c);
   if (due.empty()) return;
-  std::erase_if(calls_, [&](const DelayedCall& c) { return c.due <= time_ + 1e-9; });
+  std::erase_if(calls_, [&](const DelayedCall& c) { return c.due <= timeTicks_; });
   std::sort(due.begin(), due.end(),
             [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& call : due) {
@@ -514,9 +544,13 @@ void Engine::RunStage(FrameStage stage, float dt) {
 // ---- The frame ----
 
 void Engine::Frame(float realSeconds) {
+  if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   ++frameCount_;
-  time_ += dt;
+  // Game time is counted in whole microseconds: summing the float steps
+  // would drift, and a wait of exactly 50 steps of 0.02 s would end a step late.
+  timeTicks_ += TicksOf(dt);
+  time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
   deltaTime_ = dt;
 
   Input::BeginFrame();
@@ -563,25 +597,44 @@ void Engine::Frame(float realSeconds) {
 }
 
 void Engine::Quit() {
+  // Every component hears of the quit, disabled and inactive ones too (a
+  // singleton that is switched off must still stop handing itself out).
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i].Raw(); c && c->IsRunning()) SafeCall(c, "quit", [&] { c->OnQuit(); });
+    if (Component* c = components_[i].Raw()) SafeCall(c, "quit", [&] { c->OnQuit(); });
+  // Nothing runs after the quit: the routines waiting in sequences are
+  // destroyed now rather than left to outlive the process's last frame.
+  DestroyAllSequences();
+  calls_.clear();
+}
+
+void Engine::DestroyAllSequences() {
+  // A routine's locals may stop other sequences as they go: take the list first.
+  auto sequences = std::move(sequences_);
+  sequences_.clear();
+  for (auto& s : sequences) s.coro.destroy();
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  onPauseChanged.Notify(paused);
 }
 
 void Engine::Reset() {
-  for (auto& s : sequences_) s.coro.destroy();
-  sequences_.clear();
+  paused_ = false;
+  DestroyAllSequences();
   calls_.clear();
   operations_.clear();
   pendingObjectDestroys_.clear();
   pendingComponentDestroys_.clear();
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
-  for (auto& s : sequences_) s.coro.destroy();
-  sequences_.clear();
+  DestroyAllSequences();
   calls_.clear();
   components_.clear();
   stepping_.clear();
   activeScene_ = nullptr;
   time_ = 0;
+  timeTicks_ = 0;
   deltaTime_ = 0;
   fixedAccumulator_ = 0;
   frameCount_ = 0;

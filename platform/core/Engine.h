@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -68,6 +69,11 @@ class Engine {
 
   // Time.
   double time() const { return time_; }
+  // Game time in whole ticks (microseconds), the unit timed waits count in;
+  // rounding to it absorbs the error of float durations such as 0.02f.
+  static constexpr double kTicksPerSecond = 1e6;
+  long long timeTicks() const { return timeTicks_; }
+  static long long TicksOf(double seconds);
   float deltaTime() const { return deltaTime_; }
   long long frameCount() const { return frameCount_; }
   long long fixedStepCount() const { return fixedCount_; }
@@ -144,8 +150,18 @@ class Engine {
   }
   void LogFailure(const Component* component, const char* step, const std::string& what);
 
-  // The application is quitting: every running component's quit hook runs.
+  // The application is quitting: every component's quit hook runs (enabled
+  // or not), then every sequence and delayed call is dropped.
   void Quit();
+
+  // The application is paused (its page or window is hidden) or resumed.
+  // While paused, Frame does nothing: no game time passes, no component,
+  // sequence, tween or render stage runs. Each change is told once to
+  // onPauseChanged with the new value, so whatever plays on by itself
+  // (sound) can stop and go on with the game.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  ListenerList<bool> onPauseChanged;
 
   // Engine-internal, called by objects and components.
   void OnComponentAttached(Component& component);
@@ -164,7 +180,7 @@ class Engine {
   struct DelayedCall {
     Handle<Component> target;
     std::string name;
-    double due;
+    long long due;  // in ticks
     unsigned long long order;
   };
 
@@ -179,14 +195,20 @@ class Engine {
   void RunDueCalls();
   void RunStage(FrameStage stage, float dt);
   void DestroyNow(SceneObject& object);
+  // Destroys several trees at once (a scene's roots): hooks first, then one
+  // pass over each scene's objects.
+  void DestroyTrees(const std::vector<SceneObject*>& roots);
   void DestroyComponentNow(Component& component);
   void FlushDestroys();
+  void DestroyAllSequences();
   void CompactLists();
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
 
+  long long timeTicks_ = 0;
   double time_ = 0;
+  bool paused_ = false;
   float deltaTime_ = 0;
   float fixedAccumulator_ = 0;
   long long frameCount_ = 0;
@@ -206,7 +228,8 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
-  int building_ = 0;  // while > 0, attached components wait to be created
+  int building_ = 0;             // while > 0, attached components wait to be created
+  bool compactPending_ = false;  // something was destroyed or a sequence ended
 };
 
 // Shortcuts game code reads.

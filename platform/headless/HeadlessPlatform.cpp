@@ -21,15 +21,16 @@ HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<boo
   HeadlessStats stats;
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
-  double cpuSeconds = 0;
+  // The clock is read once for the whole run, not around every frame: the
+  // figure is the run's CPU time, its hooks included, per frame.
+  const std::clock_t start = std::clock();
   while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
     if (beforeFrame) beforeFrame();
-    const std::clock_t start = std::clock();
-    engine.Frame(kFrame);
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    engine.Frame(frameSeconds_);
     ++stats.frames;
     if (afterFrame) afterFrame();
   }
+  const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   stats.gameSeconds = engine.time() - startTime;
   stats.cpuMsPerFrame = stats.frames ? cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0;
   return stats;

@@ -1,5 +1,5 @@
-// Headless platform: no window. Runs the engine at a fixed 1/60 s frame as
-// fast as the machine allows; touches and the screen are set by code (the
+// Headless platform: no window. Runs the engine at a fixed frame time (1/60 s
+// unless told otherwise) as fast as the machine allows; touches and the screen are set by code (the
 // autoplay bot, tests). Storage is the data folder given on the command
 // line (settings.json, analytics.jsonl).
 #pragma once
@@ -19,6 +19,9 @@ class HeadlessPlatform {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
+  explicit HeadlessPlatform(float frameSeconds = kFrame) : frameSeconds_(frameSeconds) {}
+  float frameSeconds() const { return frameSeconds_; }
+
   // Points settings and analytics at the data folder ("" = the default).
   static void UseDataFolder(const std::string& folder);
 
@@ -29,6 +32,9 @@ class HeadlessPlatform {
   HeadlessStats Run(long long maxFrames, const std::function<bool(long long)>& keepGoing = {},
                     const std::function<void()>& beforeFrame = {},
                     const std::function<void()>& afterFrame = {});
+
+ private:
+  float frameSeconds_;
 };
 
 }  // namespace hop

@@ -242,14 +242,17 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
         ++quads;
       }
     }
-    // A text field shows what it holds, in dark ink over its picture.
-    if (const auto field = o.GetComponent<TextField>();
-        field && field->IsRunning() && !field->text().empty()) {
-      const float a = FadingGroup::AlphaAt(o);
-      const Rect r = rect->screenRect();
-      const Rect inner{r.x + r.width * 0.04f, r.y, r.width * 0.92f, r.height};
-      quads += AddText(out, field->text(), {inner, TextAlignment::Center, r.height * 0.5f},
-                       {0.12f, 0.12f, 0.16f, a}, 0, {});
+    // A text field shows what it holds in dark ink over its picture, with a
+    // caret while it is edited, or its placeholder greyed when it is empty.
+    if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning()) {
+      const TextField::Look look = field->Shown(Engine::Get().time());
+      if (!look.text.empty()) {
+        const float a = FadingGroup::AlphaAt(o) * (look.greyed ? 0.45f : 1.0f);
+        const Rect r = rect->screenRect();
+        const Rect inner{r.x + r.width * 0.04f, r.y, r.width * 0.92f, r.height};
+        quads += AddText(out, look.text, {inner, TextAlignment::Center, r.height * 0.5f},
+                         {0.12f, 0.12f, 0.16f, a}, 0, {});
+      }
     }
   }
   for (const Transform* child : o.transform().children())

@@ -183,7 +183,10 @@ void GlRenderer::Install(GlRenderer* renderer) {
 void GlRenderer::Draw(int width, int height) {
   counts_ = {};
   if (width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
+  if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
+    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  else
+    glViewport(0, 0, width, height);
   const Color bottom = style_->SkyBottom();
   glClearColor(bottom.r, bottom.g, bottom.b, 1);
   glClearDepthf(1);
