@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Resources.h"
 #include "platform/text/Unicode.h"
@@ -48,9 +50,9 @@ Font::~Font() = default;
 
 Font& Font::Default() {
   static Font font = [] {
-    const std::string bytes = Resources::LoadTextFile(kDefaultFont, "ttf");
+    std::vector<std::uint8_t> bytes = Resources::LoadBytes(kDefaultFont, "ttf");
     try {
-      return Font(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      return Font(std::move(bytes));
     } catch (const std::runtime_error& e) {
       throw ContentError(Resources::PathOf(kDefaultFont, "ttf") + ": " + e.what());
     }
@@ -73,6 +75,15 @@ Rect Font::InkBox(char32_t code) const {
 const Font::Glyph& Font::GlyphOf(char32_t code) {
   if (const auto found = glyphs_.find(code); found != glyphs_.end()) return found->second;
   return glyphs_.emplace(code, Rasterise(code)).first->second;
+}
+
+float Font::Kern(int left, int right) {
+  const std::uint64_t pair =
+      static_cast<std::uint64_t>(static_cast<std::uint32_t>(left)) << 32 | static_cast<std::uint32_t>(right);
+  if (const auto found = kerning_.find(pair); found != kerning_.end()) return found->second;
+  const float kern = static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, left, right)) * scale_;
+  kerning_.emplace(pair, kern);
+  return kern;
 }
 
 // Shelf packing, left to right and top to bottom; the atlas grows downwards
@@ -178,8 +189,7 @@ Font::Layout Font::Place(const std::string& utf8, const Placement& at) {
       pen += g.advance;
       if (i + 1 < line.size() && g.index) {
         const Glyph& next = GlyphOf(line[i + 1]);
-        if (next.index)
-          pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, g.index, next.index)) * scale_;
+        if (next.index) pen += Kern(g.index, next.index);
       }
     }
     widths.push_back(pen);
@@ -218,9 +228,7 @@ Font::Layout Font::Place(const std::string& utf8, const Placement& at) {
       pen += g.advance * s;
       if (i + 1 < line.size() && g.index) {
         const Glyph& next = GlyphOf(line[i + 1]);
-        if (next.index)
-          pen +=
-              static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, g.index, next.index)) * scale_ * s;
+        if (next.index) pen += Kern(g.index, next.index) * s;
       }
     }
   }

@@ -105,12 +105,15 @@ class Font {
   Glyph Rasterise(char32_t code);
   Glyph FallbackGlyph();
   bool Reserve(int width, int height, int& x, int& y);
+  // Kerning between two glyph indices at base size, looked up once per pair.
+  float Kern(int left, int right);
 
   std::vector<std::uint8_t> file_;
   std::unique_ptr<Info> info_;
   float scale_ = 1;  // font units to base pixels
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  std::unordered_map<std::uint64_t, float> kerning_;
   std::vector<std::uint8_t> atlas_;
   int atlasHeight_ = 256;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

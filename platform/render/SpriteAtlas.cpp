@@ -1,6 +1,9 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -94,15 +97,15 @@ void SpriteAtlas::Preload() {
 const SpriteAtlas::Entry& SpriteAtlas::Find(const std::string& name) {
   if (const auto found = entries_.find(name); found != entries_.end()) return found->second;
   if (name.empty()) return entries_[name];
-  std::string bytes;
+  std::vector<std::uint8_t> bytes;
   try {
-    bytes = Resources::LoadTextFile(name, "png");
+    bytes = Resources::LoadBytes(name, "png");
   } catch (const ContentError& e) {
     Log::Warning(std::string("sprites: ") + e.what());
     return entries_[name];
   }
   Texture image;
-  if (!image.LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))) {
+  if (!image.LoadImage(std::span<const std::uint8_t>(bytes))) {
     Log::Warning("sprites: " + Resources::PathOf(name, "png") + " is not a readable image");
     return entries_[name];
   }

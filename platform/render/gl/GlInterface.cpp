@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -140,17 +142,90 @@ void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-// Queues a text's glyphs; returns how many.
-int AddText(std::vector<Vertex>& out, const std::string& text, const Font::Placement& at, const Color& color,
-            float outlineWidth, const Color& outline) {
-  Font& font = Font::Default();
-  const Font::Layout layout = font.Place(text, at);
-  Look look{2, color, outline, 0};
-  // The outline's width in field units, at most what the field holds around the ink.
-  look.outlineWidth =
-      std::min(outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f - Font::kWeight);
-  for (const Font::Quad& q : layout.quads) AddQuad(out, q.screen, q.atlas, look);
-  return static_cast<int>(layout.quads.size());
+// Laid-out texts kept from frame to frame: a text is placed again only when
+// what it says, its box's size, its size, alignment or colours change. Each
+// is kept relative to its box's corner, so a label that only moves (a name
+// over a racer) is shifted, not laid out again. Texts not drawn in a frame
+// are dropped after it.
+class TextCache {
+ public:
+  struct Key {
+    std::string text;
+    float width = 0, height = 0, pixels = 0;
+    TextAlignment alignment = TextAlignment::Center;
+    bool shrink = true;
+    Color color, outline;
+    float outlineWidth = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  // Queues the glyphs of `key` with its box's corner at `at`, their colours'
+  // alpha times `fade`; returns how many.
+  int Add(std::vector<Vertex>& out, const void* owner, Key key, Vector2 at, float fade) {
+    Entry& entry = entries_[owner];
+    entry.frame = frame_;
+    if (!entry.made || !(entry.key == key)) {
+      entry.key = std::move(key);
+      entry.made = true;
+      entry.vertices.clear();
+      Make(entry);
+    }
+    const auto times = [fade](std::uint8_t a) {
+      return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * fade));
+    };
+    for (Vertex v : entry.vertices) {
+      v.x += at.x;
+      v.y += at.y;
+      if (fade < 1) {
+        v.rgba[3] = times(v.rgba[3]);
+        v.outline[3] = times(v.outline[3]);
+      }
+      out.push_back(v);
+    }
+    return static_cast<int>(entry.vertices.size() / 6);
+  }
+
+  // Ends a frame: texts not drawn in it are forgotten.
+  void EndFrame() {
+    std::erase_if(entries_, [this](const auto& item) { return item.second.frame != frame_; });
+    ++frame_;
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Key key;
+    bool made = false;
+    std::uint64_t frame = 0;
+    std::vector<Vertex> vertices;
+  };
+
+  static void Make(Entry& entry) {
+    const Key& k = entry.key;
+    const Font::Layout layout =
+        Font::Default().Place(k.text, {{0, 0, k.width, k.height}, k.alignment, k.pixels, k.shrink});
+    Look look{2, k.color, k.outline, 0};
+    // The outline's width in field units, at most what the field holds around the ink.
+    look.outlineWidth =
+        std::min(k.outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f - Font::kWeight);
+    entry.vertices.reserve(layout.quads.size() * 6);
+    for (const Font::Quad& q : layout.quads) AddQuad(entry.vertices, q.screen, q.atlas, look);
+  }
+
+  std::unordered_map<const void*, Entry> entries_;
+  std::uint64_t frame_ = 1;
+};
+
+// Queues a text's glyphs from the cache, faded by `fade`; returns how many.
+int AddText(TextCache& cache, std::vector<Vertex>& out, const void* owner, const std::string& text,
+            const Font::Placement& at, const Color& color, float outlineWidth, const Color& outline,
+            float fade = 1) {
+  if (text.empty() || fade <= 0) return 0;
+  return cache.Add(out, owner,
+                   {text, at.box.width, at.box.height, at.pixels, at.alignment, at.shrinkToFit, color,
+                    outline, outlineWidth},
+                   {at.box.x, at.box.y}, std::clamp(fade, 0.0f, 1.0f));
 }
 
 // An image: its sprite stretched over the rectangle, or cut in nine so its
@@ -196,8 +271,8 @@ int AddImage(std::vector<Vertex>& out, const Image& image, const Rect& r, const 
 
 // Depth first from a canvas: a parent lies under its children; a nested
 // canvas is drawn on its own, by its sort order.
-void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::vector<Vertex>& out,
-               int& quads) {
+void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextCache& texts,
+               std::vector<Vertex>& out, int& quads) {
   if (!o.activeInHierarchy()) return;
   if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
   if (const auto rect = o.GetComponent<UiRect>()) {
@@ -214,10 +289,8 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
         quads += AddImage(out, *image, r, color, canvasScale);
       } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
         const float pixels = text->fontSize * canvasScale * o.transform().lossyScale().y;
-        Color outline = text->outlineColor;
-        outline.a *= alpha;
-        quads += AddText(out, text->text, {r, text->alignment, pixels, text->shrinkToFit}, color,
-                         text->outlineWidth, outline);
+        quads += AddText(texts, out, text, text->text, {r, text->alignment, pixels, text->shrinkToFit},
+                         graphic->color, text->outlineWidth, text->outlineColor, alpha);
       }
     }
     // An effect on an interface element is drawn in screen space over it:
@@ -247,16 +320,15 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
     if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning()) {
       const TextField::Look look = field->Shown(Engine::Get().time());
       if (!look.text.empty()) {
-        const float a = FadingGroup::AlphaAt(o) * (look.greyed ? 0.45f : 1.0f);
         const Rect r = rect->screenRect();
         const Rect inner{r.x + r.width * 0.04f, r.y, r.width * 0.92f, r.height};
-        quads += AddText(out, look.text, {inner, TextAlignment::Center, r.height * 0.5f},
-                         {0.12f, 0.12f, 0.16f, a}, 0, {});
+        quads += AddText(texts, out, field.Raw(), look.text, {inner, TextAlignment::Center, r.height * 0.5f},
+                         {0.12f, 0.12f, 0.16f, look.greyed ? 0.45f : 1.0f}, 0, {}, FadingGroup::AlphaAt(o));
       }
     }
   }
   for (const Transform* child : o.transform().children())
-    CollectUi(child->object(), false, canvasScale, out, quads);
+    CollectUi(child->object(), false, canvasScale, texts, out, quads);
 }
 
 // Uploads an atlas to its texture when it has changed since the last upload.
@@ -291,6 +363,7 @@ struct GlInterface::Gl {
   GLint screen = -1, flatScreen = -1;
   int spritesVersion = -1, glyphsVersion = -1;
   std::vector<Vertex> vertices;
+  TextCache texts;
 };
 
 GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
@@ -371,11 +444,11 @@ int GlInterface::DrawOverlay(int width, int height) {
     const float pixels = static_cast<float>(height) * kLabelHeight;
     for (const Label3D::Placement& shown : Label3D::Layout(*camera, pixels)) {
       Color color = shown.label->color;
-      color.a = shown.alpha;
+      color.a = 1;
       const Font::Placement place{
           {shown.centre.x, shown.centre.y, 0, 0}, TextAlignment::Center, pixels, false};
-      quads += AddText(g.vertices, shown.label->text, place, color, kLabelOutline,
-                       {0.1f, 0.1f, 0.15f, 0.8f * shown.alpha});
+      quads += AddText(g.texts, g.vertices, shown.label.Raw(), shown.label->text, place, color, kLabelOutline,
+                       {0.1f, 0.1f, 0.15f, 0.8f}, shown.alpha);
     }
   }
 
@@ -383,7 +456,8 @@ int GlInterface::DrawOverlay(int width, int height) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
   for (const auto& canvas : canvases)
-    CollectUi(canvas->object(), true, canvas->scaleFactor(), g.vertices, quads);
+    CollectUi(canvas->object(), true, canvas->scaleFactor(), g.texts, g.vertices, quads);
+  g.texts.EndFrame();
   if (g.vertices.empty()) return quads;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
