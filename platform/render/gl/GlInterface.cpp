@@ -50,39 +50,50 @@ void main() {
 }
 )";
 
-// Style x: 0 a plain colour, 1 a sprite texel times the colour, 2 a glyph of
-// the distance field (style y: the outline's width in field units). Colours
-// arrive straight and leave premultiplied.
-constexpr const char* kFragment = R"(#version 300 es
+// One fragment shader per kind of quad (style x: 0 a plain colour, 1 a
+// sprite texel times the colour, 2 a glyph of the distance field, 3 one with
+// an outline, style y its width in field units): a software rasteriser runs
+// every branch of a shader on every pixel, so a sprite would pay for the
+// distance field and a glyph for the sprite. Colours arrive straight and
+// leave premultiplied.
+constexpr const char* kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0))) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// The glyph shaders: the ink's edge is half a screen pixel of field soft; an
+// outline is a second threshold further out.
+constexpr const char* kGlyphHead = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec2 vStyle;
-uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
 uniform float uFieldPerPixel;
 uniform float uWeight;
 out vec4 fragColor;
 void main() {
+  float d = texture(uGlyphs, vUv / vec2(textureSize(uGlyphs, 0))).r;
+  vec2 texels = fwidth(vUv);
+  float soft = clamp(0.5 * (texels.x + texels.y) * uFieldPerPixel * 0.5, 0.01, 0.25);
+  float edge = 0.5 - uWeight;
+  float inside = smoothstep(edge - soft, edge + soft, d);
   vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
-  if (vStyle.x < 0.5) {
-    fragColor = fill;
-  } else if (vStyle.x < 1.5) {
-    fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0))) * fill;
-  } else {
-    vec2 uv = vUv / vec2(textureSize(uGlyphs, 0));
-    float d = texture(uGlyphs, uv).r;
-    // Half a screen pixel of field, for an edge as soft as one pixel.
-    vec2 texels = fwidth(vUv);
-    float soft = clamp(0.5 * (texels.x + texels.y) * uFieldPerPixel * 0.5, 0.01, 0.25);
-    float edge = 0.5 - uWeight;
-    float inside = smoothstep(edge - soft, edge + soft, d);
-    edge -= vStyle.y;
-    float ring = vStyle.y > 0.0 ? smoothstep(edge - soft, edge + soft, d) : 0.0;
-    vec4 outline = vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
-    fragColor = mix(outline, fill, inside);
-  }
+)";
+constexpr const char* kGlyphPlainTail = R"(  fragColor = fill * inside;
+}
+)";
+constexpr const char* kGlyphOutlinedTail = R"(  edge -= vStyle.y;
+  float ring = smoothstep(edge - soft, edge + soft, d);
+  vec4 outline = vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
+  fragColor = mix(outline, fill, inside);
 }
 )";
 
@@ -207,10 +218,23 @@ class TextCache {
         Font::Default().Place(k.text, {{0, 0, k.width, k.height}, k.alignment, k.pixels, k.shrink});
     Look look{2, k.color, k.outline, 0};
     // The outline's width in field units, at most what the field holds around the ink.
-    look.outlineWidth =
-        std::min(k.outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f - Font::kWeight);
+    if (k.outlineWidth > 0 && k.outline.a > 0) {
+      look.kind = 3;
+      look.outlineWidth =
+          std::min(k.outlineWidth * Font::kBasePixels * Font::kPerPixel / 255, 0.45f - Font::kWeight);
+    }
+    // Each cell is cut in to what its ink, weight, soft edge and outline
+    // reach, so the padding of the field costs no pixels.
+    const float reach = 3 + look.outlineWidth * 255 / Font::kPerPixel;  // base pixels
+    const float trim = std::max(0.0f, static_cast<float>(Font::kPadding) - std::ceil(reach));
     entry.vertices.reserve(layout.quads.size() * 6);
-    for (const Font::Quad& q : layout.quads) AddQuad(entry.vertices, q.screen, q.atlas, look);
+    for (const Font::Quad& q : layout.quads) {
+      const float tx = std::min(trim, (q.atlas.width - 1) / 2), ty = std::min(trim, (q.atlas.height - 1) / 2);
+      const Rect screen{q.screen.x + tx * layout.scale, q.screen.y + ty * layout.scale,
+                        q.screen.width - 2 * tx * layout.scale, q.screen.height - 2 * ty * layout.scale};
+      const Rect atlas{q.atlas.x + tx, q.atlas.y + ty, q.atlas.width - 2 * tx, q.atlas.height - 2 * ty};
+      AddQuad(entry.vertices, screen, atlas, look);
+    }
   }
 
   std::unordered_map<const void*, Entry> entries_;
@@ -359,8 +383,10 @@ GLuint MakeTexture() {
 }  // namespace
 
 struct GlInterface::Gl {
-  GLuint program = 0, flat = 0, array = 0, buffer = 0, sprites = 0, glyphs = 0;
-  GLint screen = -1, flatScreen = -1;
+  // By kind of quad: plain, sprite, glyph, outlined glyph.
+  GLuint programs[4] = {};
+  GLint screens[4] = {-1, -1, -1, -1};
+  GLuint array = 0, buffer = 0, sprites = 0, glyphs = 0;
   int spritesVersion = -1, glyphsVersion = -1;
   std::vector<Vertex> vertices;
   TextCache texts;
@@ -374,15 +400,18 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   Font& font = Font::Default();
   for (char32_t c = 32; c < 127; ++c) font.GlyphOf(c);
   SpriteAtlas::Default().Preload();
-  g.program = LinkProgram(kVertex, kFragment);
-  g.screen = glGetUniformLocation(g.program, "uScreen");
-  g.flat = LinkProgram(kVertex, kFlatFragment);
-  g.flatScreen = glGetUniformLocation(g.flat, "uScreen");
-  glUseProgram(g.program);
-  glUniform1i(glGetUniformLocation(g.program, "uSprites"), 0);
-  glUniform1i(glGetUniformLocation(g.program, "uGlyphs"), 1);
-  glUniform1f(glGetUniformLocation(g.program, "uFieldPerPixel"), Font::kPerPixel / 255);
-  glUniform1f(glGetUniformLocation(g.program, "uWeight"), Font::kWeight);
+  const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
+  const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
+  const char* fragments[4] = {kFlatFragment, kSpriteFragment, plainGlyph.c_str(), outlinedGlyph.c_str()};
+  for (int kind = 0; kind < 4; ++kind) {
+    const GLuint program = g.programs[kind] = LinkProgram(kVertex, fragments[kind]);
+    g.screens[kind] = glGetUniformLocation(program, "uScreen");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uSprites"), 0);
+    glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+    glUniform1f(glGetUniformLocation(program, "uFieldPerPixel"), Font::kPerPixel / 255);
+    glUniform1f(glGetUniformLocation(program, "uWeight"), Font::kWeight);
+  }
   g.sprites = MakeTexture();
   g.glyphs = MakeTexture();
 
@@ -412,8 +441,7 @@ GlInterface::~GlInterface() {
   glDeleteVertexArrays(1, &g.array);
   const GLuint textures[] = {g.sprites, g.glyphs};
   glDeleteTextures(2, textures);
-  glDeleteProgram(g.program);
-  glDeleteProgram(g.flat);
+  for (const GLuint program : g.programs) glDeleteProgram(program);
 }
 
 void GlInterface::DrawGradient(int width, int height, const Color& bottom, const Color& top) {
@@ -423,8 +451,8 @@ void GlInterface::DrawGradient(int width, int height, const Color& bottom, const
           &top);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  glUseProgram(g.flat);
-  glUniform2f(g.flatScreen, static_cast<float>(width), static_cast<float>(height));
+  glUseProgram(g.programs[0]);
+  glUniform2f(g.screens[0], static_cast<float>(width), static_cast<float>(height));
   glBindVertexArray(g.array);
   glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
@@ -479,24 +507,21 @@ void GlInterface::Flush(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, g.sprites);
 
   glDisable(GL_DEPTH_TEST);
-  for (const GLuint program : {g.program, g.flat}) {
-    glUseProgram(program);
-    glUniform2f(program == g.flat ? g.flatScreen : g.screen, static_cast<float>(width),
-                static_cast<float>(height));
+  for (int kind = 0; kind < 4; ++kind) {
+    glUseProgram(g.programs[kind]);
+    glUniform2f(g.screens[kind], static_cast<float>(width), static_cast<float>(height));
   }
   glBindVertexArray(g.array);
   glBindBuffer(GL_ARRAY_BUFFER, g.buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
                g.vertices.data(), GL_STREAM_DRAW);
-  // Runs of plain-colour quads go through the plain shader, the rest through
-  // the textured one, in their drawing order: on a software rasteriser a
-  // large plain rectangle would otherwise pay for the texture paths too.
+  // Runs of one kind of quad, each through its own shader, in their drawing order.
   const std::size_t count = g.vertices.size();
   for (std::size_t first = 0; first < count;) {
-    const bool flat = g.vertices[first].kind == 0;
-    std::size_t end = first;
-    while (end < count && (g.vertices[end].kind == 0) == flat) end += 6;
-    glUseProgram(flat ? g.flat : g.program);
+    const float kind = g.vertices[first].kind;
+    std::size_t end = first + 6;
+    while (end < count && g.vertices[end].kind == kind) end += 6;
+    glUseProgram(g.programs[std::clamp(static_cast<int>(kind), 0, 3)]);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(std::min(end, count) - first));
     first = end;
   }

@@ -5,7 +5,9 @@
 // colour, or their colour alone without a sprite; texts are TrueType glyphs
 // from the font's distance-field atlas, aligned in their rectangle, shrunk
 // to fit it, outlined when asked; everything is faded by its fading groups.
-// One shader and one draw call for the whole layer, premultiplied alpha.
+// One vertex buffer for the whole layer, drawn in runs of one kind of quad
+// (plain, sprite, glyph, outlined glyph), each with its own shader;
+// premultiplied alpha. Laid-out texts are kept until they change.
 // Needs a current GL ES 3.0 / WebGL 2 context.
 #pragma once
 #include <memory>
