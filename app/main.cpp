@@ -24,8 +24,10 @@
 #include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/ScreenReport.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
 #include "platform/maths/Random.h"
@@ -107,6 +109,13 @@ void PressPlay(int& step) {
 
 int RunHeadless(const Options& o) {
   using namespace hop;
+  // Headless, sounds and pulses are recorded for the report.
+  auto recorder = std::make_unique<RecordingAudio>();
+  const RecordingAudio& sounds = *recorder;
+  Audio::Use(std::move(recorder));
+  auto pulses = std::make_unique<HapticDevice>();
+  const HapticDevice& haptics = *pulses;
+  Haptics::Use(std::move(pulses));
   StartGame(o);
   Engine& engine = Engine::Get();
 
@@ -158,6 +167,8 @@ int RunHeadless(const Options& o) {
   for (auto& panel : engine.FindAll<PanelTransitions>())
     if (panel->isShowing) panels.push_back(panel->object().name);
   report["panels"] = panels;
+  report["cues"] = sounds.Counts();
+  report["haptics"] = haptics.Counts();
   if (PlayerDirector::instance) {
     // The profile as it is on disk (read back from the settings store), and
     // whether the game's own profile got there.
