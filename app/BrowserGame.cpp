@@ -65,16 +65,26 @@ nlohmann::json Query(const std::string& text) {
   if (text == "screen") return DescribeScreen();
   if (text == "speedDrag") return GameParameters::Instance().speedDrag;
   if (text.starts_with("drop:")) {
-    // Racer N (0 is the main player) drops below the course, as a missed
-    // floor ends; its name, or null when there is no such racer.
+    // During a race, racer N (0 is the main player) drops below the course,
+    // as a missed floor ends. The answer: its name, the state it was
+    // dropped in (only "Game" drops it) and the racer that fell before, if
+    // one did.
     if (!GameDirector::instance) return nullptr;
-    const auto& players = GameDirector::instance->players;
+    const GameDirector& director = *GameDirector::instance;
     const std::size_t n = static_cast<std::size_t>(std::max(0, std::atoi(text.c_str() + 5)));
-    if (n >= players.size()) return nullptr;
-    PlayerManager& racer = *players[n];
-    const Vector3 p = racer.transform().position();
-    racer.transform().SetPosition({p.x, GameParameters::Instance().gameOverHeight - 1, p.z});
-    return racer.nameText ? nlohmann::json(racer.nameText->text) : nlohmann::json(nullptr);
+    if (n >= director.players.size()) return nullptr;
+    PlayerManager& racer = *director.players[n];
+    const GameState state = GameManager::instance->gameState;
+    if (state == GameState::Game) {
+      const Vector3 p = racer.transform().position();
+      racer.transform().SetPosition({p.x, GameParameters::Instance().gameOverHeight - 1, p.z});
+    }
+    const auto name = [](const PlayerManager* r) {
+      return r && r->nameText ? nlohmann::json(r->nameText->text) : nlohmann::json(nullptr);
+    };
+    return {{"name", name(&racer)},
+            {"state", ToString(state)},
+            {"fallen", name(director.fallenPlayer ? director.fallenPlayer.Raw() : nullptr)}};
   }
   if (text.starts_with("button:")) {
     // The first running, interactable button whose name holds the text, as

@@ -15,8 +15,9 @@
 //   dragged sideways steers the racer both ways, and one that starts in the bottom band steers too and
 //   changes no debug control;
 // - with the page hidden for 5 s, game time advances by less than 0.1 s, and goes on once shown;
+// - when an opponent falls the loss panel names it on screen ("Juno fell!"), and its retry button starts
+//   the next race;
 // - after the WebGL context is lost and restored the race goes on drawing;
-// - when an opponent falls the loss panel names it on screen ("Juno fell!");
 // - the profile survives a reload;
 // - offline: after a first visit a reload without the network reaches the menu, and a changed build
 //   is picked up on the next visit with the old build's cache gone;
@@ -387,6 +388,7 @@ async function checkRace(page, context, problems) {
   if (!(right > 0.1)) problems.push(`a drag to the right moved the racer ${right} units to its right`);
   if (!(left < -0.1)) problems.push(`a drag to the left moved the racer ${left} units to its right`);
   await checkBottomBand(page, context, problems);
+  await checkLoss(page, problems);
 
   // The frame rate of the race scene: the render scale gets 3 s to settle, then 5 s are counted.
   await page.waitForTimeout(3000);
@@ -406,7 +408,6 @@ async function checkRace(page, context, problems) {
   await shoot(page, "race");
   await checkContextLoss(page, problems);
   await checkHidden(page, problems);
-  await checkLoss(page, problems);
 }
 
 // Hides or shows the page and reads the game time in one step: the page's visibility handler pauses the
@@ -528,13 +529,17 @@ async function checkBottomBand(page, context, problems) {
 }
 
 // The loss panel names the racer that fell, drawn on the screen: an opponent drops below the course and
-// the panel's title reads "<name> fell!" inside the screen, with its letters drawn.
+// the panel's title reads "<name> fell!" inside the screen, with its letters drawn (and read, when
+// tesseract is there); then its retry button starts the next race.
 async function checkLoss(page, problems) {
-  const name = await query(page, "drop:1");
-  if (!name) {
-    problems.push("no opponent to drop");
+  const drop = await query(page, "drop:1");
+  if (!drop.name) {
+    problems.push(`no opponent could be dropped: ${JSON.stringify(drop)}`);
     return;
   }
+  // An opponent may have fallen on its own just before (slow frames make that rarer than 2 %): the
+  // race then ended with it, and the panel names it.
+  const name = drop.state === "Game" ? drop.name : drop.fallen;
   const wanted = `${name} fell!`;
   let title = null;
   const until = Date.now() + 20000;
@@ -562,19 +567,31 @@ async function checkLoss(page, problems) {
     }
   let read = "";
   const crop = path.join(build, "browser-test-loss-title.png");
+  await setHidden(page, true);
   await page.screenshot({ path: crop, clip: { x: x / phone.scale, y: (report.height - y - h) / phone.scale,
     width: w / phone.scale, height: h / phone.scale } });
+  await setHidden(page, false);
   const ocr = spawnSync("tesseract", [crop, "-", "--psm", "7"], { encoding: "utf8" });
   if (ocr.status === 0) read = ocr.stdout.replace(/\s+/g, " ").trim();
-  say(`${name} fell: the loss panel says "${drawn.text}" in ${drawn.rect.map(Math.round)} ` +
-    `(${(bright * 100 / Math.max(1, pixels)).toFixed(1)} % of it lit; read on screen: "${read}")`);
+  say(`${name} fell${drop.state === "Game" ? "" : " on its own"}: the loss panel says "${drawn.text}" in ` +
+    `${drawn.rect.map(Math.round)} (${(bright * 100 / Math.max(1, pixels)).toFixed(1)} % of it lit; read on screen: "${read}")`);
   if (drawn.text !== wanted) problems.push(`the loss panel says "${drawn.text}" when ${name} fell ("${wanted}")`);
   if (!inside) problems.push(`the loss title ${drawn.rect} is cut by the screen ${report.width}x${report.height}`);
   if (bright < pixels * 0.01) problems.push(`the loss title's letters are not drawn (${bright} of ${pixels} pixels lit)`);
-  // Read from the picture when tesseract is there (Debian tesseract-ocr): the name and "fell".
+  // The name, read from the picture (its letters only: the reader takes the pixel font's "f" for a "t").
   const letters = (text) => text.toLowerCase().replace(/[^\p{L}]/gu, "");
-  if (ocr.status === 0 && !letters(read).includes(letters(wanted)))
-    problems.push(`the loss title reads "${read}" on screen, not "${wanted}"`);
+  if (ocr.status === 0 && !letters(read).includes(letters(name)))
+    problems.push(`the loss title reads "${read}" on screen, without "${name}"`);
+
+  // The retry button comes and starts the next race.
+  let retry = null;
+  const by = Date.now() + 20000;
+  while (Date.now() < by && !(retry = await query(page, "button:ButtonNext"))) await page.waitForTimeout(100);
+  if (!retry) fail("no retry button on the loss panel");
+  await page.touchscreen.tap(retry.x + retry.width / 2, retry.y + retry.height / 2);
+  await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+    .catch(() => fail("no new race after the loss panel's retry"));
+  say("the loss panel's retry started the next race");
 }
 
 async function checkHidden(page, problems) {
