@@ -1,9 +1,9 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
 // ("state", "player", "scenes", "errors", "time", "frames", "paused",
-// "button:NAME", "rect:NAME", "screen", "speedDrag", "drop:N");
-// index.html?seed=N replays the same random draws; index.html?dev=1 is
-// developer mode.
+// "audio", "switches", "haptics", "button:NAME", "rect:NAME", "screen",
+// "speedDrag", "drop:N"); index.html?seed=N replays the same random draws;
+// index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
@@ -19,14 +19,19 @@
 #include "game/look/SceneLook.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
+#include "game/sound/SoundSettings.h"
 #include "game/ui/ScreenReport.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/maths/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/UiRect.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebPlatform.h"
 
 namespace hop {
@@ -53,6 +58,12 @@ nlohmann::json Query(const std::string& text) {
   if (text == "time") return engine.time();
   if (text == "frames") return engine.frameCount();
   if (text == "paused") return engine.paused();
+  if (text == "audio") return WebAudio::State();
+  if (text == "switches")
+    return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
+            {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
+            {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)}};
+  if (text == "haptics") return Haptics::Device().Counts();
   if (text == "player") {
     // The main player's position in the world and its right-hand side.
     if (!GameDirector::instance || GameDirector::instance->players.empty()) return nullptr;
@@ -129,6 +140,11 @@ void MakeRenderer() {
 
 void RunBrowserGame() {
   WebPlatform::UseLocalStorage();
+  // Sound through Web Audio, resumed by the player's first gesture (and
+  // every one after, should the browser suspend it); vibration on phones.
+  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+  WebAudio::ResumeOnGesture();
+  Haptics::Use(std::make_unique<WebHaptics>());
   const double pageSeed = hop_page_seed();
   Random::Seed(pageSeed > 0 ? static_cast<std::uint64_t>(pageSeed)
                             : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^

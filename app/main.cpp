@@ -39,6 +39,9 @@
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif
+#ifdef HOP_OPENAL
+#include "platform/audio/openal/OpenAlAudio.h"
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserGame.h"
@@ -223,6 +226,10 @@ int main(int argc, char** argv) {
       std::ofstream out(png.substr(0, dot) + ".json", std::ios::binary);
       out << hop::DescribeScreen().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     };
+#ifdef HOP_OPENAL
+    // The window plays sound when the machine has a device; without one it stays silent.
+    if (auto speakers = hop::OpenAlAudio::Open()) hop::Audio::Use(std::move(speakers));
+#endif
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;
