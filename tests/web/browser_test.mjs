@@ -14,8 +14,8 @@
 //   loading veil has cleared; the race holds at least 30 frames per second at pixel ratio 3; one finger
 //   dragged sideways steers the racer both ways, and one that starts in the bottom band steers too and
 //   changes no debug control;
-// - the page's audio runs after the first tap (browsers hold it until a gesture), is suspended while
-//   the page is hidden and runs again once shown;
+// - the page's audio runs after the first tap, a tap resumes it when it is held (as browsers hold a
+//   page's sound until a gesture), it is suspended while the page is hidden and runs again once shown;
 // - with the page hidden for 5 s, game time advances by less than 0.1 s, and goes on once shown;
 // - when an opponent falls the loss panel names it on screen ("Juno fell!"), and its retry button starts
 //   the next race;
@@ -620,7 +620,11 @@ async function checkHidden(page, problems) {
 }
 
 // The menu's sound switch, tapped off, stays off across a reload (kept in the settings), then back on.
+// Before the first tap the page's audio is held as a phone's browser holds it until a gesture: the tap
+// must resume it.
 async function checkSoundSwitch(page, problems) {
+  await page.evaluate(() => window.AL.currentCtx.audioCtx.suspend());
+  const held = await query(page, "audio");
   const tapSwitch = async () => {
     const button = await query(page, "button:SwitchSOUND");
     if (!button) return fail("no sound switch on the menu");
@@ -630,6 +634,11 @@ async function checkSoundSwitch(page, problems) {
   };
   const before = (await query(page, "switches")).sound;
   const off = await tapSwitch();
+  const resumed = await page.waitForFunction(() => window.Module.hopQuery("audio") === "running", null,
+    { timeout: 3000 }).then(() => "running", () => query(page, "audio"));
+  say(`audio held (${held}), then after a tap: ${resumed}`);
+  if (held !== "suspended" || resumed !== "running")
+    problems.push(`a tap did not resume the held audio (${held} -> ${resumed})`);
   await page.reload();
   await waitFor(page, "the menu after a reload", inMenu, 60);
   const kept = (await query(page, "switches")).sound;
@@ -775,7 +784,8 @@ async function main() {
     await shoot(page, "splash");
     await waitFor(page, "the menu", inMenu, 60);
     await shoot(page, "menu");
-    // Informative: a browser that allows autoplay (headless ones may) runs the audio from the start.
+    // Informative: headless Chromium runs a page's audio without a gesture, whatever its autoplay
+    // policy; that a gesture resumes held audio is checked with the sound switch.
     say(`audio before any gesture: ${await query(page, "audio")}`);
     const graphics = await page.evaluate(() => !!document.getElementById("canvas").getContext("webgl2"));
     if (!graphics) problems.push("the canvas has no WebGL 2 context");
