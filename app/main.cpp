@@ -24,8 +24,10 @@
 #include "game/scenes/GameContent.h"
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/ScreenReport.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
 #include "platform/maths/Random.h"
@@ -36,6 +38,9 @@
 #include "platform/ui/UiRect.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
+#endif
+#ifdef HOP_OPENAL
+#include "platform/audio/openal/OpenAlAudio.h"
 #endif
 
 #ifdef __EMSCRIPTEN__
@@ -107,6 +112,13 @@ void PressPlay(int& step) {
 
 int RunHeadless(const Options& o) {
   using namespace hop;
+  // Headless, sounds and pulses are recorded for the report.
+  auto recorder = std::make_unique<RecordingAudio>();
+  const RecordingAudio& sounds = *recorder;
+  Audio::Use(std::move(recorder));
+  auto pulses = std::make_unique<HapticDevice>();
+  const HapticDevice& haptics = *pulses;
+  Haptics::Use(std::move(pulses));
   StartGame(o);
   Engine& engine = Engine::Get();
 
@@ -158,6 +170,8 @@ int RunHeadless(const Options& o) {
   for (auto& panel : engine.FindAll<PanelTransitions>())
     if (panel->isShowing) panels.push_back(panel->object().name);
   report["panels"] = panels;
+  report["cues"] = sounds.Counts();
+  report["haptics"] = haptics.Counts();
   if (PlayerDirector::instance) {
     // The profile as it is on disk (read back from the settings store), and
     // whether the game's own profile got there.
@@ -212,6 +226,10 @@ int main(int argc, char** argv) {
       std::ofstream out(png.substr(0, dot) + ".json", std::ios::binary);
       out << hop::DescribeScreen().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     };
+#ifdef HOP_OPENAL
+    // The window plays sound when the machine has a device; without one it stays silent.
+    if (auto speakers = hop::OpenAlAudio::Open()) hop::Audio::Use(std::move(speakers));
+#endif
     StartGame(options);
     // The bot plays in the window too, so a screenshot can show a race.
     std::optional<hop::AutoplayBot> bot;

@@ -6,7 +6,9 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
+#include "game/racers/HapticsHelper.h"
 #include "game/racers/PlayerManager.h"
+#include "game/sound/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/maths/Random.h"
@@ -37,6 +39,7 @@ LevelManager& GameDirector::currentLevel() const { return *At(listLevels, idLeve
 std::string GameDirector::LevelText() const { return "Level" + std::to_string(idLevel_); }
 
 void GameDirector::Setup() {
+  ++racesSetUp_;
   idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
@@ -88,7 +91,10 @@ void GameDirector::GameOver() {
   GameManager::instance->gameState = GameState::GameOver;
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
-  ShowFinishPanel(static_cast<std::int32_t>(listPositionPlayer_.size()), amountCollectable, 1);
+  const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
+  ShowFinishPanel(place, amountCollectable, 1);
+  GameSounds::Finish(place);
+  HapticsHelper::WinVibration();
   for (std::size_t i = 1; i < players.size(); ++i) {
     players[i]->StopPlayer();
     FinishOpponent(*players[i]);
@@ -110,6 +116,8 @@ void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
   ShowLossPanel(1);
+  GameSounds::Lose();
+  HapticsHelper::DieVibration();
   for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
 
   PlayerDirector& profile = *PlayerDirector::instance;
