@@ -417,6 +417,7 @@ def dead():
 SPRITES = {
     "UI/ButtonPlay": (button, (128, 128), [48, 52, 48, 44]),
     "UI/ButtonNext": (button, (128, 128), [48, 52, 48, 44]),
+    "UI/Switch": (button, (128, 128), [48, 52, 48, 44]),
     "UI/Field": (field, (96, 96), [34, 34, 34, 34]),
     "UI/ProgressTrack": (capsule_bar, (96, 48), [24, 0, 24, 0]),
     "UI/ProgressFill": (lambda: capsule_bar(inset=False), (96, 48), [24, 0, 24, 0]),
