@@ -81,12 +81,24 @@ std::string VorbisProblem(int error) {
   }
 }
 
+// The decoder's whole working memory comes from `arena`, which the caller
+// keeps as long as the decoder: the decoder itself allocates nothing, so a
+// broken file cannot leave anything behind, whatever path it fails by.
+constexpr std::size_t kFirstArenaBytes = 256 * 1024;
+constexpr std::size_t kMaxArenaBytes = 16 * 1024 * 1024;
+
 // Opens Ogg Vorbis bytes; SoundError when they are not.
-stb_vorbis* OpenVorbis(std::span<const unsigned char> b, const std::string& where) {
+stb_vorbis* OpenVorbis(std::span<const unsigned char> b, std::vector<char>& arena, const std::string& where) {
   if (b.size() > kMaxSoundFileBytes)
     Fail(where, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
+  stb_vorbis* v = nullptr;
+  for (std::size_t size = kFirstArenaBytes; !v && size <= kMaxArenaBytes; size *= 4) {
+    arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) break;
+  }
   if (!v) Fail(where, VorbisProblem(error));
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   try {
@@ -99,7 +111,8 @@ stb_vorbis* OpenVorbis(std::span<const unsigned char> b, const std::string& wher
 }
 
 SoundClip DecodeVorbis(std::span<const unsigned char> b, const std::string& where) {
-  stb_vorbis* v = OpenVorbis(b, where);
+  std::vector<char> arena;
+  stb_vorbis* v = OpenVorbis(b, arena, where);
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   SoundClip clip;
   clip.channels = info.channels;
@@ -151,7 +164,7 @@ SoundClip LoadSoundFile(const std::string& path) { return DecodeSound(ReadSoundF
 VorbisStream::VorbisStream(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& where)
     : bytes_(std::move(bytes)) {
   if (!bytes_) Fail(where, "empty");
-  vorbis_ = OpenVorbis(*bytes_, where);
+  vorbis_ = OpenVorbis(*bytes_, arena_, where);
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
   channels_ = info.channels;
   sampleRate_ = static_cast<int>(info.sample_rate);
