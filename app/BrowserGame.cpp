@@ -1,21 +1,26 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
 // ("state", "player", "scenes", "errors", "time", "frames", "paused",
-// "audio", "switches", "haptics", "button:NAME", "rect:NAME"); index.html?seed=N replays the same random
-// draws; index.html?dev=1 is developer mode.
+// "audio", "switches", "haptics", "button:NAME", "rect:NAME", "screen",
+// "speedDrag", "drop:N"); index.html?seed=N replays the same random draws;
+// index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
 #include "game/look/SceneLook.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/sound/SoundSettings.h"
+#include "game/ui/ScreenReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
@@ -24,6 +29,7 @@
 #include "platform/maths/Random.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label3D.h"
 #include "platform/ui/UiRect.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebPlatform.h"
@@ -64,6 +70,32 @@ nlohmann::json Query(const std::string& text) {
     const Transform& t = GameDirector::instance->players[0]->transform();
     const Vector3 p = t.position(), r = t.right();
     return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"right", {{"x", r.x}, {"y", r.y}, {"z", r.z}}}};
+  }
+  // What is on screen, as written beside a desktop screenshot (rectangles in
+  // the screen's device pixels from the bottom-left).
+  if (text == "screen") return DescribeScreen();
+  if (text == "speedDrag") return GameParameters::Instance().speedDrag;
+  if (text.starts_with("drop:")) {
+    // During a race, racer N (0 is the main player) drops below the course,
+    // as a missed floor ends. The answer: its name, the state it was
+    // dropped in (only "Game" drops it) and the racer that fell before, if
+    // one did.
+    if (!GameDirector::instance) return nullptr;
+    const GameDirector& director = *GameDirector::instance;
+    const std::size_t n = static_cast<std::size_t>(std::max(0, std::atoi(text.c_str() + 5)));
+    if (n >= director.players.size()) return nullptr;
+    PlayerManager& racer = *director.players[n];
+    const GameState state = GameManager::instance->gameState;
+    if (state == GameState::Game) {
+      const Vector3 p = racer.transform().position();
+      racer.transform().SetPosition({p.x, GameParameters::Instance().gameOverHeight - 1, p.z});
+    }
+    const auto name = [](const PlayerManager* r) {
+      return r && r->nameText ? nlohmann::json(r->nameText->text) : nlohmann::json(nullptr);
+    };
+    return {{"name", name(&racer)},
+            {"state", ToString(state)},
+            {"fallen", name(director.fallenPlayer ? director.fallenPlayer.Raw() : nullptr)}};
   }
   if (text.starts_with("button:")) {
     // The first running, interactable button whose name holds the text, as
