@@ -81,6 +81,58 @@ std::string VorbisProblem(int error) {
   }
 }
 
+// The first `count` packets of an Ogg stream, put together from its pages
+// (each page: "OggS", a 27-byte header, a table of segment sizes, the
+// segments; a packet ends at a segment shorter than 255 bytes).
+std::vector<std::vector<unsigned char>> FirstPackets(std::span<const unsigned char> b, std::size_t count,
+                                                     const std::string& where) {
+  std::vector<std::vector<unsigned char>> packets(1);
+  std::size_t at = 0;
+  while (packets.size() <= count) {
+    if (at + 27 > b.size() || std::memcmp(b.data() + at, "OggS", 4) != 0) Fail(where, "cut short");
+    const std::size_t segments = b[at + 26];
+    std::size_t body = at + 27 + segments;
+    if (body > b.size()) Fail(where, "cut short");
+    for (std::size_t s = 0; s < segments && packets.size() <= count; ++s) {
+      const std::size_t size = b[at + 27 + s];
+      if (body + size > b.size()) Fail(where, "cut short");
+      packets.back().insert(packets.back().end(), b.begin() + body, b.begin() + body + size);
+      body += size;
+      if (size < 255) packets.emplace_back();
+    }
+    at = body;
+  }
+  packets.resize(count);
+  return packets;
+}
+
+// The comment header (the stream's second packet) read as the decoder reads
+// it: a vendor text and a list of texts, each with its length. The decoder
+// trusts the lengths and fails badly when they claim more than there is, so
+// such a header is refused here. Returns the memory its texts take decoded.
+std::size_t CheckComments(std::span<const unsigned char> b, const std::string& where) {
+  const std::vector<unsigned char> header = FirstPackets(b, 2, where)[1];
+  std::size_t at = 7;  // packet type 3, "vorbis"
+  const auto text = [&]() -> std::size_t {
+    if (at + 4 > header.size()) Fail(where, "broken comment header");
+    const std::uint32_t length = Le32(header.data() + at);
+    at += 4;
+    if (length > header.size() - at) Fail(where, "broken comment header");
+    at += length;
+    return length + 1;
+  };
+  if (header.size() < 7 || header[0] != 3 || std::memcmp(header.data() + 1, "vorbis", 6) != 0)
+    Fail(where, "no comment header");
+  std::size_t memory = text();
+  if (at + 4 > header.size()) Fail(where, "broken comment header");
+  const std::uint32_t comments = Le32(header.data() + at);
+  at += 4;
+  if (comments > (header.size() - at) / 4) Fail(where, "broken comment header");
+  memory += comments * sizeof(char*);
+  for (std::uint32_t i = 0; i < comments; ++i) memory += text();
+  return memory;
+}
+
 // The decoder's whole working memory comes from `arena`, which the caller
 // keeps as long as the decoder: the decoder itself allocates nothing, so a
 // broken file cannot leave anything behind, whatever path it fails by.
@@ -91,9 +143,12 @@ constexpr std::size_t kMaxArenaBytes = 16 * 1024 * 1024;
 stb_vorbis* OpenVorbis(std::span<const unsigned char> b, std::vector<char>& arena, const std::string& where) {
   if (b.size() > kMaxSoundFileBytes)
     Fail(where, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
+  // The comments always fit, so the decoder never runs out of memory on them.
+  const std::size_t comments = CheckComments(b, where);
   int error = 0;
   stb_vorbis* v = nullptr;
-  for (std::size_t size = kFirstArenaBytes; !v && size <= kMaxArenaBytes; size *= 4) {
+  for (std::size_t size = kFirstArenaBytes + comments * 2; !v && size <= kMaxArenaBytes + comments * 2;
+       size *= 4) {
     arena.assign(size, 0);
     const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
     v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, &alloc);
