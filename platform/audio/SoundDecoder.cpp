@@ -1,9 +1,11 @@
 #include "platform/audio/SoundDecoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_STDIO
@@ -139,6 +141,22 @@ std::size_t CheckComments(std::span<const unsigned char> b, const std::string& w
 constexpr std::size_t kFirstArenaBytes = 256 * 1024;
 constexpr std::size_t kMaxArenaBytes = 16 * 1024 * 1024;
 
+// Decodes up to out.size() interleaved samples as 16-bit ones; the frames
+// decoded. The decoder gives floats, clamped here: a broken stream's
+// samples may be far out of range, or not numbers at all.
+int ReadVorbis(stb_vorbis* v, int channels, std::span<std::int16_t> out) {
+  float buffer[4096];
+  const int room = static_cast<int>(std::min<std::size_t>(out.size(), std::size(buffer)));
+  const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, buffer, room - room % channels);
+  for (int i = 0; i < frames * channels; ++i) {
+    const float f = buffer[i];
+    out[static_cast<std::size_t>(i)] = !(f > -1.0f)  ? std::int16_t{-32767}
+                                       : !(f < 1.0f) ? std::int16_t{32767}
+                                                     : static_cast<std::int16_t>(f * 32767.0f);
+  }
+  return frames;
+}
+
 // Opens Ogg Vorbis bytes; SoundError when they are not.
 stb_vorbis* OpenVorbis(std::span<const unsigned char> b, std::vector<char>& arena, const std::string& where) {
   if (b.size() > kMaxSoundFileBytes)
@@ -174,10 +192,9 @@ SoundClip DecodeVorbis(std::span<const unsigned char> b, const std::string& wher
   clip.sampleRate = static_cast<int>(info.sample_rate);
   const std::size_t limit =
       static_cast<std::size_t>(kMaxClipSeconds * clip.sampleRate) * static_cast<std::size_t>(clip.channels);
-  std::vector<short> chunk(4096 * static_cast<std::size_t>(clip.channels));
+  std::vector<std::int16_t> chunk(4096);
   for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v, clip.channels, chunk.data(),
-                                                                static_cast<int>(chunk.size()));
+    const int frames = ReadVorbis(v, clip.channels, chunk);
     if (frames <= 0) break;
     clip.samples.insert(clip.samples.end(), chunk.begin(), chunk.begin() + frames * clip.channels);
     if (clip.samples.size() > limit) {
@@ -233,8 +250,7 @@ std::size_t VorbisStream::Read(std::span<std::int16_t> out) {
   std::size_t written = 0;
   bool rewound = false;
   while (written + static_cast<std::size_t>(channels_) <= out.size()) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out.data() + written,
-                                                                static_cast<int>(out.size() - written));
+    const int frames = ReadVorbis(vorbis_, channels_, out.subspan(written));
     if (frames > 0) {
       written += static_cast<std::size_t>(frames * channels_);
       rewound = false;

@@ -90,8 +90,9 @@ TEST(SoundDecoderTest, BrokenFilesAreClearErrorsNamingTheFile) {
 TEST(SoundDecoderTest, FilesThatOnceBrokeTheDecoderAreRefusedCleanly) {
   // Found by fuzzing: a comment header claiming more comments than it holds
   // (the decoder read a list it had failed to make), and a codebook whose
-  // error path lost memory (seen by the sanitizer build).
-  for (const char* name : {"comment-list.ogg", "sparse-codebook.ogg"}) {
+  // error path lost memory (seen by the sanitizer build), and samples far out
+  // of range (their conversion overflowed).
+  for (const char* name : {"comment-list.ogg", "sparse-codebook.ogg", "loud-samples.ogg"}) {
     const std::string path = std::string(HOP_SOURCE_DIR) + "/tests/platform/audio/broken/" + name;
     try {
       const SoundClip clip = LoadSoundFile(path);
