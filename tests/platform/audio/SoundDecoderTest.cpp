@@ -91,8 +91,9 @@ TEST(SoundDecoderTest, FilesThatOnceBrokeTheDecoderAreRefusedCleanly) {
   // Found by fuzzing: a comment header claiming more comments than it holds
   // (the decoder read a list it had failed to make), and a codebook whose
   // error path lost memory (seen by the sanitizer build), and samples far out
-  // of range (their conversion overflowed).
-  for (const char* name : {"comment-list.ogg", "sparse-codebook.ogg", "loud-samples.ogg"}) {
+  // of range (their conversion overflowed), and a codebook too large to count.
+  for (const char* name :
+       {"comment-list.ogg", "sparse-codebook.ogg", "loud-samples.ogg", "huge-codebook.ogg"}) {
     const std::string path = std::string(HOP_SOURCE_DIR) + "/tests/platform/audio/broken/" + name;
     try {
       const SoundClip clip = LoadSoundFile(path);
