@@ -8,6 +8,7 @@
 //   its icons are there;
 // - start-up: the canvas shows a picture (not blank) within 0.5 s of navigation and the menu comes
 //   within the splash's 1.7 s plus 0.5 s (best of three fresh visits, so a busy machine does not fail it);
+// - the menu's words read back from the drawn page by OCR (tesseract): PLAY on its button, the level number;
 // - the name field takes text typed on the phone's keyboard, accents included ("Zoë");
 // - the phone's own gestures stay off the canvas (no scroll, zoom, selection or long-press menu);
 // - a tap on Play starts a race whose tutorial hand stays on screen, drawn, for at least 1.5 s after the
@@ -23,6 +24,8 @@
 // - the profile survives a reload, and so does the menu's sound switch once turned off;
 // - offline: after a first visit a reload without the network reaches the menu, and a changed build
 //   is picked up on the next visit with the old build's cache gone;
+// - a desktop window in landscape (1280 x 720 and 2532 x 1170) lays the menu and the race out with no
+//   text box cut by the screen edge and none overlapping another;
 // - a landscape phone viewport shows the "turn your phone" card whole, with the game paused behind it,
 //   and turning back to portrait resumes the game.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
@@ -31,6 +34,7 @@
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -333,6 +337,48 @@ async function checkGestures(page, problems) {
   if (after.scrolled) problems.push("touches scrolled the page");
   await cdp.detach();
   say(`gestures stay off the canvas: ${JSON.stringify({ ...styles, ...after })}`);
+}
+
+// The words tesseract reads on the page, one line from each rectangle (CSS pixels, cut in from its edges
+// by a fraction); `bright` keeps only the near-white ink (a white text with a dark outline, which
+// tesseract otherwise reads as hollow shapes) as black on white; null without tesseract.
+async function readPage(page, rects) {
+  if (spawnSync("sh", ["-c", "command -v tesseract"]).status !== 0) return null;
+  const dir = await mkdtemp(path.join(os.tmpdir(), "hop-ocr-"));
+  try {
+    const words = {};
+    for (const [name, { rect, inset, bright }] of Object.entries(rects)) {
+      const file = path.join(dir, `${name}.png`);
+      await page.screenshot({ path: file, clip: { x: rect.x + rect.width * inset.x, y: rect.y + rect.height * inset.y,
+        width: rect.width * (1 - 2 * inset.x), height: rect.height * (1 - 2 * inset.y) } });
+      if (bright) spawnSync("convert", [file, "-colorspace", "Gray", "-threshold", "85%", "-negate", file]);
+      words[name] = spawnSync("tesseract", [file, "stdout", "--psm", "7", "-l", "eng"], { encoding: "utf8" }).stdout.trim();
+    }
+    return words;
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+// What the menu draws reads as words: PLAY on its button, the profile's level on the line under "Level".
+async function checkMenuWords(page, problems) {
+  const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
+  const profile = saved && JSON.parse(JSON.parse(saved).PLAYER || "null");
+  const play = await query(page, "button:ButtonPlay");
+  const levelText = await query(page, "text:Level");
+  if (!profile || !play || !levelText) fail(`no profile, Play button or level text on the menu`);
+  const shown = await readPage(page, {
+    play: { rect: play, inset: { x: 0.12, y: 0.2 } },
+    level: { rect: { ...levelText, y: levelText.y + levelText.height / 2, height: levelText.height / 2 },
+      inset: { x: 0, y: 0 }, bright: true },
+  });
+  if (shown === null) {
+    say("no tesseract, the menu's words are not read");
+    return;
+  }
+  if (shown.play !== "PLAY") problems.push(`the Play button reads "${shown.play}" by OCR`);
+  if (shown.level !== String(profile.level)) problems.push(`the level reads "${shown.level}" by OCR, not ${profile.level}`);
+  say(`OCR reads "${shown.play}" and level "${shown.level}" on the menu`);
 }
 
 async function checkName(page, problems) {
@@ -723,6 +769,55 @@ async function checkOffline(browser, server, problems) {
   return again;
 }
 
+// A desktop browser window in landscape (no touch screen, so no "turn your phone" card) lays the menu and
+// the race out in their portrait column: every text box (texts and the name field) on screen whole, and
+// no two of them overlapping, read from the rectangles the game draws.
+async function checkDesktopWindow(browser, origin, problems) {
+  for (const size of [{ width: 1280, height: 720 }, { width: 2532, height: 1170 }]) {
+    const context = await browser.newContext({ viewport: size, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    watch(page, problems);
+    await page.goto(`${origin}index.html?seed=5`);
+    await waitFor(page, `the menu in a ${size.width}x${size.height} window`, inMenu, 60);
+    const boxes = (screen, parts) => screen.elements.filter((e) => (e.kind === "text" || e.kind === "field") &&
+      parts.some((p) => e.path.includes(p)));
+    const check = (screen, parts, what) => {
+      const texts = boxes(screen, parts);
+      if (texts.length < 2) problems.push(`${size.width}x${size.height} ${what}: only ${texts.length} text boxes`);
+      for (const t of texts) {
+        const [x, y, w, h] = t.rect;
+        if (x < -0.5 || y < -0.5 || x + w > screen.width + 0.5 || y + h > screen.height + 0.5)
+          problems.push(`${size.width}x${size.height} ${what}: "${t.text}" (${t.path}) is cut by the screen edge`);
+      }
+      for (let i = 0; i < texts.length; ++i)
+        for (let j = i + 1; j < texts.length; ++j) {
+          const a = texts[i], b = texts[j];
+          // A caption on its own button or field is one box.
+          if (a.path === b.path || a.path.startsWith(b.path + "/") || b.path.startsWith(a.path + "/")) continue;
+          const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
+          if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
+            problems.push(`${size.width}x${size.height} ${what}: "${a.text}" and "${b.text}" overlap`);
+        }
+      return texts.length;
+    };
+    const menu = await query(page, "screen");
+    const inMenuBoxes = check(menu, ["PanelMenu/"], "menu");
+    if (menu.width !== size.width || menu.height !== size.height)
+      problems.push(`a ${size.width}x${size.height} window gave the game a ${menu.width}x${menu.height} screen`);
+    const play = await query(page, "button:ButtonPlay");
+    await page.mouse.click(play.x + play.width / 2, play.y + play.height / 2);
+    await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+      .catch(() => fail(`no race after a click on Play in a ${size.width}x${size.height} window`));
+    await page.waitForTimeout(1000);
+    const race = await query(page, "screen");
+    const inRaceBoxes = check(race, ["PanelGame/", "PanelTopGame/"], "race");
+    await shoot(page, `window-${size.width}x${size.height}`);
+    say(`a ${size.width}x${size.height} window: ${inMenuBoxes} text boxes on the menu and ${inRaceBoxes} in the ` +
+      "race, none cut or overlapping");
+    await context.close();
+  }
+}
+
 async function checkLandscape(browser, origin, problems) {
   const landscape = { width: phone.height, height: phone.width, scale: phone.scale };
   const context = await newPhone(browser, landscape);
@@ -794,6 +889,7 @@ async function main() {
       .map((e) => `${e.name.split("/").pop().split("?")[0]} ${e.transferSize}/${e.decodedBodySize} B`));
     say(`downloaded (transferred/decoded): ${encodings.join(", ")}`);
 
+    await checkMenuWords(page, problems);
     await checkGestures(page, problems);
     await checkName(page, problems);
     const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
@@ -815,6 +911,7 @@ async function main() {
     await context.close();
 
     await checkLandscape(browser, server.origin, problems);
+    await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
   } finally {
     await browser.close();
