@@ -1,9 +1,9 @@
 // The game in a browser page: localStorage for the profile, the web
 // platform's loop, canvas and touches, the GL renderer, and Module.hopQuery for browser tests
 // ("state", "player", "scenes", "errors", "time", "frames", "paused",
-// "audio", "switches", "haptics", "button:NAME", "rect:NAME", "screen",
-// "speedDrag", "drop:N"); index.html?seed=N replays the same random draws;
-// index.html?dev=1 is developer mode.
+// "audio", "switches", "haptics", "button:NAME", "rect:NAME", "text:NAME",
+// "screen", "speedDrag", "drop:N"); index.html?seed=N replays the same random
+// draws; index.html?dev=1 is developer mode.
 #include "app/BrowserGame.h"
 
 #include <emscripten.h>
@@ -30,6 +30,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label3D.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebPlatform.h"
@@ -114,6 +115,20 @@ nlohmann::json Query(const std::string& text) {
     for (auto& rect : engine.FindAll<UiRect>())
       if (rect->object().activeInHierarchy() && rect->object().name.find(name) != std::string::npos)
         return WebPlatform::ToPage(rect->screenRect());
+    return nullptr;
+  }
+  if (text.starts_with("text:")) {
+    // The first running text element of that object name, as a rectangle
+    // in the page, with what it says.
+    const std::string name = text.substr(5);
+    for (auto& label : engine.FindAll<Text>()) {
+      if (!label->IsRunning() || label->object().name != name) continue;
+      if (const auto rect = label->GetComponent<UiRect>()) {
+        nlohmann::json out = WebPlatform::ToPage(rect->screenRect());
+        out["text"] = label->text;
+        return out;
+      }
+    }
     return nullptr;
   }
   return {{"error", "unknown query: " + text}};
