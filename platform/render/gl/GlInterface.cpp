@@ -172,7 +172,10 @@ class TextCache {
 
   // Queues the glyphs of `key` with its box's corner at `at`, their colours'
   // alpha times `fade`; returns how many.
-  int Add(std::vector<Vertex>& out, const void* owner, Key key, Vector2 at, float fade) {
+  // `dropLast` leaves out the last glyph (a caret in its off phase, so the
+  // text does not move as the caret blinks).
+  int Add(std::vector<Vertex>& out, const void* owner, Key key, Vector2 at, float fade,
+          bool dropLast = false) {
     Entry& entry = entries_[owner];
     entry.frame = frame_;
     if (!entry.made || !(entry.key == key)) {
@@ -184,7 +187,10 @@ class TextCache {
     const auto times = [fade](std::uint8_t a) {
       return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * fade));
     };
-    for (Vertex v : entry.vertices) {
+    const std::size_t count =
+        dropLast && entry.vertices.size() >= 6 ? entry.vertices.size() - 6 : entry.vertices.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Vertex v = entry.vertices[i];
       v.x += at.x;
       v.y += at.y;
       if (fade < 1) {
@@ -193,7 +199,7 @@ class TextCache {
       }
       out.push_back(v);
     }
-    return static_cast<int>(entry.vertices.size() / 6);
+    return static_cast<int>(count / 6);
   }
 
   // Ends a frame: texts not drawn in it are forgotten.
@@ -244,12 +250,12 @@ class TextCache {
 // Queues a text's glyphs from the cache, faded by `fade`; returns how many.
 int AddText(TextCache& cache, std::vector<Vertex>& out, const void* owner, const std::string& text,
             const Font::Placement& at, const Color& color, float outlineWidth, const Color& outline,
-            float fade = 1) {
+            float fade = 1, bool dropLast = false) {
   if (text.empty() || fade <= 0) return 0;
   return cache.Add(out, owner,
                    {text, at.box.width, at.box.height, at.pixels, at.alignment, at.shrinkToFit, color,
                     outline, outlineWidth},
-                   {at.box.x, at.box.y}, std::clamp(fade, 0.0f, 1.0f));
+                   {at.box.x, at.box.y}, std::clamp(fade, 0.0f, 1.0f), dropLast);
 }
 
 // An image: its sprite stretched over the rectangle, or cut in nine so its
@@ -342,12 +348,17 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextC
     // A text field shows what it holds in dark ink over its picture, with a
     // caret while it is edited, or its placeholder greyed when it is empty.
     if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning()) {
-      const TextField::Look look = field->Shown(Engine::Get().time());
+      TextField::Look look = field->Shown(Engine::Get().time());
+      // While the caret is off the text is laid out with it all the same and
+      // drawn without it, so the words keep their place as it blinks.
+      const bool caretOff = field->isFocused() && look.text == field->text() + " ";
+      if (caretOff) look.text = field->text() + "|";
       if (!look.text.empty()) {
         const Rect r = rect->screenRect();
         const Rect inner{r.x + r.width * 0.04f, r.y, r.width * 0.92f, r.height};
         quads += AddText(texts, out, field.Raw(), look.text, {inner, TextAlignment::Center, r.height * 0.5f},
-                         {0.12f, 0.12f, 0.16f, look.greyed ? 0.45f : 1.0f}, 0, {}, FadingGroup::AlphaAt(o));
+                         {0.12f, 0.12f, 0.16f, look.greyed ? 0.45f : 1.0f}, 0, {}, FadingGroup::AlphaAt(o),
+                         caretOff);
       }
     }
   }
