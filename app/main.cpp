@@ -1,33 +1,29 @@
-// Entry point of every build. `--headless` plays without a window and
-// writes a JSON report; in a browser page the game runs in the page
-// (app/BrowserGame); otherwise the desktop window plays (when it is built
-// and a window opens), or else the headless run. `--screenshot FILE` runs
-// `--seconds` of game time in the window and writes its last frame.
+// Entry point of every build: reads the command line, describes the game as
+// an app and picks the backend that runs it. `--headless` plays without a
+// window and writes a JSON report; in a browser page the page runs the game;
+// otherwise the desktop window plays (when it is built and a window opens),
+// or else the headless run. `--screenshot FILE` runs `--seconds` of game time
+// in the window and writes its last frame.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/AutoplayBot.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/PlayerDirector.h"
+#include "app/GameProbe.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
-#include "game/ui/PanelTransitions.h"
-#include "platform/core/Engine.h"
+#include "platform/core/App.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/maths/Random.h"
-#include "platform/storage/Serialise.h"
-#include "platform/storage/Settings.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif
-
 #ifdef __EMSCRIPTEN__
-#include "app/BrowserGame.h"
 #include "platform/web/WebPlatform.h"
 #endif
 
@@ -114,131 +110,107 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-// Storage, randomness and the first scene, the same in every run.
-void StartGame(const Options& o) {
-  using namespace hop;
-  HeadlessPlatform::UseDataFolder(o.dataDir);
-  Random::Seed(o.seed);
-  RegisterGameContent();
-  Engine::Get().LoadSceneNow("0-Splash");
-}
-
-int RunHeadless(const Options& o) {
-  using namespace hop;
-  StartGame(o);
-  Engine& engine = Engine::Get();
-
-  HeadlessPlatform platform;
-  HeadlessStats stats;
-  std::optional<AutoplayBot> bot;
-  if (o.autoplay) {
-    // Races until N have ended; each is cut off by the bot's time limit,
-    // so the run always ends.
-    bot.emplace(o.name);
-    const long long limit =
-        static_cast<long long>((o.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) / HeadlessPlatform::kFrame);
-    // After the last race the game runs on for a moment, so the report
-    // shows the result panel the player would be looking at.
-    long long endedAt = -1;
-    constexpr long long kAfterLastRace = 180;
-    stats = platform.Run(
-        limit,
-        [&](long long frame) {
-          if (bot->racesDone() < o.races) return true;
-          if (endedAt < 0) endedAt = frame;
-          return frame - endedAt < kAfterLastRace;
-        },
-        [&] {
-          if (bot->racesDone() < o.races) bot->BeforeFrame();
-        },
-        [&] { bot->AfterFrame(); });
-  } else {
-    const long long frames = static_cast<long long>(o.seconds / HeadlessPlatform::kFrame + 0.5);
-    stats = platform.Run(frames);
-  }
-
-  nlohmann::json report;
-  report["frames"] = stats.frames;
-  report["game_seconds"] = stats.gameSeconds;
-  report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
-  report["scenes"] = engine.LoadedSceneNames();
-  report["errors"] = Log::LinesOf(LogLevel::Error);
-  report["cpu_ms_per_frame"] = stats.cpuMsPerFrame;
-  if (bot) report["races"] = bot->RacesJson();
-  // The panels on screen at the end: showing, on an active object.
-  nlohmann::json panels = nlohmann::json::array();
-  for (auto& panel : engine.FindAll<PanelTransitions>())
-    if (panel->isShowing) panels.push_back(panel->object().name);
-  report["panels"] = panels;
-  if (PlayerDirector::instance) {
-    // The profile as saved in the settings store.
-    PlayerDirector saved;
-    try {
-      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
-      report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
-      report["nickname"] = saved.nickname;
-    } catch (const std::exception& e) {
-      report["profile"] = nullptr;
-    }
-  }
-  engine.Quit();
-
+bool WriteReport(const nlohmann::json& report, const std::string& where) {
   const std::string text = report.dump(2) + "\n";
-  if (o.report == "-") {
+  if (where == "-") {
     std::cout << text << std::flush;
-  } else {
-    std::ofstream out(o.report, std::ios::binary);
-    out << text;
-    if (!out) {
-      std::fprintf(stderr, "cannot write the report to %s\n", o.report.c_str());
-      return 1;
-    }
+    return true;
   }
-  return 0;
+  std::ofstream out(where, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::fprintf(stderr, "cannot write the report to %s\n", where.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
+  using namespace hop;
+  // Everything the app's hooks use lives as long as the program: in a page
+  // the game goes on after main has handed the frame to the browser.
+  static Options options;
+  static std::optional<AutoplayBot> bot;
+  static nlohmann::json report;
   if (!Parse(argc, argv, options)) {
     Usage();
     return 2;
   }
-#ifdef __EMSCRIPTEN__
-  // In a page the browser drives the game; under Node it plays headless.
-  if (!options.headless && hop::WebPlatform::InBrowser()) hop::RunBrowserGame();
-#endif
   if (!options.screenshot.empty() && options.headless) {
     std::fprintf(stderr, "--screenshot needs the window, not --headless\n");
     return 2;
   }
-#ifdef HOP_DESKTOP
-  if (!options.headless) {
-    hop::DesktopOptions desktop;
-    desktop.screenshot = options.screenshot;
-    desktop.seconds = options.seconds;
-    StartGame(options);
-    // The bot plays in the window too, so a screenshot can show a race.
-    std::optional<hop::AutoplayBot> bot;
-    if (options.autoplay) {
-      bot.emplace(options.name);
-      desktop.beforeFrame = [&] {
-        if (bot->racesDone() < options.races) bot->BeforeFrame();
-      };
-      desktop.afterFrame = [&] { bot->AfterFrame(); };
-    }
-    const int result = hop::DesktopPlatform::Run(desktop, std::make_unique<hop::SceneLook>());
-    if (result != 3 || !options.screenshot.empty()) return result;
-    // No window here: the game plays on headless from where it stands.
-    std::fprintf(stderr, "no window: playing headless instead\n");
-    hop::Engine::Get().Reset();
-  }
-#else
+#ifndef HOP_DESKTOP
   if (!options.screenshot.empty()) {
     std::fprintf(stderr, "--screenshot needs the desktop window, which this build has not\n");
     return 3;
   }
 #endif
-  return RunHeadless(options);
+#ifdef __EMSCRIPTEN__
+  // A page gives no command line: the seed is the page's.
+  if (const auto seed = WebPlatform::PageSeed(); seed && !options.headless) options.seed = *seed;
+#endif
+
+  // The bot plays in the window too, so a screenshot can show a race.
+  App app;
+  app.name = "Hop Race";
+  app.dataFolder = options.dataDir;
+  app.start = [&] {
+    StartGame(options.seed);
+    if (options.autoplay) bot.emplace(options.name);
+  };
+  app.beforeFrame = [&] {
+    if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
+  };
+  app.afterFrame = [&] {
+    if (bot) bot->AfterFrame();
+  };
+  // What the game shows at the end, for the headless report.
+  app.stop = [&] {
+    report = GameProbe::Report();
+    if (bot) report["races"] = bot->RacesJson();
+  };
+  app.drawStyle = [] { return std::make_unique<SceneLook>(); };
+  app.web.query = GameProbe::Answer;
+  app.desktop.screenshot = options.screenshot;
+  app.desktop.seconds = options.seconds;
+  if (options.autoplay) {
+    // Races until N have ended; each is cut off by the bot's time limit, so
+    // the run always ends. After the last race the game runs on for a
+    // moment, so the report shows the result panel the player would be
+    // looking at.
+    app.headless.maxFrames = static_cast<long long>((options.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) /
+                                                    HeadlessPlatform::kFrame);
+    constexpr long long kAfterLastRace = 180;
+    app.headless.keepGoing = [&, endedAt = -1LL](long long frame) mutable {
+      if (bot->racesDone() < options.races) return true;
+      if (endedAt < 0) endedAt = frame;
+      return frame - endedAt < kAfterLastRace;
+    };
+  } else {
+    app.headless.maxFrames = static_cast<long long>(options.seconds / HeadlessPlatform::kFrame + 0.5);
+  }
+
+#ifdef __EMSCRIPTEN__
+  // In a page the page drives the game from here on; under Node it plays
+  // headless.
+  if (!options.headless) WebPlatform::Run(app);
+#endif
+#ifdef HOP_DESKTOP
+  if (!options.headless) {
+    const RunResult window = DesktopPlatform::Run(app);
+    if (window.status == RunStatus::Ran) return 0;
+    if (window.status == RunStatus::ScreenshotFailed) return 1;
+    if (!options.screenshot.empty()) return 3;
+    // No window here: the game plays headless instead.
+    std::fprintf(stderr, "no window: playing headless instead\n");
+  }
+#endif
+  const RunResult run = HeadlessPlatform::Run(app);
+  report["frames"] = run.frames;
+  report["game_seconds"] = run.gameSeconds;
+  report["cpu_ms_per_frame"] = run.cpuMsPerFrame;
+  return WriteReport(report, options.report) ? 0 : 1;
 }

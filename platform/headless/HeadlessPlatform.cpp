@@ -1,38 +1,35 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <ctime>
-#include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/storage/Analytics.h"
-#include "platform/storage/Settings.h"
+#include "platform/storage/FileStorage.h"
 
 namespace hop {
 
-void HeadlessPlatform::UseDataFolder(const std::string& folder) {
-  const std::string dir = DataFolder(folder);
-  Settings::Use(std::make_unique<FileSettings>(dir));
-  Analytics::Use(std::make_unique<FileAnalytics>(dir));
-}
+RunResult HeadlessPlatform::Run(const App& app) {
+  UseDataFolder(app.dataFolder);
+  if (app.start) app.start();
 
-HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<bool(long long)>& keepGoing,
-                                    const std::function<void()>& beforeFrame,
-                                    const std::function<void()>& afterFrame) {
-  HeadlessStats stats;
+  RunResult result;
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
   double cpuSeconds = 0;
-  while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
-    if (beforeFrame) beforeFrame();
+  const App::Headless& options = app.headless;
+  while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
+    if (app.beforeFrame) app.beforeFrame();
     const std::clock_t start = std::clock();
     engine.Frame(kFrame);
     cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    ++stats.frames;
-    if (afterFrame) afterFrame();
+    ++result.frames;
+    if (app.afterFrame) app.afterFrame();
   }
-  stats.gameSeconds = engine.time() - startTime;
-  stats.cpuMsPerFrame = stats.frames ? cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0;
-  return stats;
+  result.gameSeconds = engine.time() - startTime;
+  result.cpuMsPerFrame = result.frames ? cpuSeconds * 1000.0 / static_cast<double>(result.frames) : 0;
+
+  if (app.stop) app.stop();
+  engine.Quit();
+  return result;
 }
 
 }  // namespace hop

@@ -5,11 +5,14 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/TextField.h"
@@ -23,6 +26,12 @@ namespace {
 
 // The JavaScript bodies below are not C++: keep the formatter out of them.
 // clang-format off
+
+// The page's "seed" parameter; 0 when there is none.
+EM_JS(double, hop_page_seed, (), {
+  var seed = Number(new URLSearchParams(location.search).get("seed"));
+  return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
+});
 
 EM_JS(int, hop_in_browser, (), {
   return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
@@ -171,14 +180,14 @@ struct Box {
 
 struct State {
   std::string canvas;
-  std::function<void()> beforeFrame;
+  App app;  // the hooks the page calls for as long as it lives
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   Box box;
   int width = 0, height = 0;  // canvas pixels
   WebTouches touches;
   double lastTime = 0;
   bool keyboardShown = false;
-  WebPlatform::Query query;
+  std::unique_ptr<GlRenderer> renderer;
 };
 std::unique_ptr<State> gState;
 
@@ -234,13 +243,14 @@ void Frame() {
   UpdateScreen();
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
-  if (s.beforeFrame) s.beforeFrame();
+  if (s.app.beforeFrame) s.app.beforeFrame();
   if (s.context) {
     glViewport(0, 0, s.width, s.height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   Engine::Get().Frame(dt);
+  if (s.app.afterFrame) s.app.afterFrame();
   // The keyboard follows the field being edited.
   const bool open = TextInput::keyboardOpen();
   if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
@@ -305,39 +315,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   return EM_TRUE;
 }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
-  std::string text(static_cast<std::size_t>(hop_query_text_length()) + 1, '\0');
-  hop_query_text(text.data(), static_cast<int>(text.size()));
-  text.resize(text.size() - 1);
-  nlohmann::json answer;
-  if (gState && gState->query) {
-    try {
-      answer = gState->query(text);
-    } catch (const std::exception& e) {
-      answer = {{"error", e.what()}};
-    }
-  }
-  hop_query_answer(answer.dump().c_str());
-}
-
-bool WebPlatform::InBrowser() { return hop_in_browser() != 0; }
-
-void WebPlatform::UseLocalStorage() {
-  Settings::Use(std::make_unique<LocalStorageSettings>());
-  Analytics::Use(std::make_unique<LocalStorageAnalytics>());
-}
-
-bool WebPlatform::HasGraphics() { return gState && gState->context; }
-
-void WebPlatform::SetQuery(Query query) {
-  if (!gState) gState = std::make_unique<State>();
-  gState->query = std::move(query);
-  hop_query_install();
-}
-
-nlohmann::json WebPlatform::ToPage(Rect r) {
+// A rectangle in screen pixels (origin bottom-left) as CSS pixels from the
+// page's top-left.
+nlohmann::json ToPage(Rect r) {
   if (!gState || gState->width == 0) return nullptr;
   const Box& b = gState->box;
   const double sx = b.cssWidth / gState->width, sy = b.cssHeight / gState->height;
@@ -347,8 +327,8 @@ nlohmann::json WebPlatform::ToPage(Rect r) {
           {"height", r.height * sy}};
 }
 
-void WebPlatform::Open(const std::string& canvas) {
-  if (!gState) gState = std::make_unique<State>();
+// The canvas, its WebGL 2 context, the input handlers and the screen.
+void Open(const std::string& canvas) {
   State& s = *gState;
   s.canvas = canvas;
 
@@ -381,15 +361,62 @@ void WebPlatform::Open(const std::string& canvas) {
   UpdateScreen();
 }
 
-void WebPlatform::Run(std::function<void()> beforeFrame) {
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
+  std::string text(static_cast<std::size_t>(hop_query_text_length()) + 1, '\0');
+  hop_query_text(text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  nlohmann::json answer;
+  if (gState && gState->app.web.query) {
+    try {
+      answer = gState->app.web.query(text, ToPage);
+    } catch (const std::exception& e) {
+      answer = {{"error", e.what()}};
+    }
+  }
+  hop_query_answer(answer.dump().c_str());
+}
+
+RunResult WebPlatform::Run(const App& app) {
+  RunResult result;
+  if (!hop_in_browser()) {
+    result.status = RunStatus::NoWindow;
+    return result;
+  }
+  Settings::Use(std::make_unique<LocalStorageSettings>());
+  Analytics::Use(std::make_unique<LocalStorageAnalytics>());
+  gState = std::make_unique<State>();
   State& s = *gState;
-  s.beforeFrame = std::move(beforeFrame);
+  s.app = app;
+  if (s.app.web.query) hop_query_install();
+  // The canvas first, so the scenes start on the page's real screen size.
+  Open(s.app.web.canvas);
+  if (s.context) {
+    try {
+      s.renderer =
+          s.app.drawStyle ? std::make_unique<GlRenderer>(s.app.drawStyle()) : std::make_unique<GlRenderer>();
+      GlRenderer::Install(s.renderer.get());
+    } catch (const std::exception& e) {
+      Log::Warning(std::string("WebPlatform: no drawing: ") + e.what());
+    }
+  }
+  if (s.app.start) s.app.start();
+
   s.lastTime = emscripten_get_now();
   hop_page_ready();
   // The browser calls Frame at its display rate; the simulated endless loop
   // unwinds main and keeps the program alive in the page.
   emscripten_set_main_loop(Frame, 0, EM_TRUE);
   __builtin_unreachable();
+}
+
+std::optional<std::uint64_t> WebPlatform::PageSeed() {
+  if (!hop_in_browser()) return std::nullopt;
+  const double seed = hop_page_seed();
+  if (seed > 0) return static_cast<std::uint64_t>(seed);
+  return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+         static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
 }
 
 }  // namespace hop

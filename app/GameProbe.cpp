@@ -1,0 +1,78 @@
+#include "app/GameProbe.h"
+
+#include <exception>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerDirector.h"
+#include "game/racers/PlayerManager.h"
+#include "game/ui/PanelTransitions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Serialise.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop::GameProbe {
+
+nlohmann::json State() { return GameManager::instance ? ToString(GameManager::instance->gameState) : "none"; }
+
+nlohmann::json Scenes() { return Engine::Get().LoadedSceneNames(); }
+
+nlohmann::json Errors() { return Log::LinesOf(LogLevel::Error); }
+
+nlohmann::json Panels() {
+  // Showing, on an active object.
+  nlohmann::json panels = nlohmann::json::array();
+  for (auto& panel : Engine::Get().FindAll<PanelTransitions>())
+    if (panel->isShowing) panels.push_back(panel->object().name);
+  return panels;
+}
+
+nlohmann::json Player() {
+  if (!GameDirector::instance || GameDirector::instance->players.empty()) return nullptr;
+  const Transform& t = GameDirector::instance->players[0]->transform();
+  const Vector3 p = t.position(), r = t.right();
+  return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"right", {{"x", r.x}, {"y", r.y}, {"z", r.z}}}};
+}
+
+nlohmann::json Report() {
+  nlohmann::json report;
+  report["state"] = State();
+  report["scenes"] = Scenes();
+  report["errors"] = Errors();
+  report["panels"] = Panels();
+  if (PlayerDirector::instance) {
+    // The profile as saved in the settings store.
+    PlayerDirector saved;
+    try {
+      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
+      report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
+      report["nickname"] = saved.nickname;
+    } catch (const std::exception&) {
+      report["profile"] = nullptr;
+    }
+  }
+  return report;
+}
+
+nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect)>& place) {
+  if (query == "state") return State();
+  if (query == "scenes") return Scenes();
+  if (query == "errors") return Errors();
+  if (query == "panels") return Panels();
+  if (query == "player") return Player();
+  if (query.starts_with("button:")) {
+    const std::string name = query.substr(7);
+    for (auto& button : Engine::Get().FindAll<Button>()) {
+      if (!button->IsRunning() || !button->interactable) continue;
+      if (button->object().name.find(name) == std::string::npos) continue;
+      if (const auto rect = button->GetComponent<UiRect>()) return place(rect->screenRect());
+    }
+    return nullptr;
+  }
+  return {{"error", "unknown query: " + query}};
+}
+
+}  // namespace hop::GameProbe

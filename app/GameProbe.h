@@ -1,0 +1,37 @@
+// What the running game shows, read the same way by the headless report and
+// by the page's test hook (Module.hopQuery).
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/input/Screen.h"
+
+namespace hop {
+
+namespace GameProbe {
+
+// The game state's name ("Menu", "Game", ...), or "none" before the game
+// manager exists.
+nlohmann::json State();
+// The names of the loaded scenes.
+nlohmann::json Scenes();
+// The error lines in the engine's log.
+nlohmann::json Errors();
+// The names of the panels showing.
+nlohmann::json Panels();
+// The main player's world position and its right-hand side, or null.
+nlohmann::json Player();
+
+// The game as the headless report shows it: state, scenes, errors, panels,
+// and the profile as saved in the settings store (with its nickname).
+nlohmann::json Report();
+
+// Answers one query: "state", "scenes", "errors", "panels", "player", or
+// "button:NAME" (the first running, interactable button whose name holds
+// NAME, as its screen rectangle given to `place`, or null).
+nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
+
+}  // namespace GameProbe
+
+}  // namespace hop
