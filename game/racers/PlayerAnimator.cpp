@@ -65,9 +65,9 @@ void PlayerAnimator::OnFrame() {
   const float n = jumpInfo.normalizedTime;
   if (std::floor(n) != lastLoop) {
     lastLoop = std::floor(n);
-    OnNewJump.Invoke();
+    OnNewJump.Notify();
   }
-  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) OnFinishingJump.Invoke();
+  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) OnFinishingJump.Notify();
   lastNormalizedTime = n;
 }
 
