@@ -40,6 +40,7 @@ void GameDirector::Setup() {
   idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
+  fallenPlayer = {};
   for (std::size_t i = 0; i < listLevels.size(); ++i)
     listLevels[i]->object().SetActive(static_cast<std::int32_t>(i) == idLevel_);
   // The previous race's racer models.
@@ -98,6 +99,11 @@ void GameDirector::GameOver() {
   profile.coins += amountCollectable;
   profile.level += 1;
   profile.SavePlayer();
+}
+
+void GameDirector::LoseGame(PlayerManager& fallen) {
+  fallenPlayer = Handle<PlayerManager>(fallen);
+  LoseGame();
 }
 
 void GameDirector::LoseGame() {

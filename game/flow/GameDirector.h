@@ -49,6 +49,10 @@ class GameDirector : public Behaviour {
   void GameOver();
   // Ends the race as lost (a racer fell below the course).
   void LoseGame();
+  // The same, naming the racer that fell, so the loss panel can say who.
+  void LoseGame(PlayerManager& fallen);
+  // The racer whose fall lost the current race; absent until one falls.
+  Handle<PlayerManager> fallenPlayer;
   // Hides the race scene and camera after `delay` seconds.
   void HideGameScene(float delay);
   void HideHandTutorial();

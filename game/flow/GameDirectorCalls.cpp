@@ -9,6 +9,7 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollBar.h"
 
 namespace hop {
@@ -31,7 +32,11 @@ void GameDirector::ShowFinishPanel(std::int32_t position, std::int32_t coins, fl
   MenuDirector::instance->panelGameOver->Setup(position, coins, delay);
 }
 
-void GameDirector::ShowLossPanel(float delay) { MenuDirector::instance->panelLose->Setup(delay); }
+void GameDirector::ShowLossPanel(float delay) {
+  PanelLose& panel = *MenuDirector::instance->panelLose;
+  panel.Setup(delay);
+  if (fallenPlayer) panel.ShowFallen(fallenPlayer->isMainPlayer, fallenPlayer->nameText->text);
+}
 
 void GameDirector::FinishOpponent(PlayerManager& opponent) { opponent.iABehabiour->Finish(); }
 

@@ -1,7 +1,9 @@
 #include "game/input/InputHelper.h"
 
+#include "platform/ui/UiInput.h"
+
 namespace hop {
 
-std::vector<Touch> InputHelper::GetTouches() { return Input::touches(); }
+std::vector<Touch> InputHelper::GetTouches() { return UiInput::GameTouches(); }
 
 }  // namespace hop

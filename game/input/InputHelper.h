@@ -8,7 +8,8 @@ namespace hop {
 
 class InputHelper {
  public:
-  // A new list of this frame's touch records, in the platform's order.
+  // A new list of this frame's touch records, in the platform's order,
+  // without the fingers that belong to the interface (see UiInput).
   static std::vector<Touch> GetTouches();
 };
 

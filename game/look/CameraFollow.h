@@ -24,7 +24,9 @@ class CameraFollow : public Behaviour {
   Handle<Transform> target;
   Vector3 offsetGameClose{0, 4, -6};
   Vector3 rotationGameClose{20, 0, 0};
-  Vector3 offsetGameOver{0, 2, 5};
+  // Under the half turn of the rotator this stands in front of the racer,
+  // facing it: the finish shows the racer's face in its victory pose.
+  Vector3 offsetGameOver{0, 1.8f, -4.5f};
   Vector3 rotationGameOver{0, 180, 0};
   // Fraction of the remaining way covered per second.
   float speed = 8;

@@ -1,7 +1,10 @@
 #include "game/look/SceneLook.h"
 
+#include "game/flow/GameDirector.h"
 #include "game/flow/LayerManager.h"
+#include "game/racers/Character.h"
 #include "game/racers/PlayerManager.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 
@@ -15,7 +18,25 @@ Color Global(const char* name) {
   return c;
 }
 
+// Opponents within this many units of the line from the camera to the main
+// racer, or of the camera itself, are in the way.
+constexpr float kInTheWayRadius = 1.4f;
+constexpr float kAtTheCamera = 3.0f;
+
 }  // namespace
+
+float SceneLook::RacerAlpha(const Vector3& eye, const Vector3& player, const Vector3& other) {
+  const Vector3 sight = player - eye;
+  const Vector3 toOther = other - eye;
+  if (glm::length(toOther) < kAtTheCamera) return kInTheWayAlpha;
+  const float lengthSquared = glm::dot(sight, sight);
+  if (lengthSquared <= 0) return 1;
+  const float along = glm::dot(toOther, sight) / lengthSquared;
+  // Only what stands in front of the camera and short of the player.
+  if (along <= 0 || along >= 0.95f) return 1;
+  const float off = glm::length(toOther - sight * along);
+  return off < kInTheWayRadius ? kInTheWayAlpha : 1.0f;
+}
 
 std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
   const SceneObject& o = renderer.object();
@@ -26,8 +47,14 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
   if (mesh == "Character000") {
     const auto racer = o.GetComponentInParent<PlayerManager>();
     if (!racer || racer->isMainPlayer) return BoxLook{kMainRacer};
-    return BoxLook{
-        kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()]};
+    Color look =
+        kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()];
+    const auto camera = Camera::main();
+    if (camera && GameDirector::instance && !GameDirector::instance->players.empty())
+      if (const auto& me = GameDirector::instance->players.front(); me && me->model)
+        look.a = RacerAlpha(camera->transform().position(), me->model->transform().position(),
+                            o.transform().position());
+    return BoxLook{look};
   }
   if (o.CompareTag("Trampoline")) return BoxLook{Global("_Color1")};
   if (o.CompareTag("Obstacle")) return BoxLook{Global("_EdgeDarkColor")};

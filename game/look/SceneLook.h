@@ -1,7 +1,8 @@
 // The colours the drawing backends paint the game in: floors, walls,
 // trampolines, obstacles and the exit from the palette's global colours,
 // coins in gold, each racer in its own colour, the sky from the palette's
-// gradient. Checkpoints and the floor projection's cover box are not drawn.
+// gradient; opponents in the camera's way faint. Checkpoints and the floor projection's cover box are not
+// drawn.
 #pragma once
 #include <array>
 
@@ -21,6 +22,14 @@ class SceneLook : public DrawStyle {
   static constexpr float kCoinScale = 0.45f;
   // The exit is a volume the racers pass through: drawn see-through.
   static constexpr float kExitAlpha = 0.45f;
+
+  // An opponent between the camera and the main racer, or right at the
+  // camera, is drawn this faint, so it never hides the player's racer or
+  // fills the screen.
+  static constexpr float kInTheWayAlpha = 0.25f;
+  // How opaque a racer at `other` is drawn, seen from `eye` following the
+  // main racer at `player`: faint when in the way, solid otherwise.
+  static float RacerAlpha(const Vector3& eye, const Vector3& player, const Vector3& other);
 
   std::optional<BoxLook> Box(const MeshRenderer& renderer) const override;
   Color SkyTop() const override;

@@ -50,6 +50,9 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   SceneObject* instance = Engine::Get().Instantiate(kModelTemplate, &transform());
   if (!instance) throw NullReferenceError(std::string("template ") + kModelTemplate + " is missing");
   model = instance->GetComponent<Character>();
+  // The name stands above the drawn model, so it rises with every hop.
+  nameText->follow = Handle<Transform>(model->transform());
+  nameText->own = isMainPlayer;
 
   // Each set-up adds a fresh controller; one from an earlier race stays.
   if (isMainPlayer) {

@@ -66,7 +66,7 @@ void PlayerManager::MotionStep() {
   UpdateModelHeading(speed.x, speed.z);
   transform().Translate(speed, Space::Self);
 
-  if (transform().position().y < parameters.gameOverHeight) GameDirector::instance->LoseGame();
+  if (transform().position().y < parameters.gameOverHeight) GameDirector::instance->LoseGame(*this);
   // A falling racer's hop freezes at the phase where the fall began.
   playerAnimator->SetSpeed(falling ? 0.0f : parameters.jumpAnimationSpeedMultiplier);
 }

@@ -72,6 +72,14 @@ std::vector<std::shared_ptr<ColorPalette>> LoadPalettes() {
 }  // namespace
 
 void BuildGame(Scene& scene) {
+  // Opened alone, without the splash scene, the game scene brings its own
+  // game manager (the splash scene's one otherwise); its menu director then
+  // sets up the menu itself.
+  if (!GameManager::instance) {
+    SceneObject& manager = scene.CreateObject("GameManager");
+    manager.AddComponent<GameManager>();
+    manager.AddComponent<DontDestroyOnLoad>();
+  }
   SceneObject& managers = scene.CreateObject("Managers");
   managers.AddComponent<TouchManager>();
   managers.AddComponent<PlayerDirector>();
@@ -98,6 +106,9 @@ void BuildGame(Scene& scene) {
   scene.CreateObject("UiInput").AddComponent<UiInput>();
   SceneObject& canvasObject = scene.CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<Canvas>();
+  // The whole reference area fits on the screen: a portrait phone is matched
+  // by its width, a landscape window by its height.
+  canvas.expand = true;
   canvasObject.AddComponent<UiRect>();
   auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
   BuildRacePanels(scene, canvas, menu);

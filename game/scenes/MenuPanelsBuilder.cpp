@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/flow/DevMode.h"
 #include "game/input/DebugMenu.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
@@ -44,6 +45,7 @@ TuningRow BuildTuningRow(Scene& scene, SceneObject& window, const std::string& n
   Slider& slider = sliderObject.AddComponent<Slider>();
   slider.minValue = 0;
   slider.maxValue = maxValue;
+  AddSliderVisuals(scene, slider, kGold);
 
   SceneObject& fieldObject =
       AddElement(scene, &row, "InputField", {{0.65f, 0.3f}, {1, 0.3f}, {-60, 100}, {0, 0}});
@@ -60,9 +62,11 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   AddPicture(AddElement(scene, &top, "CoinIcon", Centred({0, 0.5f}, {96, 96}, {100, 0})), "UI/Coin", kWhite);
   menu.textCoins =
       &AddText(scene, top, "Coins", {{0, 0.5f}, {0, 0.5f}, {420, 96}, {170, 0}, {0, 0.5f}}, "0", 72);
-  // Small and faint in the corner: for whoever tunes the steering, out of a player's way.
+  // Small and faint in the corner, for whoever tunes the steering: only in
+  // developer mode, so a player never opens the tuning panel.
   out.buttonDebug = &AddButton(scene, top, "ButtonDebug", Centred({1, 0.5f}, {72, 72}, {-70, 0}), "UI/Gear",
                                kFaint, "", 24, kWhite);
+  out.buttonDebug->object().SetActive(DevMode::enabled());
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.64f}, {700, 320}));
   menu.levelMenu = &level;
@@ -90,6 +94,7 @@ Handle<PanelTransitions> BuildLoading(Scene& scene, const Canvas& canvas) {
   Canvas& top = root.AddComponent<Canvas>();
   top.referenceResolution = canvas.referenceResolution;
   top.matchWidthOrHeight = canvas.matchWidthOrHeight;
+  top.expand = canvas.expand;
   top.sortOrder = canvas.sortOrder + 100;
   root.AddComponent<UiRect>();
 
@@ -146,7 +151,7 @@ void BuildDebugMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
 MenuPanels BuildMenuPanels(Scene& scene, Canvas& canvas, MenuDirector& director) {
   MenuPanels out;
-  SceneObject& root = canvas.object();
+  SceneObject& root = PanelColumn(scene, canvas);
   out.panelMenu = BuildMenu(scene, root, out);
   BuildDebugMenu(scene, root, out);
   out.panelLoading = BuildLoading(scene, canvas);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/flow/DevMode.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
@@ -29,6 +30,8 @@ namespace {
 using namespace UiBuilder;
 
 constexpr Color kTrack{1, 1, 1, 0.3f};
+// A colour nothing else on the finish panel has.
+constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
 
 Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
@@ -46,8 +49,12 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
       &AddText(scene, top, "LevelNextText", Centred({1, 0.5f}, {120, 120}, {-110, 0}), "2", 56, kInk);
   SceneObject& progress = AddElement(scene, &top, "Progress", {{0, 0.5f}, {1, 0.5f}, {-480, 36}});
   AddImage(scene, progress, "Track", kFill, "UI/ProgressTrack", kTrack);
-  panel.scrollbarProgress = &progress.AddComponent<ScrollBar>();
-  AddImage(scene, progress, "Handle", kFill, "UI/ProgressFill", kGold);
+  ScrollBar& bar = progress.AddComponent<ScrollBar>();
+  panel.scrollbarProgress = &bar;
+  // The handle is the fill: as wide as the progress, from the left end.
+  Image& fill = AddImage(scene, progress, "Handle", kFill, "UI/ProgressFill", kGold);
+  bar.SetHandleRect(*fill.GetComponent<UiRect>());
+  bar.SetSize(0);
 
   panel.text321 = &AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220);
   panel.text321->transform().localScale = {0, 0, 0};
@@ -70,7 +77,9 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   panel.finger = &finger;
   arrow.object().SetActive(false);
 
-  // Faint, in the bottom bar: for whoever tunes the steering during a race.
+  // Faint, in the bottom bar where the thumb rests: for whoever tunes the
+  // steering during a race, so only in developer mode. A player's thumb there
+  // steers.
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.08f), AnchorType::Bottom);
   SceneObject& sliderObject =
       AddElement(scene, &bottom, "SliderDebug", {{0.05f, 0.5f}, {0.6f, 0.5f}, {0, 60}});
@@ -78,10 +87,13 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   Slider& slider = sliderObject.AddComponent<Slider>();
   slider.minValue = 0;
   slider.maxValue = kSpeedDragSliderMax;
+  AddSliderVisuals(scene, slider, kFaint);
   panel.sliderDebug = &slider;
   panel.sliderText =
       &AddText(scene, bottom, "SliderText", {{0.62f, 0.5f}, {0.95f, 0.5f}, {0, 60}}, "", 36, kFaint);
   slider.onValueChanged.Subscribe([target = Handle<PanelGame>(panel)](float) { target->SetSlider(); });
+  sliderObject.SetActive(DevMode::enabled());
+  panel.sliderText->object().SetActive(DevMode::enabled());
 
   root.SetActive(false);
   return Handle<PanelGame>(panel);
@@ -106,6 +118,7 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
 struct ResultFrame {
   SceneObject* window;  // the punched part, for the panel's own content
   Handle<Button> buttonNext;
+  Handle<Text> title;
 };
 
 // A result panel's shaded background, its punched window with a title and
@@ -118,7 +131,7 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
-  AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {900, 200}), title, 120);
+  Text& headline = AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120);
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
   SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
@@ -129,13 +142,13 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.buttonNext = &next;
   next.SetActive(false);
   root.SetActive(false);
-  return {&window, Handle<Button>(button)};
+  return {&window, Handle<Button>(button), Handle<Text>(headline)};
 }
 
 }  // namespace
 
 RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director) {
-  SceneObject& root = canvas.object();
+  SceneObject& root = PanelColumn(scene, canvas);
   RacePanels out;
   out.panelGame = BuildPanelGame(scene, root);
   out.panelTopGame = BuildPanelTopGame(scene, root);
@@ -157,17 +170,20 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   fx.lifetime = 3;
   fx.burstCount = 120;
   fx.emissionRate = 40;
-  fx.spreadAngle = 60;
-  fx.startSpeed = 6;
-  fx.gravityScale = 0.3f;
-  fx.startColor = kGold;
+  // In the window's reference units: a shower over the whole panel.
+  fx.spreadAngle = 50;
+  fx.startSpeed = 500;
+  fx.gravityScale = 25;
+  fx.startColor = kConfetti;
   gameOver.confetiFX = &fx;
   out.panelGameOver = Handle<PanelGameOver>(gameOver);
   out.buttonNextGameOver = finish.buttonNext;
 
   PanelLose& lose = AddPanel<PanelLose>(scene, root, "PanelLose", Transition::Punch, Transition::Fade, 0.4f);
   out.panelLose = Handle<PanelLose>(lose);
-  out.buttonNextLose = BuildResultFrame(scene, lose, "YOU FELL!", "RETRY").buttonNext;
+  const ResultFrame loss = BuildResultFrame(scene, lose, "You fell!", "RETRY");
+  out.buttonNextLose = loss.buttonNext;
+  lose.textTitle = loss.title;
 
   director.panelGame = out.panelGame;
   director.panelTopGame = out.panelTopGame;

@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include "game/ui/PortraitColumn.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
@@ -18,6 +21,17 @@ SceneObject& AddElement(Scene& scene, SceneObject* parent, const std::string& na
   rect.anchoredPosition = box.offset;
   rect.pivot = box.pivot;
   return o;
+}
+
+SceneObject& PanelColumn(Scene& scene, Canvas& canvas) {
+  if (Transform* found = canvas.transform().Find("PanelColumn")) return found->object();
+  SceneObject& column = AddElement(scene, &canvas.object(), "PanelColumn", kFill);
+  column.SetActive(false);  // fitted when it is created, before any bar reads its anchors
+  PortraitColumn& fit = column.AddComponent<PortraitColumn>();
+  fit.column = column.GetComponent<UiRect>();
+  fit.canvas = Handle<Canvas>(canvas);
+  column.SetActive(true);
+  return column;
 }
 
 Text& AddText(Scene& scene, SceneObject& parent, const std::string& name, const Box& box, std::string text,
@@ -52,6 +66,14 @@ Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, co
   Button& button = o.AddComponent<Button>();
   AddText(scene, o, "Text", kFill, caption, fontSize, captionColor);
   return button;
+}
+
+void AddSliderVisuals(Scene& scene, Slider& slider, Color color) {
+  SceneObject& track = slider.object();
+  Image& fill = AddImage(scene, track, "Fill", kFill, "UI/SliderFill", color);
+  Image& handle =
+      AddImage(scene, track, "Handle", {{0, 0.5f}, {0, 0.5f}, {70, 70}}, "UI/SliderHandle", kWhite);
+  slider.SetVisuals(fill.GetComponent<UiRect>().Raw(), handle.GetComponent<UiRect>().Raw());
 }
 
 SceneObject& AddEdgeBar(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,

@@ -13,6 +13,8 @@
 namespace hop {
 
 class Button;
+class Canvas;
+class Slider;
 class Image;
 class Text;
 
@@ -48,6 +50,9 @@ constexpr Box Centred(Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
 constexpr Box Band(float fromY, float toY) { return {{0, fromY}, {1, toY}}; }
 
 SceneObject& AddElement(Scene& scene, SceneObject* parent, const std::string& name, const Box& box);
+// The portrait-shaped column on `canvas` that every panel is laid out in,
+// made by the first caller.
+SceneObject& PanelColumn(Scene& scene, Canvas& canvas);
 // A text that never hides the control beneath it.
 Text& AddText(Scene& scene, SceneObject& parent, const std::string& name, const Box& box, std::string text,
               float fontSize, Color color = kWhite);
@@ -58,6 +63,9 @@ Image& AddImage(Scene& scene, SceneObject& parent, const std::string& name, cons
 Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
                   const std::string& sprite, Color color, const std::string& caption, float fontSize,
                   Color captionColor);
+// A slider's fill (from the left end to its value) and round handle, drawn
+// over its track.
+void AddSliderVisuals(Scene& scene, Slider& slider, Color color);
 // A bar along the top or bottom edge, moved clear of the unsafe band there.
 SceneObject& AddEdgeBar(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
                         AnchorType edge);

@@ -65,6 +65,8 @@ void ContainerFixRatio::MoveAnchors(ScreenOrientation o) {
   float minX = rect.anchorMin.x, minY = rect.anchorMin.y;
   float maxX = rect.anchorMax.x, maxY = rect.anchorMax.y;
 
+  // The far edge moves by the same band, the same way, as the near one, so
+  // with Both the rectangle shifts clear of the band without changing size.
   EdgeMove nearEdge, farEdge;
   switch (o) {
     case ScreenOrientation::Portrait:
@@ -79,16 +81,16 @@ void ContainerFixRatio::MoveAnchors(ScreenOrientation o) {
     case ScreenOrientation::PortraitUpsideDown:
       if (anchorType == AnchorType::Top) {
         nearEdge = {&maxY, topAbsolute, -B, H};
-        farEdge = {&minY, bottomAbsolute, T, H};
+        farEdge = {&minY, bottomAbsolute, -B, H};
       } else if (anchorType == AnchorType::Bottom) {
         nearEdge = {&minY, bottomAbsolute, T, H};
-        farEdge = {&maxY, topAbsolute, B, H};
+        farEdge = {&maxY, topAbsolute, T, H};
       }
       break;
     case ScreenOrientation::LandscapeLeft:
       if (anchorType == AnchorType::Left) {
         nearEdge = {&minX, leftAbsolute, T, W};
-        farEdge = {&maxX, rightAbsolute, B, W};
+        farEdge = {&maxX, rightAbsolute, T, W};
       } else if (anchorType == AnchorType::Right) {
         nearEdge = {&maxX, rightAbsolute, -B, W};
         farEdge = {&minX, leftAbsolute, -B, W};
@@ -97,10 +99,10 @@ void ContainerFixRatio::MoveAnchors(ScreenOrientation o) {
     case ScreenOrientation::LandscapeRight:
       if (anchorType == AnchorType::Left) {
         nearEdge = {&minX, leftAbsolute, B, W};
-        farEdge = {&maxX, rightAbsolute, T, W};
+        farEdge = {&maxX, rightAbsolute, B, W};
       } else if (anchorType == AnchorType::Right) {
         nearEdge = {&maxX, rightAbsolute, -T, W};
-        farEdge = {&minX, leftAbsolute, -B, W};
+        farEdge = {&minX, leftAbsolute, -T, W};
       }
       break;
     default:  // unknown or auto-rotation: nothing to fit

@@ -2,6 +2,7 @@
 
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 namespace hop {
 
@@ -18,16 +19,49 @@ void FingerSwipeAnim::KillAnim() {
   object().SetActive(false);
 }
 
+namespace {
+
+// Where the icon goes to stand on `point`, and the tween that takes it there.
+// Interface elements are placed by their anchors, so there the position is
+// the icon's offset from its anchored place that puts it on the point's
+// rectangle; anything else moves in world space.
+Vector3 PlaceOf(const Image& icon, const Transform& point) {
+  const auto iconRect = icon.GetComponent<UiRect>();
+  const auto pointRect = point.object().GetComponent<UiRect>();
+  if (!iconRect || !pointRect) return point.position();
+  const Vector2 offset = iconRect->OffsetToReach(*pointRect);
+  return {offset.x, offset.y, icon.transform().localPosition.z};
+}
+
+bool OnInterface(const Image& icon, const Transform& point) {
+  return icon.GetComponent<UiRect>() && point.object().GetComponent<UiRect>();
+}
+
+// (Made outside the sequence: g++ 12 mishandles a conditional's temporaries
+// inside an awaited expression.)
+Tween Swipe(Image& icon, const Transform& point, float duration) {
+  const Vector3 to = PlaceOf(icon, point);
+  Tween tween = OnInterface(icon, point) ? Tweens::LocalMove(icon.transform(), to, duration)
+                                         : Tweens::Move(icon.transform(), to, duration);
+  tween.SetEase(Ease::InOutCubic);
+  return tween;
+}
+
+}  // namespace
+
 Sequence FingerSwipeAnim::Animate() {
-  icon->transform().SetPosition(handPositionA->position());
+  if (OnInterface(*icon, *handPositionA))
+    icon->transform().localPosition = PlaceOf(*icon, *handPositionA);
+  else
+    icon->transform().SetPosition(handPositionA->position());
   do {
     for (const Handle<Transform>* point : {&handPositionB, &handPositionA}) {
       icon->sprite = fingerUp;
       co_await Seconds(waitDuration);
       icon->sprite = fingerTouching;
       // The point is read now: moving it while the hand waits changes this swipe.
-      co_await TweenDone(
-          Tweens::Move(icon->transform(), (*point)->position(), swipeDuration).SetEase(Ease::InOutCubic));
+      const Tween swipe = Swipe(*icon, **point, swipeDuration);
+      co_await TweenDone(swipe);
     }
   } while (cyclic);
   animation_ = {};

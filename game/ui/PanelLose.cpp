@@ -1,10 +1,21 @@
 #include "game/ui/PanelLose.h"
 
+#include "platform/ui/Text.h"
+
 namespace hop {
 
 void PanelLose::Setup(float delay) {
   Show(delay);
   HideButtonFor(delay + kButtonsAfter);
+}
+
+std::string PanelLose::FallenText(bool mainPlayer, const std::string& name) {
+  if (mainPlayer) return "You fell!";
+  return (name.empty() ? std::string("A racer") : name) + " fell!";
+}
+
+void PanelLose::ShowFallen(bool mainPlayer, const std::string& name) {
+  if (textTitle) textTitle->text = FallenText(mainPlayer, name);
 }
 
 }  // namespace hop

@@ -17,6 +17,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/input/Screen.h"
 
@@ -55,6 +56,12 @@ struct App {
     // is closed, at the real elapsed time.
     std::string screenshot;
     double seconds = 0;
+    // Moments (game seconds, rising) to write a picture at instead: the i-th
+    // goes to the screenshot's name with "-i" before its extension, and the
+    // run ends after the last.
+    std::vector<double> shotsAt;
+    // Told each picture's file right after it is written (a report beside it).
+    std::function<void(const std::string& file)> onShot;
   } desktop;
 
   struct Web {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -149,7 +150,17 @@ RunResult DesktopPlatform::Run(const App& app) {
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
   const bool screenshot = !options.screenshot.empty();
-  const long long frames = screenshot ? std::llround(options.seconds / kFixedFrame) : 0;
+  // The frames a picture is taken after, and their files.
+  std::vector<std::pair<long long, std::string>> shots;
+  if (screenshot && options.shotsAt.empty())
+    shots.emplace_back(std::llround(options.seconds / kFixedFrame), options.screenshot);
+  for (std::size_t i = 0; i < options.shotsAt.size(); ++i) {
+    std::string file = options.screenshot;
+    const std::size_t dot = file.rfind('.');
+    file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(i));
+    shots.emplace_back(std::llround(options.shotsAt[i] / kFixedFrame), file);
+  }
+  std::size_t nextShot = 0;
   auto last = std::chrono::steady_clock::now();
   while (!glfwWindowShouldClose(window)) {
     glfwPollEvents();
@@ -160,13 +171,16 @@ RunResult DesktopPlatform::Run(const App& app) {
     engine.Frame(screenshot ? kFixedFrame : elapsed);
     if (app.afterFrame) app.afterFrame();
     ++result.frames;
-    if (screenshot && result.frames >= frames) {
-      if (!WriteScreenshot(options.screenshot, Screen::width(), Screen::height())) {
-        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", options.screenshot.c_str());
+    while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].first) {
+      const std::string& file = shots[nextShot++].second;
+      if (!WriteScreenshot(file, Screen::width(), Screen::height())) {
+        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", file.c_str());
         result.status = RunStatus::ScreenshotFailed;
+      } else if (options.onShot) {
+        options.onShot(file);
       }
-      break;
     }
+    if (screenshot && (nextShot >= shots.size() || result.status != RunStatus::Ran)) break;
     glfwSwapBuffers(window);
   }
 

@@ -13,12 +13,35 @@ float Slider::Clamped(float v) const {
   return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamped(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Clamped(v);
+  PlaceVisuals();
+}
+
+void Slider::SetVisuals(UiRect* fill, UiRect* handle) {
+  fillRect = fill ? Handle<UiRect>(*fill) : Handle<UiRect>();
+  handleRect = handle ? Handle<UiRect>(*handle) : Handle<UiRect>();
+  PlaceVisuals();
+}
+
+void Slider::PlaceVisuals() {
+  const float at = std::clamp(normalizedValue(), 0.0f, 1.0f);
+  if (fillRect) {
+    fillRect->anchorMin = {0, 0};
+    fillRect->anchorMax = {at, 1};
+  }
+  if (handleRect) {
+    // The handle keeps its own size and centres on the value.
+    handleRect->anchorMin = {at, handleRect->anchorMin.y};
+    handleRect->anchorMax = {at, handleRect->anchorMax.y};
+  }
+}
 
 void Slider::SetValue(float v) {
   const float next = Clamped(v);
   if (next == value_) return;
   value_ = next;
+  PlaceVisuals();
   NotifySafely(*this, onValueChanged, value_);
 }
 

@@ -56,11 +56,48 @@ UiInput::Hit UiInput::HitTest(Vector2 p) {
 }
 
 void UiInput::OnCreated() {
-  if (!instance) instance = Handle<UiInput>(this);
+  if (instance) return;
+  instance = Handle<UiInput>(this);
+  pressed_.clear();
+  lifted_.clear();
+  claimedFrame_ = -1;
+}
+
+void UiInput::Claim() {
+  const long long frame = Engine::Get().frameCount();
+  if (claimedFrame_ == frame) return;
+  claimedFrame_ = frame;
+  for (int finger : lifted_) pressed_.erase(finger);
+  lifted_.clear();
+  for (const Touch& touch : Input::touches()) {
+    if (touch.phase == TouchPhase::Began) {
+      pressed_.erase(touch.fingerId);
+      const Hit hit = HitTest(touch.position);
+      if (hit.control && hit.control->IsInteractable()) pressed_[touch.fingerId] = hit.control;
+    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+      lifted_.push_back(touch.fingerId);
+    }
+  }
+}
+
+std::vector<Touch> UiInput::GameTouches() {
+  if (!instance) return Input::touches();
+  Claim();
+  std::vector<Touch> out;
+  for (const Touch& touch : Input::touches())
+    if (!pressed_.contains(touch.fingerId)) out.push_back(touch);
+  return out;
+}
+
+bool UiInput::BelongsToInterface(int fingerId) {
+  if (!instance) return false;
+  Claim();
+  return pressed_.contains(fingerId);
 }
 
 void UiInput::OnFrame() {
   if (instance != this) return;
+  Claim();
   for (const Touch& touch : Input::touches()) Route(touch);
   auto keys = TextInput::TakeKeys();
   if (auto field = TextField::focused()) field->TakeKeys(keys);
@@ -70,13 +107,13 @@ void UiInput::Route(const Touch& touch) {
   Engine& engine = Engine::Get();
   switch (touch.phase) {
     case TouchPhase::Began: {
-      const Hit hit = HitTest(touch.position);
+      auto owner = pressed_.find(touch.fingerId);
+      const Handle<Control> control = owner == pressed_.end() ? Handle<Control>() : owner->second;
       // A press anywhere but on the field being edited ends its editing.
-      if (auto field = TextField::focused(); field && hit.control != field)
+      if (auto field = TextField::focused(); field && control != field)
         engine.SafeCall(field.Raw(), "end edit", [&] { field->DeactivateEditing(); });
-      if (!hit.control || !hit.control->IsInteractable()) return;
-      pressed_[touch.fingerId] = hit.control;
-      engine.SafeCall(hit.control.Raw(), "press", [&] { hit.control->OnPress(touch.position); });
+      if (!control || !control->IsInteractable()) return;
+      engine.SafeCall(control.Raw(), "press", [&] { control->OnPress(touch.position); });
       return;
     }
     case TouchPhase::Moved:
@@ -92,7 +129,6 @@ void UiInput::Route(const Touch& touch) {
       auto it = pressed_.find(touch.fingerId);
       if (it == pressed_.end()) return;
       Handle<Control> control = it->second;
-      pressed_.erase(it);
       // A control that went away or became inert while pressed gets nothing.
       if (!control || !control->IsInteractable()) return;
       const bool over = touch.phase == TouchPhase::Ended && HitTest(touch.position).control == control;

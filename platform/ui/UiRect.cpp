@@ -15,9 +15,10 @@ Rect WholeScreen() {
 UiRect::Placement UiRect::Place() const {
   if (auto own = GetComponent<Canvas>()) {
     const float s = own->scaleFactor();
-    return {WholeScreen(), {s, s}};
+    const Rect screen = WholeScreen();
+    return {screen, {s, s}, {screen.width / 2, screen.height / 2}, {s, s}};
   }
-  Placement parent{WholeScreen(), {1, 1}};
+  Placement parent{WholeScreen(), {1, 1}, {0, 0}, {1, 1}};
   if (Transform* up = transform().parent())
     if (auto rect = up->object().GetComponent<UiRect>()) parent = rect->Place();
 
@@ -25,12 +26,25 @@ UiRect::Placement UiRect::Place() const {
   const Vector2 span{parent.rect.width, parent.rect.height};
   const Vector2 corner0 = origin + anchorMin * span;
   const Vector2 corner1 = origin + anchorMax * span;
-  const Vector2 pivotPoint = corner0 + (corner1 - corner0) * pivot + anchoredPosition * parent.pixelsPerUnit;
+  const Vector2 moved{transform().localPosition.x, transform().localPosition.y};
+  const Vector2 pivotPoint =
+      corner0 + (corner1 - corner0) * pivot + (anchoredPosition + moved) * parent.pixelsPerUnit;
 
   const Vector2 ownScale{transform().localScale.x, transform().localScale.y};
   const Vector2 size = ((corner1 - corner0) + sizeDelta * parent.pixelsPerUnit) * ownScale;
   const Vector2 start = pivotPoint - pivot * size;
-  return {{start.x, start.y, size.x, size.y}, parent.pixelsPerUnit * ownScale};
+  return {
+      {start.x, start.y, size.x, size.y}, parent.pixelsPerUnit * ownScale, pivotPoint, parent.pixelsPerUnit};
+}
+
+Vector2 UiRect::screenPivot() const { return Place().pivotPoint; }
+
+Vector2 UiRect::OffsetToReach(const UiRect& other) const {
+  const Placement here = Place();
+  const Vector2 gap = other.screenPivot() - here.pivotPoint;
+  const Vector2 moved{transform().localPosition.x, transform().localPosition.y};
+  auto per = [](float g, float ppu) { return ppu != 0 ? g / ppu : 0.0f; };
+  return moved + Vector2(per(gap.x, here.parentPixelsPerUnit.x), per(gap.y, here.parentPixelsPerUnit.y));
 }
 
 Rect UiRect::screenRect() const { return Place().rect; }

@@ -6,6 +6,11 @@
 // delta (size beyond the anchored span) are in reference units, which the
 // canvas scale and the transforms' scales turn into pixels. A rectangle on a
 // canvas object is the whole screen. A new rectangle fills its parent.
+//
+// The transform moves an element from its anchored place: its local x and y
+// are an offset in the parent's reference units (so a local move tween slides
+// it), its x and y scales scale it about its pivot, and its rotation about z
+// turns it when drawn (touches use the unturned rectangle).
 #pragma once
 #include "platform/core/Object.h"
 #include "platform/input/Screen.h"
@@ -31,11 +36,18 @@ class UiRect : public Component {
   // The canvas this rectangle is laid out on (its own or the nearest
   // ancestor's); absent when it is on none.
   Handle<Canvas> canvas() const;
+  // The point of the pivot on screen, in pixels.
+  Vector2 screenPivot() const;
+  // The local x and y offset that would put this pivot on `other`'s pivot,
+  // in the parent's reference units.
+  Vector2 OffsetToReach(const UiRect& other) const;
 
  private:
   struct Placement {
     Rect rect;
-    Vector2 pixelsPerUnit;
+    Vector2 pixelsPerUnit;        // for the children
+    Vector2 pivotPoint;           // on screen
+    Vector2 parentPixelsPerUnit;  // what offsets and sizes are measured in
   };
   Placement Place() const;
 };

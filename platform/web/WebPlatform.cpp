@@ -33,6 +33,15 @@ EM_JS(double, hop_page_seed, (), {
   return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
 });
 
+// The page's parameter `name` copied to buffer as UTF-8; -1 when it has none,
+// else the bytes it needs (without the terminating zero).
+EM_JS(int, hop_page_parameter, (const char* name, char* buffer, int size), {
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return -1;
+  stringToUTF8(value, buffer, size);
+  return lengthBytesUTF8(value);
+});
+
 EM_JS(int, hop_in_browser, (), {
   return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
 });
@@ -417,6 +426,19 @@ std::optional<std::uint64_t> WebPlatform::PageSeed() {
   if (seed > 0) return static_cast<std::uint64_t>(seed);
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
          static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+}
+
+std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {
+  if (!hop_in_browser()) return std::nullopt;
+  std::string value(64, '\0');
+  int length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
+  if (length < 0) return std::nullopt;
+  if (static_cast<std::size_t>(length) >= value.size()) {
+    value.assign(static_cast<std::size_t>(length) + 1, '\0');
+    length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
+  }
+  value.resize(static_cast<std::size_t>(length));
+  return value;
 }
 
 }  // namespace hop

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/core/App.h"
 
@@ -36,6 +37,9 @@ class WebPlatform {
   // fresh one from the clock and the browser's random source. None outside
   // a page.
   static std::optional<std::uint64_t> PageSeed();
+  // In a page, the value of one of its parameters (index.html?name=value);
+  // none outside a page or when the page has none of that name.
+  static std::optional<std::string> PageParameter(const std::string& name);
 };
 
 }  // namespace hop

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/flow/DevMode.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/PlayerDirector.h"
@@ -31,12 +32,15 @@ struct PhoneScreen {
 
 class MenuScene : public EngineFixture {
  protected:
+  // Developer mode on: these tests reach the tuning gear.
   MenuScene() {
+    DevMode::SetEnabled(true);
     Input::Reset();
     TextInput::Reset();
     UseSettings();
   }
   ~MenuScene() override {
+    DevMode::SetEnabled(false);
     Input::Reset();
     TextInput::Reset();
     GameParameters::Unload();  // other tests read the asset as authored

@@ -98,6 +98,8 @@ void main() { fragColor = vColor; }
 )";
 
 constexpr float kParticleSize = 0.12f;
+// Side of a particle of an interface effect, in reference units.
+constexpr float kUiParticleSize = 22;
 constexpr float kFogStart = 40, kFogEnd = 160;
 // Pixels of a glyph cell's height in the built-in font at scale 1.
 constexpr float kFontCell = 11;
@@ -330,7 +332,8 @@ void GlRenderer::DrawScene(int width, int height) {
         .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
   }
   counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
-  for (const auto& effect : engine.FindAll<ParticleEffect>())
+  for (const auto& effect : engine.FindAll<ParticleEffect>()) {
+    if (effect->GetComponent<UiRect>()) continue;  // drawn with the interface
     for (const Particle& p : effect->particles()) {
       // Particles shrink as they age.
       const float size = kParticleSize * std::max(0.2f, 1 - p.age / std::max(p.lifetime, 1e-3f));
@@ -338,6 +341,7 @@ void GlRenderer::DrawScene(int width, int height) {
       (p.color.a < 1 ? g.translucent : g.opaque).push_back(Instance(model, p.color));
       ++counts_.particles;
     }
+  }
 
   const std::size_t opaqueCount = g.opaque.size();
   g.opaque.insert(g.opaque.end(), g.translucent.begin(), g.translucent.end());
@@ -438,6 +442,28 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
             AddText(out, glyphs, text->text, {r.x + r.width / 2, r.y + r.height / 2}, pixels, r.width, color);
       }
     }
+    // An effect on an interface element is drawn in screen space over it:
+    // its particles' offsets from the emitter are in the element's
+    // reference units.
+    if (const auto effect = o.GetComponent<ParticleEffect>(); effect && !effect->particles().empty()) {
+      const float a = FadingGroup::AlphaAt(o);
+      const Vector2 origin = rect->screenPivot();
+      const Vector3 emitter = effect->transform().position();
+      const float scale = canvasScale * o.transform().lossyScale().y;
+      // Kept within the element's parent: the panel they shower over.
+      const Transform* up = o.transform().parent();
+      const auto panel = up ? up->object().GetComponent<UiRect>() : Handle<UiRect>();
+      const Rect bounds = panel ? panel->screenRect() : Rect{0, 0, 1e9f, 1e9f};
+      for (const Particle& p : effect->particles()) {
+        const float size = kUiParticleSize * scale * std::max(0.3f, 1 - p.age / std::max(p.lifetime, 1e-3f));
+        const Vector2 at = origin + Vector2(p.position.x - emitter.x, p.position.y - emitter.y) * scale;
+        if (at.x < bounds.x || at.x > bounds.xMax() || at.y < bounds.y || at.y > bounds.yMax()) continue;
+        Color c = p.color;
+        c.a *= a;
+        AddQuad(out, {at.x - size / 2, at.y - size / 2, size, size}, c, c);
+        ++quads;
+      }
+    }
     // A text field shows what it holds, in dark ink over its picture.
     if (const auto field = o.GetComponent<TextField>();
         field && field->IsRunning() && !field->text().empty()) {
@@ -461,13 +487,14 @@ void GlRenderer::DrawOverlay(int width, int height) {
   int quads = 0;
 
   // Names above the racers, under the interface.
-  if (const auto camera = Camera::main())
-    for (const auto& label : engine.FindAll<Label3D>()) {
-      const Vector3 at = camera->WorldToScreenPoint(label->transform().position());
-      if (at.z <= camera->nearPlane) continue;
-      quads += AddText(g.overlay, g.glyphs, label->text, {at.x, at.y},
-                       static_cast<float>(height) * kLabelHeight, 0, label->color);
+  if (const auto camera = Camera::main()) {
+    const float pixels = static_cast<float>(height) * kLabelHeight;
+    for (const Label3D::Placement& shown : Label3D::Layout(*camera, pixels)) {
+      Color color = shown.label->color;
+      color.a = shown.alpha;
+      quads += AddText(g.overlay, g.glyphs, shown.label->text, shown.centre, pixels, 0, color);
     }
+  }
 
   auto canvases = engine.FindAll<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),

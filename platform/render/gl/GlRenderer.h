@@ -8,8 +8,9 @@
 //   mesh bounds carried by the object's matrix, in the colour the draw style
 //   gives it (renderers it gives none are skipped), seen through the main
 //   camera, with distance fog; translucent colours are drawn after the rest;
-// - particles as small boxes in their own colour;
-// - names of 3D labels, projected above their objects;
+// - particles as small boxes in their own colour (those of an effect on an
+//   interface element as squares in screen space, over that element);
+// - names of 3D labels where their layout puts them (Label3D::Layout);
 // - the user interface: canvases by sort order, each tree depth first, images
 //   as coloured rectangles and texts in a built-in bitmap font, both faded by
 //   their fading groups.

@@ -5,6 +5,7 @@
 #include "game/flow/SplashDirector.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/MenuDirector.h"
+#include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "tests/support/EngineFixture.h"
@@ -68,6 +69,17 @@ TEST_F(StartupTest, TheGameSceneOpenedAloneSetsUpItsMenu) {
   EXPECT_FALSE(GameManager::instance->loadFromInit);
   ASSERT_TRUE(MenuDirector::instance);
   EXPECT_EQ(GameManager::instance->gameState, GameState::Menu) << "set up at its creation";
+}
+
+TEST_F(StartupTest, TheGameSceneOpenedWithNothingElseSetsUpItsMenuWithoutErrors) {
+  engine.LoadSceneNow("1-Game");
+  ASSERT_TRUE(GameManager::instance) << "the game scene brings a game manager of its own";
+  EXPECT_FALSE(GameManager::instance->loadFromInit);
+  RunUntil([] { return false; }, 30);
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
+  ASSERT_TRUE(MenuDirector::instance);
+  EXPECT_TRUE(MenuDirector::instance->panelMenu->isShowing);
+  EXPECT_EQ(Log::ErrorCount(), 0u) << Log::LinesOf(LogLevel::Error).front();
 }
 
 TEST_F(StartupTest, LaterDuplicatesStepAside) {

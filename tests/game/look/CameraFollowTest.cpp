@@ -121,3 +121,33 @@ TEST_F(CameraFollowTest, HideDeactivatesTheCameraUntilTheNextSetup) {
 
 }  // namespace
 }  // namespace hop
+
+namespace hop {
+namespace {
+
+// The rig as authored: at the end of a won race the camera has swung round
+// to stand in front of the racer, looking at it.
+TEST(CameraFollowAuthored, TheEndFramingShowsTheRacerFromTheFront) {
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  Scene& scene = engine.ActiveScene();
+  scene.CreateObject("Game manager").AddComponent<GameManager>();
+  Transform& camera = scene.CreateObject("Camera").transform();
+  Transform& racer = scene.CreateObject("Racer").transform();
+  racer.localPosition = Vector3(1, 0, 20);
+  auto& rig = scene.CreateObject("Rig").AddComponent<CameraFollow>();
+  rig.cameraObj = &camera;
+  rig.target = &racer;
+  rig.Setup();
+  EXPECT_LT(camera.position().z, racer.position().z) << "behind the racer during the race";
+  GameManager::instance->gameState = GameState::GameOver;
+  rig.SetGameOver();
+  for (int i = 0; i < 300; ++i) engine.Frame(1 / 60.0f);
+  const Vector3 toRacer = racer.position() + Vector3(0, 0.5f, 0) - camera.position();
+  EXPECT_GT(camera.position().z, racer.position().z + 2) << "in front of the racer";
+  EXPECT_GT(glm::dot(glm::normalize(toRacer), camera.forward()), 0.9f) << "looking at it";
+  engine.Reset();
+}
+
+}  // namespace
+}  // namespace hop

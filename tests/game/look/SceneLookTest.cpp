@@ -69,5 +69,21 @@ TEST_F(SceneLookTest, SkyAndFogComeFromThePalette) {
   EXPECT_EQ(look.Fog(), (Color{0.7f, 0.8f, 0.9f, 1}));
 }
 
+TEST(SceneLookRacers, AnOpponentInTheCamerasWayIsDrawnFaint) {
+  const Vector3 eye{0, 4, -6}, player{0, 0, 0};
+  struct Case {
+    Vector3 other;
+    float alpha;
+    const char* what;
+  } cases[] = {
+      {{0, 2, -3}, SceneLook::kInTheWayAlpha, "between the camera and the player"},
+      {{0.5f, 4, -5.5f}, SceneLook::kInTheWayAlpha, "right at the camera"},
+      {{4, 0, -2}, 1, "beside the line of sight"},
+      {{0, 0, 5}, 1, "ahead of the player"},
+      {{0, 6, -12}, 1, "behind the camera"},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(SceneLook::RacerAlpha(eye, player, c.other), c.alpha) << c.what;
+}
+
 }  // namespace
 }  // namespace hop

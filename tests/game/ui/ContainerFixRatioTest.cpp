@@ -66,12 +66,12 @@ TEST_F(ContainerFixRatioTest, AnchorsClearTheBands) {
       {"top both",       O::Portrait, A::Top, C::Both,          {0, 0.9f}, {1, 1}, {0, 0.85f}, {1, 0.95f}},
       {"top far",        O::Portrait, A::Top, C::OnlyFarNotch,  {0, 0.9f}, {1, 1}, {0, 0.85f}, {1, 1}},
       {"bottom both",    O::Portrait, A::Bottom, C::Both,       {0, 0}, {1, 0.1f}, {0, 0.025f}, {1, 0.125f}},
-      {"upside top",     O::PortraitUpsideDown, A::Top, C::Both,    {0, 0.9f}, {1, 1}, {0, 0.95f}, {1, 0.975f}},
-      {"upside bottom",  O::PortraitUpsideDown, A::Bottom, C::Both, {0, 0}, {1, 0.1f}, {0, 0.05f}, {1, 0.125f}},
-      {"left, left",     O::LandscapeLeft, A::Left, C::Both,   {0, 0}, {0.1f, 1}, {0.05f, 0}, {0.125f, 1}},
+      {"upside top",     O::PortraitUpsideDown, A::Top, C::Both,    {0, 0.9f}, {1, 1}, {0, 0.875f}, {1, 0.975f}},
+      {"upside bottom",  O::PortraitUpsideDown, A::Bottom, C::Both, {0, 0}, {1, 0.1f}, {0, 0.05f}, {1, 0.15f}},
+      {"left, left",     O::LandscapeLeft, A::Left, C::Both,   {0, 0}, {0.1f, 1}, {0.05f, 0}, {0.15f, 1}},
       {"left, right",    O::LandscapeLeft, A::Right, C::Both,  {0.9f, 0}, {1, 1}, {0.875f, 0}, {0.975f, 1}},
-      {"right, left",    O::LandscapeRight, A::Left, C::Both,  {0, 0}, {0.1f, 1}, {0.025f, 0}, {0.15f, 1}},
-      {"right, right",   O::LandscapeRight, A::Right, C::Both, {0.9f, 0}, {1, 1}, {0.875f, 0}, {0.95f, 1}},
+      {"right, left",    O::LandscapeRight, A::Left, C::Both,  {0, 0}, {0.1f, 1}, {0.025f, 0}, {0.125f, 1}},
+      {"right, right",   O::LandscapeRight, A::Right, C::Both, {0.9f, 0}, {1, 1}, {0.85f, 0}, {0.95f, 1}},
       {"portrait side",  O::Portrait, A::Left, C::Both,      {0, 0}, {0.1f, 1}, {0, 0}, {0.1f, 1}},
       {"landscape top",  O::LandscapeLeft, A::Top, C::Both,  {0, 0.9f}, {1, 1}, {0, 0.9f}, {1, 1}},
       {"unknown",        O::Unknown, A::Top, C::Both,        {0, 0.9f}, {1, 1}, {0, 0.9f}, {1, 1}},
@@ -83,6 +83,29 @@ TEST_F(ContainerFixRatioTest, AnchorsClearTheBands) {
     Device(landscape ? 2000 : 1080, landscape ? 1080 : 2000, 100, 50, c.orientation);
     Container(c.type, c.change, c.min, c.max);
     ExpectAnchors(c.expectedMin, c.expectedMax, c.what);
+  }
+}
+
+TEST_F(ContainerFixRatioTest, BothEdgesShiftABarWithoutResizingIt) {
+  // The far edge mirrors the near one: in every orientation a bar hugging
+  // the edge that orientation fits keeps its authored span.
+  struct Case {
+    O orientation;
+    AnchorType type;
+  } cases[] = {{O::Portrait, AnchorType::Top},           {O::Portrait, AnchorType::Bottom},
+               {O::PortraitUpsideDown, AnchorType::Top}, {O::PortraitUpsideDown, AnchorType::Bottom},
+               {O::LandscapeLeft, AnchorType::Left},     {O::LandscapeLeft, AnchorType::Right},
+               {O::LandscapeRight, AnchorType::Left},    {O::LandscapeRight, AnchorType::Right}};
+  for (const Case& c : cases) {
+    Engine::Get().Reset();
+    const bool landscape = c.orientation == O::LandscapeLeft || c.orientation == O::LandscapeRight;
+    Device(landscape ? 2000 : 1080, landscape ? 1080 : 2000, 100, 50, c.orientation);
+    ContainerFixRatio& fix = Container(c.type, AnchorChange::Both, {0.1f, 0.2f}, {0.3f, 0.5f});
+    const UiRect& rect = *fix.GetComponent<UiRect>();
+    const std::string what = ToString(c.orientation) + " " + std::to_string(static_cast<int>(c.type));
+    EXPECT_NEAR(rect.anchorMax.x - rect.anchorMin.x, 0.2f, 1e-5f) << what;
+    EXPECT_NEAR(rect.anchorMax.y - rect.anchorMin.y, 0.3f, 1e-5f) << what;
+    EXPECT_NE(rect.anchorMin, Vector2(0.1f, 0.2f)) << what << ": the bar did not move";
   }
 }
 

@@ -14,6 +14,8 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/input/PlayerInput.h"
+#include "game/input/TouchManager.h"
 #include "game/look/ColorManager.h"
 #include "game/look/ColorPalette.h"
 #include "game/scenes/RacePanelsBuilder.h"
@@ -383,6 +385,95 @@ TEST_F(RacePanelsTest, LossButtonTapStartsTheNextRace) {
   EXPECT_EQ(RacesSetUp(), before + 1);
   EXPECT_EQ(manager->gameState, GameState::Game);
   EXPECT_FALSE(lose().object().activeSelf());
+}
+
+// The progress bar is drawn filled as far as the progress: the fill's
+// rectangle spans that fraction of the track, from its left end.
+TEST_F(RacePanelsTest, TheProgressFillIsAsWideAsTheProgress) {
+  game().Show(0);
+  director->Setup();
+  Run(0.25f);
+  PlayerManager& me = *director->players.at(0);
+  const UiRect& track = *game().scrollbarProgress->GetComponent<UiRect>();
+  const UiRect& fill = *game().scrollbarProgress->handleRect;
+  for (const float z : {10.0f, 45.0f, 90.0f}) {
+    me.transform().SetPosition(Vector3(0, me.transform().position().y, z));
+    engine.Frame(kFrame);
+    const float progress = std::clamp(director->Progress(), 0.0f, 1.0f);
+    EXPECT_NEAR(fill.screenRect().width, track.screenRect().width * progress, 0.5f) << "z " << z;
+    EXPECT_NEAR(fill.screenRect().x, track.screenRect().x, 0.5f) << "z " << z;
+  }
+}
+
+// The tutorial hand slides on screen between its two points: within one
+// swipe it crosses at least a third of the screen.
+TEST_F(RacePanelsTest, TheTutorialHandSlidesAcrossTheScreen) {
+  game().Show(0);
+  game().Setup();
+  const UiRect& hand = *game().finger->icon->GetComponent<UiRect>();
+  engine.Frame(kFrame);
+  const float start = hand.screenPivot().x;
+  float lowest = start, highest = start;
+  const FingerSwipeAnim& anim = *game().finger;
+  for (float t = 0; t < anim.waitDuration + anim.swipeDuration + 0.1f; t += kFrame) {
+    engine.Frame(kFrame);
+    lowest = std::min(lowest, hand.screenPivot().x);
+    highest = std::max(highest, hand.screenPivot().x);
+  }
+  EXPECT_GE(highest - lowest, kWidth / 3.0f);
+  EXPECT_GE(hand.screenRect().x, 0);
+  EXPECT_LE(hand.screenRect().xMax(), kWidth);
+}
+
+// The loss panel says who fell.
+TEST_F(RacePanelsTest, TheLossPanelNamesTheRacerThatFell) {
+  PlayerManager& juno = AddRacer("Opponent");
+  director->Setup();
+  juno.nameText->text = "Juno";
+  Run(0.25f);
+  struct Case {
+    PlayerManager* fallen;
+    const char* shown;
+  } cases[] = {{&juno, "Juno fell!"}, {director->players.at(0).Raw(), "You fell!"}};
+  for (const Case& c : cases) {
+    director->LoseGame(*c.fallen);
+    Run(1.2f);
+    EXPECT_TRUE(lose().object().activeSelf());
+    EXPECT_EQ(lose().textTitle->text, c.shown);
+    lose().Hide(true, 0);
+    manager->gameState = GameState::Game;
+  }
+}
+
+// Outside developer mode the drag-gain slider is not on screen: a thumb
+// that starts where it would be steers the racer and tunes nothing.
+TEST_F(RacePanelsTest, ADragFromTheBottomBandSteersAndLeavesTheGainAlone) {
+  // The class-wide touch lists outlive every scene: start them empty.
+  TouchManager::OnBeganTouch.Clear();
+  TouchManager::touchEvents.clear();
+  engine.ActiveScene().CreateObject("Touches").AddComponent<TouchManager>();
+  game().Show(0);
+  director->Setup();
+  Run(0.25f);
+  ASSERT_EQ(manager->gameState, GameState::Game);
+  EXPECT_FALSE(game().sliderDebug->object().activeInHierarchy());
+  const float gain = GameParameters::Instance().speedDrag;
+  PlayerManager& me = *director->players.at(0);
+  const Vector2 from{kWidth * 0.3f, kNotchBottom + 40.0f};
+  EXPECT_FALSE(UiInput::HitTest(from).control) << "nothing takes a touch there";
+  Input::FingerDown(0, from);
+  engine.Frame(kFrame);
+  EXPECT_TRUE(me.keepWalking) << "the press reached the racer";
+  for (int i = 1; i <= 10; ++i) {
+    Input::FingerMove(0, from + Vector2(30.0f * static_cast<float>(i), 0));
+    engine.Frame(kFrame);
+  }
+  EXPECT_GT(me.playerInput->dragInput.x, 0) << "the drag steers";
+  Input::FingerUp(0);
+  engine.Frame(kFrame);
+  EXPECT_EQ(GameParameters::Instance().speedDrag, gain);
+  TouchManager::OnBeganTouch.Clear();
+  TouchManager::touchEvents.clear();
 }
 
 }  // namespace

@@ -110,3 +110,46 @@ TEST_F(TextFieldTest, SettingTheSameTextDoesNotNotify) {
 
 }  // namespace
 }  // namespace hop
+
+namespace hop {
+namespace {
+
+TEST_F(ControlsTest, AScrollBarLaysItsHandleOutFromSizeAndValue) {
+  UiRect& track = AddRect(*canvasObject, "track", {0.1f, 0.5f}, {0.9f, 0.6f});
+  ScrollBar& bar = track.object().AddComponent<ScrollBar>();
+  UiRect& handle = AddRect(track.object(), "handle", {0, 0}, {1, 1});
+  bar.SetHandleRect(handle);
+  struct Case {
+    float size, value, drawnFrom, drawnTo;  // fractions of the track
+  } cases[] = {{0, 0, 0, 0}, {0.25f, 0, 0, 0.25f}, {0.6f, 0, 0, 0.6f}, {1, 0, 0, 1}, {0.5f, 1, 0.5f, 1}};
+  const Rect whole = track.screenRect();
+  for (const Case& c : cases) {
+    bar.SetValue(c.value);
+    bar.SetSize(c.size);
+    const Rect drawn = handle.screenRect();
+    EXPECT_NEAR(drawn.x, whole.x + whole.width * c.drawnFrom, 0.01f) << c.size << " " << c.value;
+    EXPECT_NEAR(drawn.width, whole.width * (c.drawnTo - c.drawnFrom), 0.01f) << c.size << " " << c.value;
+    EXPECT_NEAR(drawn.height, whole.height, 0.01f);
+  }
+}
+
+TEST_F(ControlsTest, ASliderDrawsItsFillAndHandleAtItsValue) {
+  UiRect& track = AddRect(*canvasObject, "track", {0, 0.5f}, {1, 0.55f});
+  Slider& slider = track.object().AddComponent<Slider>();
+  slider.minValue = 100;
+  slider.maxValue = 300;
+  UiRect& fill = AddRect(track.object(), "fill", {0, 0}, {1, 1});
+  UiRect& knob = AddRect(track.object(), "knob", {0, 0}, {0, 1});
+  knob.sizeDelta = {60, 0};
+  slider.SetVisuals(&fill, &knob);
+  for (float value : {100.0f, 150.0f, 300.0f}) {
+    slider.SetValue(value);
+    const float at = (value - 100) / 200 * 1080;
+    EXPECT_NEAR(fill.screenRect().xMax(), at, 0.01f) << value;
+    EXPECT_NEAR(knob.screenRect().x + knob.screenRect().width / 2, at, 0.01f) << value;
+    EXPECT_NEAR(knob.screenRect().width, 60, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace hop

@@ -159,3 +159,69 @@ TEST_F(UiInputTest, DragMovesASlider) {
 
 }  // namespace
 }  // namespace hop
+
+namespace hop {
+namespace {
+
+// Who owns a finger is settled when it comes down and holds until it lifts.
+class FingerOwnershipTest : public UiTestScene {
+ protected:
+  void SetUp() override {
+    UiTestScene::SetUp();
+    // A slider over the bottom tenth of the screen.
+    slider = &AddRect(*canvasObject, "slider", {0, 0}, {1, 0.1f}).object().AddComponent<Slider>();
+    slider->maxValue = 10;
+  }
+  static bool InGameTouches(int finger) {
+    for (const Touch& t : UiInput::GameTouches())
+      if (t.fingerId == finger) return true;
+    return false;
+  }
+  Slider* slider = nullptr;
+};
+
+TEST_F(FingerOwnershipTest, AFingerThatStartsOnAControlIsNeverAGameTouch) {
+  Input::FingerDown(1, {540, 96});  // on the slider
+  Frame();
+  EXPECT_TRUE(UiInput::BelongsToInterface(1));
+  EXPECT_FALSE(InGameTouches(1));
+  EXPECT_FLOAT_EQ(slider->value(), 5);
+  Input::FingerMove(1, {540, 1500});  // slid off the control: still the control's
+  Frame();
+  EXPECT_FALSE(InGameTouches(1));
+  Input::FingerUp(1);
+  Frame();
+  EXPECT_FALSE(InGameTouches(1)) << "its lift is not a game touch either";
+  Frame();
+  EXPECT_FALSE(UiInput::BelongsToInterface(1)) << "released once lifted";
+}
+
+TEST_F(FingerOwnershipTest, AFingerThatStartsOnTheSceneIsNeverTakenByAControl) {
+  Input::FingerDown(2, {540, 1500});  // above the slider
+  Frame();
+  EXPECT_TRUE(InGameTouches(2));
+  Input::FingerMove(2, {108, 96});  // slides over the slider
+  Frame();
+  EXPECT_TRUE(InGameTouches(2));
+  EXPECT_FLOAT_EQ(slider->value(), 0) << "the slider never heard of it";
+  Input::FingerUp(2);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+}
+
+TEST_F(FingerOwnershipTest, AnInactiveOrInertControlLeavesTheFingerToTheGame) {
+  for (bool hidden : {true, false}) {
+    slider->object().SetActive(!hidden);
+    slider->interactable = hidden;  // the other case: shown but inert
+    Input::FingerDown(3, {540, 96});
+    Frame();
+    EXPECT_TRUE(InGameTouches(3)) << hidden;
+    Input::FingerUp(3);
+    Frame();
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+}
+
+}  // namespace
+}  // namespace hop

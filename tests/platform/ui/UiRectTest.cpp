@@ -62,6 +62,26 @@ TEST_F(UiRectTest, NestedRectanglesAndScalesCompose) {
   EXPECT_EQ(inner.screenRect(), (Rect{540, 1200, 270, 240}));
 }
 
+TEST_F(UiRectTest, TheLocalPositionMovesAnElementFromItsAnchoredPlace) {
+  canvas->referenceResolution = {540, 960};  // two pixels per reference unit
+  UiRect& band = AddRect(*canvasObject, "band", {0, 0.2f}, {1, 0.3f});
+  UiRect& icon = AddRect(band.object(), "icon", {0.25f, 0.5f}, {0.25f, 0.5f});
+  icon.sizeDelta = {100, 100};
+  UiRect& target = AddRect(band.object(), "target", {0.75f, 0.5f}, {0.75f, 0.5f});
+  EXPECT_EQ(icon.screenRect(), (Rect{170, 380, 200, 200}));
+  icon.transform().localPosition = {30, -10, 0};  // reference units
+  EXPECT_EQ(icon.screenRect(), (Rect{230, 360, 200, 200}));
+
+  // The offset that lands it on the target, whatever offset it has now.
+  const Vector2 reach = icon.OffsetToReach(target);
+  EXPECT_NEAR(reach.x, 270, 1e-3f);
+  EXPECT_NEAR(reach.y, 0, 1e-3f);
+  icon.transform().localPosition = {reach.x, reach.y, 0};
+  EXPECT_NEAR(icon.screenPivot().x, target.screenPivot().x, 1e-3f);
+  EXPECT_NEAR(icon.screenPivot().y, target.screenPivot().y, 1e-3f);
+  EXPECT_TRUE(icon.Contains(target.screenPivot())) << "touches follow the moved element";
+}
+
 TEST_F(UiRectTest, EmptyRectangleContainsNothing) {
   UiRect& rect = AddRect(*canvasObject, "r", {0, 0}, {1, 1});
   EXPECT_TRUE(rect.Contains({0, 0}));

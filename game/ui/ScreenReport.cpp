@@ -1,0 +1,103 @@
+#include "game/ui/ScreenReport.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/ui/FingerSwipeAnim.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelGame.h"
+#include "game/ui/PanelGameOver.h"
+#include "game/ui/PanelTransitions.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Screen.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadingGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiRect.h"
+
+namespace hop {
+
+namespace {
+
+nlohmann::json RectJson(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+std::string PathOf(const SceneObject& o) {
+  std::string path = o.name;
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->object().name + "/" + path;
+  return path;
+}
+
+void Collect(const SceneObject& o, bool isCanvasRoot, float canvasScale, nlohmann::json& out) {
+  if (!o.activeInHierarchy()) return;
+  if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
+  if (const auto rect = o.GetComponent<UiRect>()) {
+    const float alpha = FadingGroup::AlphaAt(o);
+    for (const auto& component : o.components()) {
+      const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+      if (!graphic || !graphic->IsRunning() || graphic->color.a * alpha <= 0) continue;
+      nlohmann::json e = {
+          {"path", PathOf(o)}, {"rect", RectJson(rect->screenRect())}, {"alpha", graphic->color.a * alpha}};
+      if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        if (text->text.empty()) continue;
+        e["kind"] = "text";
+        e["text"] = text->text;
+        e["pixels"] = text->fontSize * canvasScale * o.transform().lossyScale().y;
+      } else {
+        e["kind"] = "image";
+      }
+      out.push_back(e);
+    }
+    if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning() && alpha > 0)
+      out.push_back({{"path", PathOf(o)},
+                     {"rect", RectJson(rect->screenRect())},
+                     {"alpha", alpha},
+                     {"kind", "field"},
+                     {"text", field->text()}});
+  }
+  for (const Transform* child : o.transform().children()) Collect(child->object(), false, canvasScale, out);
+}
+
+}  // namespace
+
+nlohmann::json DescribeScreen() {
+  Engine& engine = Engine::Get();
+  nlohmann::json report;
+  report["width"] = Screen::width();
+  report["height"] = Screen::height();
+  report["time"] = engine.time();
+  report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
+  nlohmann::json elements = nlohmann::json::array();
+  auto canvases = engine.FindAll<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
+  for (const auto& canvas : canvases) Collect(canvas->object(), true, canvas->scaleFactor(), elements);
+  report["elements"] = elements;
+  nlohmann::json panels = nlohmann::json::array();
+  for (auto& panel : engine.FindAll<PanelTransitions>())
+    if (panel->isShowing) panels.push_back(panel->object().name);
+  report["panels"] = panels;
+  if (MenuDirector::instance && MenuDirector::instance->panelGame) {
+    const PanelGame& game = *MenuDirector::instance->panelGame;
+    const ScrollBar& bar = *game.scrollbarProgress;
+    report["progress"] = {{"size", bar.size()},
+                          {"track", RectJson(bar.GetComponent<UiRect>()->screenRect())}};
+    if (bar.handleRect) report["progress"]["fill"] = RectJson(bar.handleRect->screenRect());
+    if (const auto& finish = MenuDirector::instance->panelGameOver; finish && finish->confetiFX) {
+      const ParticleEffect& confetti = *finish->confetiFX;
+      report["confetti"] = {{"particles", confetti.particleCount()},
+                            {"panel", RectJson(finish->GetComponent<UiRect>()->screenRect())},
+                            {"showing", finish->isShowing && finish->object().activeInHierarchy()}};
+    }
+    const FingerSwipeAnim& hand = *game.finger;
+    report["hand"] = {{"shown", hand.icon->object().activeInHierarchy()},
+                      {"rect", RectJson(hand.icon->GetComponent<UiRect>()->screenRect())}};
+  }
+  return report;
+}
+
+}  // namespace hop

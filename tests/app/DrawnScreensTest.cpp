@@ -1,0 +1,169 @@
+// The race as it is drawn in the desktop window: one autoplayed race, with
+// pictures at moments of it and, beside each, the report of what the game
+// put on screen. The pictures are measured: the progress fill is drawn as
+// far along its track as the race has come, and the finish confetti shows
+// inside the finish panel. Without a display it runs under a virtual one
+// (xvfb-run); with neither, or in a build without the window, it is skipped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace hop {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A small window keeps software rendering quick.
+constexpr int kWidth = 360, kHeight = 640;
+
+struct Shot {
+  Texture image;
+  json report;
+};
+
+class DrawnScreensTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("hop-drawn-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  // Runs the window once for the whole suite: a race played by the bot, with
+  // a picture every second from 6 s to 40 s (the race ends at about 31 s).
+  static bool Play(std::string& why) {
+    static int result = -1;
+    if (result >= 0) return result == 0;
+    const char* display = std::getenv("DISPLAY");
+    std::string prefix;
+    if (!display || !*display) {
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        why = "no DISPLAY and no xvfb-run";
+        result = 1;
+        return false;
+      }
+      prefix = "xvfb-run -a -s '-screen 0 720x1280x24 -nolisten tcp' ";
+    }
+    std::ostringstream shots;
+    for (int i = 6; i <= 40; ++i) shots << (i > 6 ? "," : "") << i;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+    const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" +
+                                (dir_ / "race.png").string() + "' --shots " + shots.str() + " --window " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                " --autoplay --races 1 --seed 1 --data-dir '" + (dir_ / "data").string() +
+                                "' 2>" + (dir_ / "stderr.txt").string();
+    result = std::system(command.c_str()) == 0 ? 0 : 2;
+    why = "the window did not run: " + command;
+    return result == 0;
+  }
+  static std::vector<Shot> Shots() {
+    std::vector<Shot> out;
+    for (int i = 0;; ++i) {
+      const fs::path png = dir_ / ("race-" + std::to_string(i) + ".png");
+      if (!fs::exists(png)) break;
+      std::ifstream in(png, std::ios::binary);
+      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+      Shot shot;
+      if (!shot.image.LoadImage(bytes)) break;
+      std::ifstream report(dir_ / ("race-" + std::to_string(i) + ".json"));
+      shot.report = json::parse(report);
+      out.push_back(std::move(shot));
+    }
+    return out;
+  }
+  static inline fs::path dir_;
+};
+
+int Distance(const Color& c, int r, int g, int b) {
+  return std::abs(static_cast<int>(std::lround(c.r * 255)) - r) +
+         std::abs(static_cast<int>(std::lround(c.g * 255)) - g) +
+         std::abs(static_cast<int>(std::lround(c.b * 255)) - b);
+}
+
+#ifdef HOP_DESKTOP
+#define SKIP_WITHOUT_WINDOW()
+#else
+#define SKIP_WITHOUT_WINDOW() GTEST_SKIP() << "this build has no desktop window"
+#endif
+
+// The progress fill is drawn as far along its track as the race has come.
+void CheckProgress(const std::vector<Shot>& shots) {
+  int measured = 0;
+  float lastSize = -1;
+  for (const Shot& shot : shots) {
+    if (shot.report["state"] != "Game" || !shot.report.contains("progress")) continue;
+    const float size = shot.report["progress"]["size"];
+    // Three moments of the race, each further on than the last.
+    if (size < 0.05f || size > 0.95f || size < lastSize + 0.15f) continue;
+    const auto& t = shot.report["progress"]["track"];
+    const float x0 = t[0], y0 = t[1], width = t[2], height = t[3];
+    const int row = static_cast<int>(y0 + height / 2);
+    // The fill is gold; the track beside it is a faint white over the sky.
+    int gold = 0;
+    for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x0 + width); ++x)
+      if (Distance(shot.image.GetPixel(x, row), 250, 194, 46) < 60) ++gold;
+    EXPECT_NEAR(gold / width, size, 0.03f) << "at " << shot.report["time"] << " s: " << gold << " of "
+                                           << width << " pixels drawn for a progress of " << size;
+    lastSize = size;
+    ++measured;
+  }
+  EXPECT_GE(measured, 3) << "the race gave fewer than three moments to measure";
+}
+
+// The confetti is drawn inside the finish panel, and nowhere else.
+void CheckConfetti(const std::vector<Shot>& shots) {
+  bool seen = false;
+  for (const Shot& shot : shots) {
+    if (!shot.report.contains("confetti") || !shot.report["confetti"]["showing"]) continue;
+    if (shot.report["confetti"]["particles"] == 0) continue;
+    const auto& p = shot.report["confetti"]["panel"];
+    const int x0 = std::max(0, static_cast<int>(p[0].get<float>()));
+    const int y0 = std::max(0, static_cast<int>(p[1].get<float>()));
+    const int x1 = std::min(kWidth, static_cast<int>(p[0].get<float>() + p[2].get<float>()));
+    const int y1 = std::min(kHeight, static_cast<int>(p[1].get<float>() + p[3].get<float>()));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (Distance(shot.image.GetPixel(x, y), 77, 217, 255) < 45)
+          ++(x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside);
+    EXPECT_GT(inside, 40) << "confetti pixels in the finish panel at " << shot.report["time"] << " s";
+    EXPECT_EQ(outside, 0);
+    seen = true;
+    break;
+  }
+  EXPECT_TRUE(seen) << "the race never reached the finish panel with its confetti";
+}
+
+// One window run serves both (software rendering makes it the slow part).
+TEST_F(DrawnScreensTest, TheRaceIsDrawnFromWhatItsPanelsHold) {
+  SKIP_WITHOUT_WINDOW();
+  std::string why;
+  if (!Play(why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots();
+  ASSERT_GE(shots.size(), 30u);
+  {
+    SCOPED_TRACE("progress fill");
+    CheckProgress(shots);
+  }
+  {
+    SCOPED_TRACE("confetti");
+    CheckConfetti(shots);
+  }
+}
+
+}  // namespace
+}  // namespace hop

@@ -1,0 +1,191 @@
+// Every screen of the game laid out on phones from small to tall with a
+// notch and on landscape windows: the menu, a race, the finish panel and the
+// loss panel. Read from the rectangles the renderer draws: no text box is
+// cut by the screen edge or an unsafe band, no two text boxes (texts and the
+// name field) overlap, and no two pictures cross each other part-way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/input/TouchManager.h"
+#include "game/racers/PlayerAnimator.h"
+#include "game/scenes/GameContent.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelGameOver.h"
+#include "game/ui/PanelLose.h"
+#include "game/ui/ScreenReport.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/maths/Random.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "tests/support/EngineFixture.h"
+
+namespace hop {
+namespace {
+
+struct ScreenSize {
+  int width, height;
+  int notchTop = 0, notchBottom = 0;  // unsafe bands (portrait)
+  const char* name = "";
+};
+
+struct Box {
+  std::string path, kind, text;
+  Rect rect;
+  float pixels = 0;
+};
+
+std::vector<Box> Drawn() {
+  std::vector<Box> out;
+  const nlohmann::json screen = DescribeScreen();
+  for (const auto& e : screen["elements"]) {
+    Box b;
+    b.path = e["path"];
+    b.kind = e["kind"];
+    if (e.contains("text")) b.text = e["text"];
+    b.rect = {e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]};
+    if (e.contains("pixels")) b.pixels = e["pixels"];
+    out.push_back(b);
+  }
+  return out;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() - 0.5f && b.x < a.xMax() - 0.5f && a.y < b.yMax() - 0.5f && b.y < a.yMax() - 0.5f;
+}
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+         inner.yMax() <= outer.yMax() + 0.5f;
+}
+bool Under(const std::string& path, const std::string& part) { return path.find(part) != std::string::npos; }
+
+class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    // The class-wide lists outlive the racers of an earlier run.
+    PlayerAnimator::OnNewJump.Clear();
+    PlayerAnimator::OnFinishingJump.Clear();
+    TouchManager::OnBeganTouch.Clear();
+    TouchManager::touchEvents.clear();
+    GameParameters::Unload();
+    Settings::Use(std::make_unique<MemorySettings>());
+    Analytics::Use(std::make_unique<MemoryAnalytics>());
+    Input::Reset();
+    const ScreenSize s = GetParam();
+    Screen::SetSize(s.width, s.height);
+    Screen::SetSafeArea({0, static_cast<float>(s.notchBottom), static_cast<float>(s.width),
+                         static_cast<float>(s.height - s.notchTop - s.notchBottom)});
+    Screen::SetOrientation(s.width > s.height ? ScreenOrientation::LandscapeLeft
+                                              : ScreenOrientation::Portrait);
+    Random::Seed(3);
+    RegisterGameContent();
+    engine.LoadSceneNow("0-Splash");
+    RunFrames(180);
+  }
+  void TearDown() override {
+    Input::Reset();
+    EngineFixture::TearDown();
+  }
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1 / 60.0f);
+  }
+  void TapPlay() {
+    for (auto& button : engine.FindAll<Button>())
+      if (button->object().name == "ButtonPlay") {
+        const Rect r = button->GetComponent<UiRect>()->screenRect();
+        Input::FingerDown(0, {r.x + r.width / 2, r.y + r.height / 2});
+        RunFrames(1);
+        Input::FingerUp(0);
+        RunFrames(1);
+        return;
+      }
+    FAIL() << "no Play button";
+  }
+
+  // Checks the boxes of the panels whose path holds one of `parts`.
+  void Check(const std::string& screen, const std::vector<std::string>& parts) {
+    const ScreenSize s = GetParam();
+    const std::string where = std::string(s.name) + ", " + screen;
+    const Rect safe{0, static_cast<float>(s.notchBottom), static_cast<float>(s.width),
+                    static_cast<float>(s.height - s.notchTop - s.notchBottom)};
+    std::vector<Box> texts, pictures;
+    for (const Box& b : Drawn()) {
+      bool wanted = false;
+      for (const auto& p : parts) wanted = wanted || Under(b.path, p);
+      if (!wanted) continue;
+      if (b.kind == "image") {
+        // Backgrounds and shades behind whole panels are not pictures.
+        if (b.rect.width * b.rect.height < 0.3f * static_cast<float>(s.width * s.height))
+          pictures.push_back(b);
+        continue;
+      }
+      texts.push_back(b);
+      EXPECT_TRUE(Inside(b.rect, safe)) << where << ": " << b.path << " \"" << b.text << "\" is cut";
+      if (b.kind == "text") {
+        int lines = 1;
+        for (char c : b.text) lines += c == '\n';
+        EXPECT_LE(b.pixels * static_cast<float>(lines), b.rect.height * 1.05f + 1)
+            << where << ": " << b.path << " is taller than its box";
+      }
+    }
+    EXPECT_GE(texts.size(), 2u) << where;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        const Box &a = texts[i], &b = texts[j];
+        // A caption on its own button or field is one box.
+        if (Under(a.path, b.path + "/") || Under(b.path, a.path + "/") || a.path == b.path) continue;
+        EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": \"" << a.text << "\" (" << a.path << ") and \""
+                                              << b.text << "\" (" << b.path << ") overlap";
+      }
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+        const Box &a = pictures[i], &b = pictures[j];
+        if (Inside(a.rect, b.rect) || Inside(b.rect, a.rect)) continue;  // one drawn on the other
+        EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << a.path << " and " << b.path << " cross";
+      }
+  }
+};
+
+TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
+  Check("menu", {"PanelMenu"});
+  TapPlay();
+  RunFrames(120);
+  ASSERT_EQ(GameManager::instance->gameState, GameState::Game);
+  Check("race", {"PanelGame/", "PanelTopGame/"});
+
+  MenuDirector& menu = *MenuDirector::instance;
+  menu.panelGameOver->Setup(3, 120, 0);
+  RunFrames(200);
+  Check("finish", {"PanelGameOver/"});
+  menu.panelGameOver->Hide(true, 0);
+  menu.panelLose->Setup(0);
+  menu.panelLose->ShowFallen(false, "Bartholomew");
+  RunFrames(120);
+  Check("loss", {"PanelLose/"});
+  EXPECT_EQ(Log::ErrorCount(), 0u) << (Log::ErrorCount() ? Log::LinesOf(LogLevel::Error).front() : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Values(ScreenSize{720, 1280, 0, 0, "720x1280"},
+                                           ScreenSize{1080, 1920, 0, 0, "1080x1920"},
+                                           ScreenSize{1440, 3200, 130, 90, "1440x3200 notch"},
+                                           ScreenSize{1280, 720, 0, 0, "1280x720"},
+                                           ScreenSize{2532, 1170, 0, 0, "2532x1170"}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace hop
