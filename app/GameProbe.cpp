@@ -63,6 +63,9 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "errors") return Errors();
   if (query == "panels") return Panels();
   if (query == "player") return Player();
+  if (query == "time") return Engine::Get().time();
+  if (query == "frames") return Engine::Get().frameCount();
+  if (query == "paused") return Engine::Get().paused();
   if (query.starts_with("button:")) {
     const std::string name = query.substr(7);
     for (auto& button : Engine::Get().FindAll<Button>()) {
@@ -70,6 +73,14 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
       if (button->object().name.find(name) == std::string::npos) continue;
       if (const auto rect = button->GetComponent<UiRect>()) return place(rect->screenRect());
     }
+    return nullptr;
+  }
+  if (query.starts_with("rect:")) {
+    // The first user-interface element on screen whose name holds the text.
+    const std::string name = query.substr(5);
+    for (auto& rect : Engine::Get().FindAll<UiRect>())
+      if (rect->object().activeInHierarchy() && rect->object().name.find(name) != std::string::npos)
+        return place(rect->screenRect());
     return nullptr;
   }
   return {{"error", "unknown query: " + query}};

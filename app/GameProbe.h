@@ -27,9 +27,11 @@ nlohmann::json Player();
 // and the profile as saved in the settings store (with its nickname).
 nlohmann::json Report();
 
-// Answers one query: "state", "scenes", "errors", "panels", "player", or
-// "button:NAME" (the first running, interactable button whose name holds
-// NAME, as its screen rectangle given to `place`, or null).
+// Answers one query: "state", "scenes", "errors", "panels", "player",
+// "time", "frames", "paused", "button:NAME" (the first running, interactable
+// button whose name holds NAME) or "rect:NAME" (the first interface element
+// on screen whose name holds NAME); a rectangle is given to `place` to turn
+// it into the caller's coordinates, or null when there is none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
 }  // namespace GameProbe

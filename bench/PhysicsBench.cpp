@@ -1,6 +1,9 @@
 // Ray casts, sphere casts and overlap-sphere queries on a level of 500
-// colliders, ours and Bullet's on the same scene and the same queries. Each
-// benchmark times both and reports `ratio` = our time / Bullet's.
+// standing colliders among 64 moving capsules, ours and Bullet's on the same
+// scene and the same queries. The capsules move before every batch of
+// queries, in both worlds, as racers do between frames: ours reads them again
+// inside the timed queries, while Bullet's box updates stay out of its time
+// (in its favour). Each benchmark reports `ratio` = our time / Bullet's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@ namespace {
 constexpr int kColliders = 500;
 constexpr float kLength = 500;
 constexpr int kQueries = 256;
+constexpr int kMovers = 64;
 
 struct Query {
   Vector3 origin, direction;
@@ -40,10 +44,14 @@ template <class Ours, class Theirs>
 void Compare(benchmark::State& state, Ours ours, Theirs theirs) {
   Engine::Get().Reset();
   MirroredScene scene(kColliders, 3, kLength);
+  scene.AddMovingCapsules(kMovers, kLength);
   const std::vector<Query> queries = Queries();
   using Clock = std::chrono::steady_clock;
   double oursSeconds = 0, theirsSeconds = 0;
+  float step = 0.05f;
   for (auto _ : state) {
+    step = -step;  // back and forth, so the capsules stay on the course
+    scene.MoveCapsules(step);
     const auto start = Clock::now();
     for (const Query& q : queries) benchmark::DoNotOptimize(ours(q));
     const auto middle = Clock::now();

@@ -1,5 +1,7 @@
 // The game's own costs: one race frame with four racers on the longest
-// level, setting up a race, and launching to the menu.
+// level, setting up a race (with the frames between races, so destroyed
+// models are gone), launching to the menu; how a race frame grows with the
+// number of racers and of the level's colliders, and after a session of races.
 #include <benchmark/benchmark.h>
 
 #include "game/flow/GameDirector.h"
@@ -10,6 +12,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -53,28 +56,42 @@ void BM_LaunchToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_RaceSetup(benchmark::State& state) {
-  LaunchToMenu();
-  GameDirector& director = *GameDirector::instance;
-  KeepLongestLevel(director);
-  for (auto _ : state) director.Setup();
-  Engine::Get().Reset();
+// Adds racers up to `count`, each on a spawn point of its own a little ahead
+// of the authored ones.
+void AddRacers(GameDirector& director, int count) {
+  LevelManager& level = *director.listLevels[0];
+  Transform& racers = director.players[0]->transform().parent() ? *director.players[0]->transform().parent()
+                                                                : director.players[0]->transform();
+  const std::size_t authored = level.listSpawns.size();
+  for (int i = static_cast<int>(director.players.size()); i < count; ++i) {
+    director.players.emplace_back(&BuildRacer(racers, i));
+    SceneObject& spawn = level.object().scene().CreateObject("Spawn", &level.transform());
+    const Transform& like = *level.listSpawns[static_cast<std::size_t>(i) % authored];
+    spawn.transform().SetPosition(like.position() + Vector3(0, 0, 1.5f * static_cast<float>(i / 4)));
+    level.listSpawns.emplace_back(&spawn.transform());
+  }
 }
-BENCHMARK(BM_RaceSetup)->Unit(benchmark::kMicrosecond);
 
-void BM_RaceFrame(benchmark::State& state) {
-  LaunchToMenu();
+// Adds `count` standing boxes to the level, far below the course, so they
+// sit in the broadphase without changing the race.
+void AddColliders(GameDirector& director, int count) {
+  LevelManager& level = *director.listLevels[0];
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = level.object().scene().CreateObject("Filler", &level.transform());
+    o.transform().SetPosition({static_cast<float>(i % 10) * 3 - 15, -40, static_cast<float>(i / 10) * 2});
+    o.AddComponent<BoxCollider>().size = {2, 1, 1.5f};
+  }
+}
+
+// Plays race frames with the main player holding its finger down; a race that
+// ends starts over, outside the timing, so every timed frame is a race frame.
+void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
   Engine& engine = Engine::Get();
-  GameDirector& director = *GameDirector::instance;
-  KeepLongestLevel(director);
   director.Setup();
   for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the start sequence sets the race going
-  PlayerManager& me = *director.players[0];
   int frames = 0;
   for (auto _ : state) {
-    // The main player walks as with a finger held down; a race that ends
-    // starts over, so every measured frame is a race frame.
-    me.DoPress();
+    director.players[0]->DoPress();
     engine.Frame(kFrame);
     if (GameManager::instance->gameState != GameState::Game) {
       state.PauseTiming();
@@ -85,9 +102,72 @@ void BM_RaceFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["frames"] = frames;
+  state.counters["components_on_player"] =
+      static_cast<double>(director.players[0]->object().components().size());
+}
+
+void BM_RaceSetup(benchmark::State& state) {
+  LaunchToMenu();
+  Engine& engine = Engine::Get();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  for (auto _ : state) {
+    director.Setup();
+    state.PauseTiming();
+    engine.Frame(kFrame);  // the previous race's models are destroyed at the frame's end
+    state.ResumeTiming();
+  }
   engine.Reset();
 }
+BENCHMARK(BM_RaceSetup)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceFrame(benchmark::State& state) {
+  LaunchToMenu();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  TimeRaceFrames(state, director);
+  Engine::Get().Reset();
+}
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
+
+// A race frame with 4, 16 and 64 racers: the cost should grow as the racers do.
+void BM_RaceFrameRacers(benchmark::State& state) {
+  LaunchToMenu();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  AddRacers(director, static_cast<int>(state.range(0)));
+  TimeRaceFrames(state, director);
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_RaceFrameRacers)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// A race frame on levels with 100 to 2,000 more standing colliders: the cost
+// should hardly grow.
+void BM_RaceFrameColliders(benchmark::State& state) {
+  LaunchToMenu();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  AddColliders(director, static_cast<int>(state.range(0)));
+  TimeRaceFrames(state, director);
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_RaceFrameColliders)->Arg(100)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// A race frame after 0 and after 500 races of a session (each race set up and
+// played for a second): the cost should stay where it was.
+void BM_RaceFrameAfterRaces(benchmark::State& state) {
+  LaunchToMenu();
+  Engine& engine = Engine::Get();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  for (int race = 0; race < state.range(0); ++race) {
+    director.Setup();
+    for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  }
+  TimeRaceFrames(state, director);
+  engine.Reset();
+}
+BENCHMARK(BM_RaceFrameAfterRaces)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hop

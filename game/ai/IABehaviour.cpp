@@ -65,6 +65,10 @@ void IABehaviour::Finish() {
   stateMovement = StateMovement::Finish;
 }
 
+void IABehaviour::OnDestroyed() {
+  if (GameManager::instance) GameManager::instance->StopSequence(behaviourSequence);
+}
+
 Sequence IABehaviour::Behaviour(bool withDelay) {
   // Hosted on the game manager, the sequence may outlive this component.
   const Handle<IABehaviour> self(this);

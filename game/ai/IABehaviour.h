@@ -33,6 +33,8 @@ class IABehaviour : public Behaviour {
   void GoCheckpoint();
   // Releases the racer and stops the sequence for good.
   void Finish();
+  // The sequence runs on the game manager; it ends with its controller.
+  void OnDestroyed() override;
 
  private:
   Vector3 FindNextTarget();

@@ -54,22 +54,22 @@ void TransformExtensions::SetZPosition(Transform& transform, float value) {
   SetWorldAxis(transform, kZ, value);
 }
 void TransformExtensions::SetXLocalPosition(Transform& transform, float value) {
-  transform.localPosition.x = value;
+  transform.localPosition.SetAxis(0, value);
 }
 void TransformExtensions::SetYLocalPosition(Transform& transform, float value) {
-  transform.localPosition.y = value;
+  transform.localPosition.SetAxis(1, value);
 }
 void TransformExtensions::SetZLocalPosition(Transform& transform, float value) {
-  transform.localPosition.z = value;
+  transform.localPosition.SetAxis(2, value);
 }
 void TransformExtensions::AddXLocalPosition(Transform& transform, float value) {
-  transform.localPosition.x += value;
+  transform.localPosition.SetAxis(0, transform.localPosition.x + value);
 }
 void TransformExtensions::AddYLocalPosition(Transform& transform, float value) {
-  transform.localPosition.y += value;
+  transform.localPosition.SetAxis(1, transform.localPosition.y + value);
 }
 void TransformExtensions::AddZLocalPosition(Transform& transform, float value) {
-  transform.localPosition.z += value;
+  transform.localPosition.SetAxis(2, transform.localPosition.z + value);
 }
 
 void TransformExtensions::ResetTransform(Transform& transform) {

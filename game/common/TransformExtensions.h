@@ -39,12 +39,12 @@ struct TransformExtensions {
   static void AddZLocalPosition(Transform& transform, float value);
   static void SetXAnchoredPosition(UiRect& rect, float value) { rect.anchoredPosition.x = value; }
   static void SetYAnchoredPosition(UiRect& rect, float value) { rect.anchoredPosition.y = value; }
-  static void SetXLocalScale(Transform& transform, float value) { transform.localScale.x = value; }
-  static void SetYLocalScale(Transform& transform, float value) { transform.localScale.y = value; }
-  static void SetZLocalScale(Transform& transform, float value) { transform.localScale.z = value; }
-  static void FlipXScale(Transform& transform) { transform.localScale.x = -transform.localScale.x; }
-  static void FlipYScale(Transform& transform) { transform.localScale.y = -transform.localScale.y; }
-  static void FlipZScale(Transform& transform) { transform.localScale.z = -transform.localScale.z; }
+  static void SetXLocalScale(Transform& transform, float value) { transform.localScale.SetAxis(0, value); }
+  static void SetYLocalScale(Transform& transform, float value) { transform.localScale.SetAxis(1, value); }
+  static void SetZLocalScale(Transform& transform, float value) { transform.localScale.SetAxis(2, value); }
+  static void FlipXScale(Transform& transform) { transform.localScale.SetAxis(0, -transform.localScale.x); }
+  static void FlipYScale(Transform& transform) { transform.localScale.SetAxis(1, -transform.localScale.y); }
+  static void FlipZScale(Transform& transform) { transform.localScale.SetAxis(2, -transform.localScale.z); }
 
   // World position at the origin, then local rotation and scale back to
   // none.

@@ -26,6 +26,16 @@ void PlayerInput::Setup(PlayerManager& player) {
 
 void PlayerInput::StopInput() { TouchManager::OnBeganTouch.Unsubscribe(*this, &PlayerInput::OnBeganTouch); }
 
+void PlayerInput::OnDestroyed() {
+  StopInput();
+  for (auto& [id, finger] : TouchManager::touchEvents) {
+    finger.OnMovedTouch.Unsubscribe(*this, &PlayerInput::OnMovedTouch);
+    finger.OnStationaryTouch.Unsubscribe(*this, &PlayerInput::OnStationaryTouch);
+    finger.OnCanceledTouch.Unsubscribe(*this, &PlayerInput::OnFinishTouch);
+    finger.OnEndedTouch.Unsubscribe(*this, &PlayerInput::OnFinishTouch);
+  }
+}
+
 void PlayerInput::OnBeganTouch(const Touch& touch) {
   // A touch after the race is over, or a second finger, is ignored for its whole life.
   if (InState(GameState::GameOver) || readingTouch) return;

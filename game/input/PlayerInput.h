@@ -33,6 +33,8 @@ class PlayerInput : public Behaviour {
 
   // Release guard: ends a press whose end notification was lost.
   void OnFrame() override;
+  // Leaves every touch list it listens on.
+  void OnDestroyed() override;
 
  private:
   void OnBeganTouch(const Touch& touch);

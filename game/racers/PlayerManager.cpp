@@ -54,7 +54,10 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   nameText->follow = Handle<Transform>(model->transform());
   nameText->own = isMainPlayer;
 
-  // Each set-up adds a fresh controller; one from an earlier race stays.
+  // Each set-up replaces the controller of the race before, so a racer
+  // carries one controller however many races it runs.
+  if (playerInput) DestroyImmediate(*playerInput);
+  if (iABehabiour) DestroyImmediate(*iABehabiour);
   if (isMainPlayer) {
     playerInput = Handle<PlayerInput>(&object().AddComponent<PlayerInput>());
     playerInput->Setup(*this);

@@ -76,6 +76,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   AddPicture(name, "UI/Field", kField);
   TextField& field = name.AddComponent<TextField>();
   field.characterLimit = 0;
+  field.placeholder = "Your name";
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 

@@ -151,7 +151,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadNow(Scene& scene) {
-  for (SceneObject* root : scene.RootObjects()) DestroyNow(*root);
+  DestroyTrees(scene.RootObjects());
   std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
   if (activeScene_ == &scene) {
     activeScene_ = nullptr;
@@ -310,10 +310,13 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
-void Engine::DestroyNow(SceneObject& object) {
-  Handle<SceneObject> self(object);
+void Engine::DestroyNow(SceneObject& object) { DestroyTrees({&object}); }
+
+void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
+  compactPending_ = true;
+  std::vector<Handle<SceneObject>> alive(roots.begin(), roots.end());
   std::vector<SceneObject*> subtree;
-  CollectSubtree(object, subtree);
+  for (SceneObject* root : roots) CollectSubtree(*root, subtree);
   std::vector<Handle<Component>> doomed;
   for (SceneObject* o : subtree) {
     o->destroyPending_ = true;
@@ -329,27 +332,37 @@ void Engine::DestroyNow(SceneObject& object) {
     }
     if (h && c->created_) SafeCall(c, "destroyed", [&] { c->OnDestroyed(); });
   }
-  if (!self) return;
-  if (Transform* p = object.transform().parent()) {
-    auto& sib = p->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &object.transform()), sib.end());
-    object.transform().parent_ = nullptr;
+  // A hook may have destroyed a tree already; what is left is gathered again.
+  subtree.clear();
+  for (auto& root : alive) {
+    if (!root) continue;
+    Transform& t = root->transform();
+    if (Transform* p = t.parent()) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+      t.parent_ = nullptr;
+    }
+    CollectSubtree(*root, subtree);
   }
   // Mark everything dead first so nothing below sees a half-destroyed tree.
   for (SceneObject* o : subtree) {
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
   }
+  // One pass over each scene the trees lie in, so that tearing down a scene
+  // costs as much as its objects, not their square.
   std::unordered_set<SceneObject*> set(subtree.begin(), subtree.end());
-  for (SceneObject* o : subtree) {
-    auto& list = o->scene_->objects_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == o; });
-    if (it != list.end()) {
-      std::unique_ptr<SceneObject> owned = std::move(*it);
-      list.erase(it);
-      owned->transform_->children_.clear();
-    }
-  }
+  std::vector<Scene*> scenes;
+  for (SceneObject* o : subtree)
+    if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
+  std::vector<std::unique_ptr<SceneObject>> dying;
+  for (Scene* scene : scenes)
+    std::erase_if(scene->objects_, [&](std::unique_ptr<SceneObject>& p) {
+      if (!set.contains(p.get())) return false;
+      p->transform_->children_.clear();
+      dying.push_back(std::move(p));
+      return true;
+    });
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -367,6 +380,7 @@ void Engine::DestroyComponentNow(Component& component) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
   }
+  compactPending_ = true;
 }
 
 void Engine::FlushDestroys() {
@@ -381,6 +395,9 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::CompactLists() {
+  // Lists hold dead entries only after something was destroyed or a sequence ended.
+  if (!compactPending_) return;
+  compactPending_ = false;
   std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
   std::erase_if(stepping_, [](const Handle<Component>& h) { return !h; });
   for (auto& s : sequences_)
@@ -409,7 +426,7 @@ void Engine::Resume(RunningSequence& sequence) {
   Sequence::Coro coro = sequence.coro;
   if (sequence.finished || coro.done()) return;
   if (!sequence.host) {
-    sequence.finished = true;
+    sequence.finished = compactPending_ = true;
     return;
   }
   Component* host = sequence.host.Raw();
@@ -427,8 +444,10 @@ void Engine::Resume(RunningSequence& sequence) {
       LogFailure(nullptr, "sequence", "unknown failure");
     }
     it->finished = true;
+    compactPending_ = true;
   } else if (coro.done()) {
     it->finished = true;
+    compactPending_ = true;
   }
 }
 
@@ -449,7 +468,7 @@ void Engine::ResumeWaiting(WaitKind kind) {
           due = p.until();
         } catch (const std::exception& e) {
           LogFailure(s.host.Raw(), "sequence", e.what());
-          s.finished = true;
+          s.finished = compactPending_ = true;
           continue;
         }
       }
@@ -460,12 +479,12 @@ void Engine::ResumeWaiting(WaitKind kind) {
 
 void Engine::StopSequence(SequenceHandle handle) {
   for (auto& s : sequences_)
-    if (s.id == handle.id) s.finished = true;
+    if (s.id == handle.id) s.finished = compactPending_ = true;
 }
 
 void Engine::StopAllSequences(const Component& host) {
   for (auto& s : sequences_)
-    if (s.host.Raw() == &host) s.finished = true;
+    if (s.host.Raw() == &host) s.finished = compactPending_ = true;
 }
 
 std::size_t Engine::RunningSequences() const {
@@ -514,6 +533,7 @@ void Engine::RunStage(FrameStage stage, float dt) {
 // ---- The frame ----
 
 void Engine::Frame(float realSeconds) {
+  if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   ++frameCount_;
   time_ += dt;
@@ -567,7 +587,14 @@ void Engine::Quit() {
     if (Component* c = components_[i].Raw(); c && c->IsRunning()) SafeCall(c, "quit", [&] { c->OnQuit(); });
 }
 
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  onPauseChanged.Notify(paused);
+}
+
 void Engine::Reset() {
+  paused_ = false;
   for (auto& s : sequences_) s.coro.destroy();
   sequences_.clear();
   calls_.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
@@ -147,6 +148,15 @@ class Engine {
   // The application is quitting: every running component's quit hook runs.
   void Quit();
 
+  // The application is paused (its page or window is hidden) or resumed.
+  // While paused, Frame does nothing: no game time passes, no component,
+  // sequence, tween or render stage runs. Each change is told once to
+  // onPauseChanged with the new value, so whatever plays on by itself
+  // (sound) can stop and go on with the game.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  ListenerList<bool> onPauseChanged;
+
   // Engine-internal, called by objects and components.
   void OnComponentAttached(Component& component);
   void OnActiveChanged(SceneObject& object);
@@ -179,6 +189,9 @@ class Engine {
   void RunDueCalls();
   void RunStage(FrameStage stage, float dt);
   void DestroyNow(SceneObject& object);
+  // Destroys several trees at once (a scene's roots): hooks first, then one
+  // pass over each scene's objects.
+  void DestroyTrees(const std::vector<SceneObject*>& roots);
   void DestroyComponentNow(Component& component);
   void FlushDestroys();
   void CompactLists();
@@ -187,6 +200,7 @@ class Engine {
   Scene& NewScene(const std::string& name);
 
   double time_ = 0;
+  bool paused_ = false;
   float deltaTime_ = 0;
   float fixedAccumulator_ = 0;
   long long frameCount_ = 0;
@@ -206,7 +220,8 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
-  int building_ = 0;  // while > 0, attached components wait to be created
+  int building_ = 0;             // while > 0, attached components wait to be created
+  bool compactPending_ = false;  // something was destroyed or a sequence ended
 };
 
 // Shortcuts game code reads.

@@ -58,15 +58,56 @@ void Component::StopAllSequences() { Engine::Get().StopAllSequences(*this); }
 
 // ---- Transform ----
 
+void Transform::MarkMoved() {
+  // A transform already out of date has every descendant out of date too.
+  if (dirty_) return;
+  dirty_ = true;
+  inverseKnown_ = false;
+  ++worldVersion_;
+  if (watcher_) watcher_->OnMoved(*this);
+  for (Transform* child : children_) child->MarkMoved();
+}
+
+const Transform::WorldValues& Transform::World() const {
+  if (!dirty_) return world_;
+  const Vector3& p = localPosition;
+  const Quaternion& r = localRotation;
+  const Vector3& s = localScale;
+  Matrix4 local = glm::mat4_cast(r);
+  local[0] *= s.x;
+  local[1] *= s.y;
+  local[2] *= s.z;
+  local[3] = Vector4(p, 1);
+  if (parent_) {
+    const WorldValues& above = parent_->World();
+    world_.matrix = above.matrix * local;
+    world_.rotation = glm::normalize(above.rotation * r);
+    world_.scale = above.scale * s;
+  } else {
+    world_.matrix = local;
+    world_.rotation = r;
+    world_.scale = s;
+  }
+  dirty_ = false;
+  return world_;
+}
+
+const Matrix4& Transform::worldToLocal() const {
+  const Matrix4& matrix = World().matrix;
+  if (!inverseKnown_) {
+    inverse_ = glm::inverse(matrix);
+    inverseKnown_ = true;
+  }
+  return inverse_;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition.value();
 }
 void Transform::SetPosition(const Vector3& world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
-Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
-}
+Quaternion Transform::rotation() const { return World().rotation; }
 void Transform::SetRotation(const Quaternion& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
@@ -78,19 +119,13 @@ Vector3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
 Vector3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation = Quat::Euler(degrees); }
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const { return World().scale; }
 
 Vector3 Transform::forward() const { return rotation() * Vec::kForward; }
 Vector3 Transform::right() const { return rotation() * Vec::kRight; }
 Vector3 Transform::up() const { return rotation() * Vec::kUp; }
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quat::LookRotation(direction)); }
 
-Matrix4 Transform::localToWorld() const {
-  Matrix4 local = glm::translate(Matrix4(1), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(Matrix4(1), localScale);
-  return parent_ ? parent_->localToWorld() * local : local;
-}
-Matrix4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return Vector3(localToWorld() * Vector4(local, 1));
 }
@@ -107,7 +142,7 @@ void Transform::Translate(const Vector3& offset, Space space) {
 }
 void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
   if (space == Space::Self)
-    localRotation = glm::normalize(localRotation * Quat::Euler(eulerDegrees));
+    localRotation = glm::normalize(localRotation.value() * Quat::Euler(eulerDegrees));
   else
     SetRotation(glm::normalize(Quat::Euler(eulerDegrees) * rotation()));
 }
@@ -178,12 +213,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  ++hierarchyVersion_;
+  dirty_ = false;  // so that the mark below reaches the whole subtree
+  MarkMoved();
   Engine::Get().OnReparented(object());
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-    for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0 ? worldScale[i] / ps[i] : worldScale[i];
+    Vector3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = ps[i] != 0 ? worldScale[i] / ps[i] : worldScale[i];
+    localScale = scale;
   }
 }
 

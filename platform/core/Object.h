@@ -6,6 +6,8 @@
 // hierarchy. Objects and components are destroyed through the engine
 // (Destroy at the end of the frame, DestroyImmediate now).
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,11 +88,58 @@ class Behaviour : public Component {};
 
 enum class Space { World, Self };
 
+// Read-only x, y and z of a local vector, so `t.localScale.x` reads as on a
+// plain vector; writes go through the whole value.
+template <class T>
+struct LocalParts {
+  explicit LocalParts(const T&) {}
+};
+template <>
+struct LocalParts<Vector3> {
+  explicit LocalParts(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}
+  const float& x;
+  const float& y;
+  const float& z;
+};
+template <class T>
+struct LocalStore {
+  T value_;
+};
+
+// One local value of a transform (position, rotation or scale). It reads as
+// the value itself; every assignment tells the transform that its world pose,
+// and those of everything below it, must be worked out again.
+template <class T>
+class LocalValue : private LocalStore<T>, public LocalParts<T> {
+ public:
+  LocalValue(Transform& owner, const T& value)
+      : LocalStore<T>{value}, LocalParts<T>(this->value_), owner_(&owner) {}
+  LocalValue(const LocalValue&) = delete;
+  LocalValue& operator=(const LocalValue& other) { return *this = other.value_; }
+  LocalValue& operator=(const T& value);
+  LocalValue& operator+=(const T& offset) { return *this = this->value_ + offset; }
+  LocalValue& operator-=(const T& offset) { return *this = this->value_ - offset; }
+
+  // One component of a vector value.
+  void SetAxis(int axis, float component) {
+    T changed = this->value_;
+    changed[axis] = component;
+    *this = changed;
+  }
+
+  operator const T&() const { return this->value_; }
+  const T& value() const { return this->value_; }
+  friend bool operator==(const LocalValue& a, const T& b) { return a.value_ == b; }
+
+ private:
+  Transform* owner_;
+};
+
 class Transform : public Component {
  public:
-  Vector3 localPosition{0, 0, 0};
-  Quaternion localRotation{1, 0, 0, 0};
-  Vector3 localScale{1, 1, 1};
+  LocalValue<Vector3> localPosition{*this, Vector3(0, 0, 0)};
+  LocalValue<Quaternion> localRotation{*this, Quaternion(1, 0, 0, 0)};
+  LocalValue<Vector3> localScale{*this, Vector3(1, 1, 1)};
 
   Vector3 position() const;
   void SetPosition(const Vector3& world);
@@ -108,8 +157,8 @@ class Transform : public Component {
   Vector3 up() const;
   void SetForward(const Vector3& direction);
 
-  Matrix4 localToWorld() const;
-  Matrix4 worldToLocal() const;
+  const Matrix4& localToWorld() const { return World().matrix; }
+  const Matrix4& worldToLocal() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const;
@@ -132,12 +181,59 @@ class Transform : public Component {
   bool IsChildOf(const Transform& ancestor) const;
   Transform& root();
 
+  // The world pose, worked out once after each change of this transform or
+  // an ancestor and kept until the next one.
+  struct WorldValues {
+    Matrix4 matrix{1};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+  };
+  const WorldValues& World() const;
+  // Changes every time the world pose may have changed; equal numbers mean
+  // an equal pose.
+  std::uint64_t worldVersion() const { return worldVersion_; }
+
+  // Something that wants to hear when a transform's world pose changes
+  // (the physics world, for its colliders). One watcher per transform.
+  class Watcher {
+   public:
+    virtual void OnMoved(Transform& transform) = 0;
+
+   protected:
+    ~Watcher() = default;
+  };
+  void SetWatcher(Watcher* watcher) { watcher_ = watcher; }
+  // Changes whenever any transform gets a new parent.
+  static std::uint64_t HierarchyVersion() { return hierarchyVersion_; }
+
  private:
   friend class SceneObject;
   friend class Engine;
+  template <class T>
+  friend class LocalValue;
+  // This transform's world pose and those of its descendants are out of date.
+  void MarkMoved();
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  Watcher* watcher_ = nullptr;
+  static inline std::uint64_t hierarchyVersion_ = 0;
+  // Once a transform is out of date, so is everything below it.
+  mutable bool dirty_ = true;
+  mutable bool inverseKnown_ = false;
+  std::uint64_t worldVersion_ = 0;
+  mutable WorldValues world_;
+  mutable Matrix4 inverse_{1};
 };
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+  // The same bits leave the world pose as it is.
+  if (std::memcmp(&this->value_, &value, sizeof(T)) == 0) return *this;
+  this->value_ = value;
+  owner_->MarkMoved();
+  return *this;
+}
 
 class SceneObject : public Tracked {
  public:

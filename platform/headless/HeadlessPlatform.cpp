@@ -14,16 +14,17 @@ RunResult HeadlessPlatform::Run(const App& app) {
   RunResult result;
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
-  double cpuSeconds = 0;
+  // The clock is read once for the whole run, not around every frame: the
+  // figure is the run's CPU time, its hooks included, per frame.
+  const std::clock_t start = std::clock();
   const App::Headless& options = app.headless;
   while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
     if (app.beforeFrame) app.beforeFrame();
-    const std::clock_t start = std::clock();
     engine.Frame(kFrame);
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ++result.frames;
     if (app.afterFrame) app.afterFrame();
   }
+  const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   result.gameSeconds = engine.time() - startTime;
   result.cpuMsPerFrame = result.frames ? cpuSeconds * 1000.0 / static_cast<double>(result.frames) : 0;
 

@@ -12,7 +12,7 @@ class HeadlessPlatform {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   // Runs frames until the app's keepGoing says stop or its maxFrames are
-  // done. The result's CPU time per frame leaves out the app's hooks.
+  // done. The result's CPU time per frame is the whole run's, hooks included.
   static RunResult Run(const App& app);
 };
 

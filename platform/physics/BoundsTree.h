@@ -4,7 +4,8 @@
 // it, so a query skips whole branches its layer mask leaves out.
 //
 // The tree is built once for a set of items and refitted in place when items
-// move; adding or removing items means building it again.
+// move (all at once, or one item at a time along its branch); adding or
+// removing items means building it again.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -21,6 +22,8 @@ class BoundsTree {
   void Build(std::span<const Aabb> boxes, std::span<const std::uint32_t> layerBits);
   // Takes new boxes and layer bits for the same items.
   void Refit(std::span<const Aabb> boxes, std::span<const std::uint32_t> layerBits);
+  // Takes a new box and layer bit for one item; only its branch is refitted.
+  void Update(int item, const Aabb& box, std::uint32_t layerBit);
   bool empty() const { return nodes_.empty(); }
 
   // Calls visit(item, maxDistance) for every item whose box grown by `grow`
@@ -46,6 +49,7 @@ class BoundsTree {
     std::uint32_t layers = 0;
     int first = 0;  // leaf: first entry in items_; inner: index of the left child (the right follows)
     int count = 0;  // items in a leaf; 0 for an inner node
+    int parent = -1;
   };
   template <bool kByLayer, class Visit>
   void Walk(const Aabb& box, std::uint32_t mask, Visit& visit) const;
@@ -57,6 +61,9 @@ class BoundsTree {
 
   std::vector<Node> nodes_;
   std::vector<int> items_;
+  std::vector<int> leafOf_;      // item -> its leaf node
+  std::vector<Aabb> itemBoxes_;  // each item's box, for refitting one branch
+  std::vector<std::uint32_t> itemLayers_;
 };
 
 inline float BoundsTree::Enter(const Aabb& box, const Vector3& origin, const Vector3& inverse, float grow,

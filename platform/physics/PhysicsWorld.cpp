@@ -42,6 +42,7 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::Add(Collider& collider) {
   if (collider.worldSlot_ >= 0) return;
   collider.worldSlot_ = static_cast<int>(entries_.size());
+  collider.transform().SetWatcher(this);
   Entry entry;
   entry.collider = &collider;
   entry.serial = nextSerial_++;
@@ -81,6 +82,29 @@ const KinematicBody* PhysicsWorld::BodyOf(const Collider& collider) const {
   return nullptr;
 }
 
+void PhysicsWorld::OnMoved(Transform& transform) { moved_.emplace_back(transform); }
+
+void PhysicsWorld::TakeMoves() {
+  for (const Handle<Transform>& t : moved_) {
+    if (!t) continue;
+    for (const auto& component : t->object().components()) {
+      auto* collider = dynamic_cast<Collider*>(component.get());
+      if (!collider || collider->worldSlot_ < 0) continue;
+      const int index = collider->worldSlot_;
+      Entry& entry = entries_[index];
+      if (entry.stale) continue;
+      entry.stale = true;
+      // A standing collider that moved is read at once; moving ones when a
+      // query or the step needs them.
+      if (entry.body)
+        staleMoving_.push_back(index);
+      else
+        ReadStale(index);
+    }
+  }
+  moved_.clear();
+}
+
 void PhysicsWorld::ReadPose(Entry& entry) const {
   // A collider that cannot say its shape keeps its last one; the failure is logged.
   Engine::Get().SafeCall(entry.collider, "physics pose", [&] {
@@ -88,59 +112,92 @@ void PhysicsWorld::ReadPose(Entry& entry) const {
     entry.box = entry.shape.bounds();
   });
   entry.layerBit = LayerBit(entry.collider->object().layer);
+  entry.stale = false;
 }
 
-void PhysicsWorld::Refresh() {
-  for (Entry& entry : entries_) {
-    const KinematicBody* body = BodyOf(*entry.collider);
-    if ((body != nullptr) != (entry.body != nullptr)) rebuildTree_ = true;
-    entry.body = body;
-    ReadPose(entry);
+void PhysicsWorld::ReadStale(int index) {
+  Entry& entry = entries_[index];
+  ReadPose(entry);
+  if (rebuildTree_) return;
+  if (entry.body)
+    movingTree_.Update(treeItem_[index], entry.box, entry.layerBit);
+  else
+    tree_.Update(treeItem_[index], entry.box, entry.layerBit);
+}
+
+void PhysicsWorld::Refresh(bool everything) {
+  // Which body moves a collider changes only when bodies come or go or the
+  // hierarchy changes.
+  if (!posesKnown_ || hierarchyVersion_ != Transform::HierarchyVersion()) {
+    for (Entry& entry : entries_) {
+      const KinematicBody* body = BodyOf(*entry.collider);
+      if (body != entry.body) rebuildTree_ = true;
+      entry.body = body;
+    }
+    hierarchyVersion_ = Transform::HierarchyVersion();
+    posesKnown_ = true;
   }
-  posesKnown_ = true;
-  if (rebuildTree_) {
+  if (everything)
+    for (Entry& entry : entries_) entry.stale = true;
+  if (rebuildTree_ || everything) {
+    // The rebuild reads every stale collider; indices listed before a
+    // collider left may no longer be valid.
+    TakeMoves();
+    staleMoving_.clear();
     RebuildTree();
     return;
   }
-  for (std::size_t i = 0; i < still_.size(); ++i) {
-    treeBoxes_[i] = entries_[still_[i]].box;
-    treeLayers_[i] = entries_[still_[i]].layerBit;
-  }
-  tree_.Refit(treeBoxes_, treeLayers_);
+  TakeMoves();
+  for (int i : staleMoving_)
+    if (entries_[i].stale) ReadStale(i);
+  staleMoving_.clear();
+  // A moving collider's layer is looked at every step.
+  for (int i : moving_)
+    if (entries_[i].layerBit != LayerBit(entries_[i].collider->object().layer)) ReadStale(i);
 }
 
 void PhysicsWorld::RebuildTree() {
   still_.clear();
   moving_.clear();
-  treeBoxes_.clear();
-  treeLayers_.clear();
+  treeItem_.assign(entries_.size(), -1);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (entry.body) {
-      moving_.push_back(static_cast<int>(i));
-      continue;
-    }
-    still_.push_back(static_cast<int>(i));
-    treeBoxes_.push_back(entry.box);
-    treeLayers_.push_back(entry.layerBit);
+    Entry& entry = entries_[i];
+    if (entry.stale) ReadPose(entry);
+    std::vector<int>& list = entry.body ? moving_ : still_;
+    treeItem_[i] = static_cast<int>(list.size());
+    list.push_back(static_cast<int>(i));
   }
-  tree_.Build(treeBoxes_, treeLayers_);
+  const auto build = [&](BoundsTree& tree, const std::vector<int>& list) {
+    treeBoxes_.clear();
+    treeLayers_.clear();
+    for (int i : list) {
+      treeBoxes_.push_back(entries_[i].box);
+      treeLayers_.push_back(entries_[i].layerBit);
+    }
+    tree.Build(treeBoxes_, treeLayers_);
+  };
+  build(tree_, still_);
+  build(movingTree_, moving_);
   rebuildTree_ = false;
 }
 
 void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {
-  if (!posesKnown_)
+  if (!posesKnown_ || rebuildTree_ || hierarchyVersion_ != Transform::HierarchyVersion()) {
     Refresh();
-  else if (rebuildTree_)
-    RebuildTree();
-  // Moving colliders are read now, the ones the mask can select only.
-  for (int i : moving_) {
-    Entry& entry = entries_[i];
-    if (LayerBit(entry.collider->object().layer) & layerMask) ReadPose(entry);
+    return;
   }
+  TakeMoves();
+  // Moving colliders that moved are read now, the ones the mask can select only.
+  std::erase_if(staleMoving_, [&](int i) {
+    Entry& entry = entries_[i];
+    if (!entry.stale) return true;
+    if (!(LayerBit(entry.collider->object().layer) & layerMask)) return false;
+    ReadStale(i);
+    return true;
+  });
 }
 
-void PhysicsWorld::SyncTransforms() { Refresh(); }
+void PhysicsWorld::SyncTransforms() { Refresh(true); }
 
 std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius, const Vector3& direction,
                                              float maxDistance, std::uint32_t layerMask) {
@@ -164,7 +221,20 @@ std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius
       found = &entry;
     }
   };
-  for (int i : moving_) test(i, nearest);
+  // Among moving colliders at the same distance the one listed last wins, as
+  // when they are tested in order.
+  int foundMoving = -1;
+  movingTree_.Raycast(origin, d, nearest, radius, layerMask, [&](int item, float& limit) {
+    const Entry& entry = entries_[moving_[item]];
+    if (!(entry.layerBit & layerMask)) return;
+    if (auto h = entry.shape.Raycast(origin, d, limit, radius);
+        h && (h->distance < limit || found == nullptr || item > foundMoving)) {
+      limit = h->distance;
+      hit = *h;
+      found = &entry;
+      foundMoving = item;
+    }
+  });
   tree_.Raycast(origin, d, nearest, radius, layerMask,
                 [&](int item, float& limit) { test(still_[item], limit); });
   if (!found) return std::nullopt;
@@ -187,7 +257,12 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
     if ((entry.layerBit & layerMask) && entry.box.Overlaps(box) && entry.shape.OverlapsSphere(center, radius))
       found.emplace_back(entry.collider);
   };
-  for (int i : moving_) test(i);
+  // Moving colliders first, in the order they are listed.
+  std::vector<int>& near = scratch_;
+  near.clear();
+  movingTree_.Overlap(box, layerMask, [&](int item) { near.push_back(item); });
+  std::sort(near.begin(), near.end());
+  for (int item : near) test(moving_[item]);
   tree_.Overlap(box, layerMask, [&](int item) { test(still_[item]); });
   return found;
 }
@@ -201,10 +276,17 @@ void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handl
     const std::uint64_t key = PairKey(a.serial, b.serial);
     if (now.insert(key).second && !touching_.contains(key)) began.emplace_back(a.collider, b.collider);
   };
+  std::vector<int>& near = scratch_;
   for (std::size_t m = 0; m < moving_.size(); ++m) {
     const Entry& a = entries_[moving_[m]];
     tree_.Overlap(a.box, [&](int item) { consider(a, entries_[still_[item]]); });
-    for (std::size_t n = m + 1; n < moving_.size(); ++n) consider(a, entries_[moving_[n]]);
+    // Each pair of moving colliders once, in the order they are listed.
+    near.clear();
+    movingTree_.Overlap(a.box, [&](int item) {
+      if (item > static_cast<int>(m)) near.push_back(item);
+    });
+    std::sort(near.begin(), near.end());
+    for (int n : near) consider(a, entries_[moving_[n]]);
   }
   touching_ = std::move(now);
 }

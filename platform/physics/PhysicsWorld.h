@@ -2,8 +2,13 @@
 // broadphase over the colliders that stand still, the scene queries and the
 // physics step.
 //
+// A collider's volume and layer are read when it joins, and again only after
+// its transform (or one above it) has moved, or at SyncTransforms; so a
+// level's standing colliders cost nothing while they stand still. Moving
+// colliders have a tree of their own, refitted branch by branch as they move.
+//
 // The step runs once per fixed step of the frame: kinematic moves are
-// applied, every collider's pose is read again, and each pair that has newly
+// applied, the colliders that moved are read again, and each pair that has newly
 // begun to overlap, with at least one trigger and at least one moving
 // collider, is reported to the running components of both colliders' objects
 // (OnTriggerBegan with the other collider). A pair is reported again only
@@ -15,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/physics/BoundsTree.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/WorldShape.h"
@@ -25,7 +31,7 @@ class Collider;
 class KinematicBody;
 class SceneObject;
 
-class PhysicsWorld {
+class PhysicsWorld : private Transform::Watcher {
  public:
   // The one world; the first use hooks its step into the engine's frame.
   static PhysicsWorld& Get();
@@ -52,6 +58,7 @@ class PhysicsWorld {
     std::uint32_t layerBit = 0;
     const KinematicBody* body = nullptr;  // the body moving it; null when it stands still
     std::uint32_t serial = 0;
+    bool stale = true;  // its transform moved since its volume was read
   };
 
   PhysicsWorld();
@@ -60,8 +67,14 @@ class PhysicsWorld {
   void Add(KinematicBody& body);
   void Remove(KinematicBody& body);
 
-  // Reads every collider's pose and body again, and brings the tree up to date.
-  void Refresh();
+  // Reads the colliders that moved (all of them with `everything`), finds
+  // their bodies again when the hierarchy changed, and brings the trees up to date.
+  void Refresh(bool everything = false);
+  void OnMoved(Transform& transform) override;
+  // Marks the colliders of the transforms that moved as stale.
+  void TakeMoves();
+  // Re-reads one stale entry and updates its place in its tree.
+  void ReadStale(int index);
   // The pose and layer of one collider now.
   void ReadPose(Entry& entry) const;
   const KinematicBody* BodyOf(const Collider& collider) const;
@@ -71,9 +84,15 @@ class PhysicsWorld {
   void FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began);
 
   std::vector<Entry> entries_;
-  std::vector<int> still_;   // tree item -> entry index
-  std::vector<int> moving_;  // entry indices of moving colliders
+  std::vector<int> still_;     // tree item -> entry index
+  std::vector<int> moving_;    // entry indices of moving colliders
+  std::vector<int> treeItem_;  // entry index -> item in its tree (still_ or moving_ position)
   BoundsTree tree_;
+  BoundsTree movingTree_;
+  std::vector<Handle<Transform>> moved_;
+  std::vector<int> scratch_;      // candidates of one query
+  std::vector<int> staleMoving_;  // entry indices of moving colliders not read since they moved
+  std::uint64_t hierarchyVersion_ = 0;
   std::vector<Aabb> treeBoxes_;
   std::vector<std::uint32_t> treeLayers_;
   bool posesKnown_ = true;   // false after a collider or body was added or removed

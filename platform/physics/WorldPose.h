@@ -1,4 +1,4 @@
-// Where a transform sits in the world, read in one walk up its parents: the
+// Where a transform sits in the world (kept by the transform itself): the
 // full matrix (for points such as a collider's centre), the rotation and the
 // scale (the product of the local scales, as lossyScale reads it).
 #pragma once

@@ -1,8 +1,16 @@
 #include "platform/ui/TextField.h"
 
+#include <cmath>
+
 #include "platform/text/Unicode.h"
 
 namespace hop {
+
+TextField::Look TextField::Shown(double time) const {
+  if (isFocused()) return {text_ + (std::fmod(time, 1.0) < 0.6 ? "|" : " "), false};
+  if (text_.empty()) return {placeholder, true};
+  return {text_, false};
+}
 
 namespace {
 // Byte offset of the start of the last code point of a UTF-8 text.

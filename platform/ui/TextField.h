@@ -2,7 +2,8 @@
 // the typed characters are appended (up to characterLimit characters, 0 for
 // no limit), a backspace removes the last character, and a submit, a tap
 // elsewhere or the field going inactive ends the editing. Every change of the
-// text notifies onValueChanged; the end of an edit notifies onEndEdit.
+// text notifies onValueChanged; the end of an edit notifies onEndEdit. It is
+// drawn with a caret while edited and its placeholder greyed while empty.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace hop {
 class TextField : public Control {
  public:
   int characterLimit = 0;
+  // Shown greyed while the field is empty and not being edited.
+  std::string placeholder;
   ListenerList<std::string> onValueChanged;
   ListenerList<std::string> onEndEdit;
 
@@ -24,6 +27,15 @@ class TextField : public Control {
   void SetTextWithoutNotify(std::string text);
 
   bool isFocused() const;
+
+  // What the field shows at game time `time`: its text, with a caret
+  // blinking at its end while it is edited; when it is empty and not edited,
+  // its placeholder, greyed.
+  struct Look {
+    std::string text;
+    bool greyed = false;
+  };
+  Look Shown(double time) const;
   void ActivateEditing();
   void DeactivateEditing();
   // The field being edited, if any.

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
@@ -46,16 +47,20 @@ EM_JS(int, hop_in_browser, (), {
   return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
 });
 
-// The canvas's box in CSS pixels (left, top, width, height) and the device
-// pixel ratio, into out[0..4].
+// The canvas's box in CSS pixels (left, top, width, height), the device
+// pixel ratio, and whether the page hides the game (hidden, or covered by the
+// page's "turn your phone" card #turn), into out[0..5].
 EM_JS(void, hop_canvas_box, (const char* selector, double* out), {
   var canvas = document.querySelector(UTF8ToString(selector));
   var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
+  var card = document.getElementById("turn");
+  var covered = !!card && getComputedStyle(card).display !== "none";
   HEAPF64[(out >> 3) + 0] = box.left;
   HEAPF64[(out >> 3) + 1] = box.top;
   HEAPF64[(out >> 3) + 2] = box.width;
   HEAPF64[(out >> 3) + 3] = box.height;
   HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
+  HEAPF64[(out >> 3) + 5] = (document.visibilityState === "hidden" || covered) ? 1 : 0;
 });
 
 // The safe-area insets in CSS pixels (top, right, bottom, left), read from a
@@ -176,10 +181,18 @@ EM_JS(int, hop_query_text_length, (), { return lengthBytesUTF8(Module.hopQueryTe
 EM_JS(void, hop_query_text, (char* buffer, int size), { stringToUTF8(Module.hopQueryText || "", buffer, size); });
 EM_JS(void, hop_query_answer, (const char* json), { Module.hopQueryAnswer = UTF8ToString(json); });
 
-// The page's loading note goes once the game runs.
+// The page's loading screen goes once the game draws its own splash.
 EM_JS(void, hop_page_ready, (), {
+  if (Module.hopPageReady) Module.hopPageReady();
   var note = document.getElementById("loading");
   if (note) note.remove();
+});
+
+// Frame facts for tests: Module.hopFrames counts drawn frames, and
+// Module.hopPixelRatio is the ratio the canvas renders at.
+EM_JS(void, hop_frame_facts, (double ratio), {
+  Module.hopFrames = (Module.hopFrames || 0) + 1;
+  Module.hopPixelRatio = ratio;
 });
 // clang-format on
 
@@ -187,16 +200,25 @@ struct Box {
   double left = 0, top = 0, cssWidth = 1, cssHeight = 1, ratio = 1;
 };
 
+// The most a canvas renders at: phones of ratio 3 draw at 2 (and lower when
+// frames run long), which keeps the picture sharp at a fraction of the cost.
+constexpr float kMaxPixelRatio = 2;
+
 struct State {
   std::string canvas;
   App app;  // the hooks the page calls for as long as it lives
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   Box box;
-  int width = 0, height = 0;  // canvas pixels
+  int width = 0, height = 0;              // the screen in device pixels
+  int bufferWidth = 0, bufferHeight = 0;  // the canvas's drawing buffer
+  RenderScale scale{{.minRatio = 1, .maxRatio = kMaxPixelRatio}};
+  bool hidden = false;
+  bool drawn = false;
   WebTouches touches;
   double lastTime = 0;
   bool keyboardShown = false;
   std::unique_ptr<GlRenderer> renderer;
+  bool contextLost = false, contextRestored = false;
 };
 std::unique_ptr<State> gState;
 
@@ -207,18 +229,46 @@ Vector2 ToScreen(double clientX, double clientY) {
           static_cast<float>(gState->height - (clientY - b.top) * sy)};
 }
 
-// Canvas size in device pixels, the screen, its safe area and orientation.
+// The game pauses while the page is hidden or covered, and goes on where it
+// was: the time it spent away is not game time.
+void SetHidden(bool hidden) {
+  State& s = *gState;
+  if (hidden == s.hidden) return;
+  s.hidden = hidden;
+  Engine::Get().SetPaused(hidden);
+  Log::Info(hidden ? "WebPlatform: page hidden, game paused" : "WebPlatform: page shown, game resumed");
+}
+
+// The canvas's drawing buffer at the render scale's ratio (never above the
+// device's own): the screen keeps its device pixels, the picture is
+// stretched over them.
+void UpdateBuffer() {
+  State& s = *gState;
+  const double ratio = std::min<double>(s.scale.ratio(), s.box.ratio);
+  const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * ratio)));
+  if (width == s.bufferWidth && height == s.bufferHeight) return;
+  s.bufferWidth = width;
+  s.bufferHeight = height;
+  emscripten_set_canvas_element_size(s.canvas.c_str(), width, height);
+}
+
+// The screen in device pixels, its safe area and orientation; while the page
+// is hidden or covered they keep their last values.
 void UpdateScreen() {
   State& s = *gState;
-  double box[5];
+  double box[6];
   hop_canvas_box(s.canvas.c_str(), box);
+  SetHidden(box[5] != 0);
+  if (s.hidden && s.width > 0) return;
   s.box = {box[0], box[1], std::max(box[2], 1.0), std::max(box[3], 1.0), box[4] > 0 ? box[4] : 1.0};
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * s.box.ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * s.box.ratio)));
+  s.scale.SetMaxRatio(std::min<float>(kMaxPixelRatio, static_cast<float>(s.box.ratio)));
+  UpdateBuffer();
   if (width != s.width || height != s.height) {
     s.width = width;
     s.height = height;
-    emscripten_set_canvas_element_size(s.canvas.c_str(), width, height);
     Screen::SetSize(width, height);
     Screen::SetDpi(static_cast<float>(96 * s.box.ratio));
     double insets[4];  // top, right, bottom, left
@@ -244,22 +294,58 @@ void TakeKeys() {
   }
 }
 
+void DropRenderer() {
+  GlRenderer::Install(nullptr);
+  gState->renderer.reset();
+}
+
+// The GL renderer with the app's draw style; none (and a warning) when it
+// cannot be made.
+void MakeRenderer() {
+  State& s = *gState;
+  DropRenderer();
+  try {
+    s.renderer =
+        s.app.drawStyle ? std::make_unique<GlRenderer>(s.app.drawStyle()) : std::make_unique<GlRenderer>();
+    GlRenderer::Install(s.renderer.get());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("WebPlatform: no drawing: ") + e.what());
+  }
+}
+
 void Frame() {
   State& s = *gState;
   const double now = emscripten_get_now();
-  const float dt = static_cast<float>((now - s.lastTime) / 1000.0);
+  const double frameMs = now - s.lastTime;
   s.lastTime = now;
   UpdateScreen();
+  // Hidden: nothing runs and nothing is drawn; the canvas keeps its picture.
+  if (s.hidden) return;
+  if (s.contextRestored) {
+    s.contextRestored = false;
+    Log::Info("WebPlatform: WebGL context restored; drawing resources rebuilt");
+    MakeRenderer();
+  }
+  // The time between frames is the frame's whole cost, drawing included.
+  s.scale.Frame(frameMs);
+  UpdateBuffer();
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
   if (s.app.beforeFrame) s.app.beforeFrame();
-  if (s.context) {
-    glViewport(0, 0, s.width, s.height);
+  if (s.renderer) s.renderer->SetFramebufferSize(s.bufferWidth, s.bufferHeight);
+  if (s.context && !s.contextLost) {
+    glViewport(0, 0, s.bufferWidth, s.bufferHeight);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  Engine::Get().Frame(dt);
+  Engine::Get().Frame(static_cast<float>(frameMs / 1000.0));
   if (s.app.afterFrame) s.app.afterFrame();
+  hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
+  // The game's first picture is up: the page's own stand-in goes.
+  if (!s.drawn) {
+    s.drawn = true;
+    hop_page_ready();
+  }
   // The keyboard follows the field being edited.
   const bool open = TextInput::keyboardOpen();
   if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
@@ -324,6 +410,32 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   return EM_TRUE;
 }
 
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  SetHidden(e->hidden != 0);
+  // Back from hidden: the next frame's time starts now.
+  if (!e->hidden) gState->lastTime = emscripten_get_now();
+  return EM_FALSE;
+}
+
+// A lost context is a normal event on phones (the system reclaims the GPU):
+// the game plays on undrawn, and once the browser restores the context the
+// drawing resources are made anew before the next frame.
+EM_BOOL OnContextLost(int, const void*, void*) {
+  State& s = *gState;
+  s.contextLost = true;
+  s.contextRestored = false;
+  Log::Warning("WebPlatform: WebGL context lost");
+  DropRenderer();
+  return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  State& s = *gState;
+  s.contextLost = false;
+  s.contextRestored = true;
+  return EM_TRUE;
+}
+
 // A rectangle in screen pixels (origin bottom-left) as CSS pixels from the
 // page's top-left.
 nlohmann::json ToPage(Rect r) {
@@ -365,6 +477,9 @@ void Open(const std::string& canvas) {
   emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(target, nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(target, nullptr, EM_FALSE, OnContextRestored);
   hop_keyboard_install();
 
   UpdateScreen();
@@ -401,19 +516,12 @@ RunResult WebPlatform::Run(const App& app) {
   if (s.app.web.query) hop_query_install();
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
-  if (s.context) {
-    try {
-      s.renderer =
-          s.app.drawStyle ? std::make_unique<GlRenderer>(s.app.drawStyle()) : std::make_unique<GlRenderer>();
-      GlRenderer::Install(s.renderer.get());
-    } catch (const std::exception& e) {
-      Log::Warning(std::string("WebPlatform: no drawing: ") + e.what());
-    }
-  }
+  // It lives as long as the page, and is made anew when the browser gives
+  // back a lost context.
+  if (s.context) MakeRenderer();
   if (s.app.start) s.app.start();
 
   s.lastTime = emscripten_get_now();
-  hop_page_ready();
   // The browser calls Frame at its display rate; the simulated endless loop
   // unwinds main and keeps the program alive in the page.
   emscripten_set_main_loop(Frame, 0, EM_TRUE);

@@ -1,7 +1,11 @@
 // Browser platform: the page drives the frame through
 // emscripten_set_main_loop (requestAnimationFrame), so nothing blocks. It
-// owns a WebGL 2 context on the page's canvas, sizes the canvas to its CSS
-// size in device pixels, reports the screen size, safe area (the page's
+// owns a WebGL 2 context on the page's canvas and rebuilds the drawing after
+// the browser restores a lost context. The screen is the canvas's CSS size in
+// device pixels; the canvas draws at a pixel ratio of at most 2, lowered (to
+// 1 at least) while frames run long (RenderScale). While the page is hidden,
+// or covered by its "turn your phone" card, the engine is paused. It reports
+// the screen size, safe area (the page's
 // env(safe-area-inset-*)) and orientation, turns touches (real multi-touch
 // with phases) and the mouse (finger 0) into the frame's touch list, and
 // shows the phone's keyboard through a hidden <input> while a text field is

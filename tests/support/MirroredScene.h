@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/KinematicBody.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace hop {
@@ -86,6 +87,40 @@ class MirroredScene {
 
   btCollisionWorld& bulletWorld() { return world_; }
 
+  // Adds `count` upright capsules (racer-sized) with kinematic bodies,
+  // spread along the course, on layer 0: the colliders that move.
+  void AddMovingCapsules(int count, float length = 500) {
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < count; ++i) {
+      SceneObject& object = Engine::Get().ActiveScene().CreateObject("mover");
+      object.transform().SetPosition({-10 + 20 * unit(random_), 0, length * unit(random_)});
+      object.AddComponent<KinematicBody>();
+      auto& capsule = object.AddComponent<CapsuleCollider>();
+      capsule.radius = 0.4f;
+      capsule.height = 1.2f;
+      auto shape = std::make_unique<btCapsuleShape>(capsule.radius, capsule.height - 2 * capsule.radius);
+      auto bulletObject = std::make_unique<btCollisionObject>();
+      bulletObject->setCollisionShape(shape.get());
+      bulletObject->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+      bulletObject->setWorldTransform(Placed(object.transform().position()));
+      bulletObject->setUserPointer(&object);
+      world_.addCollisionObject(bulletObject.get(), 1, -1);
+      movers_.push_back({&object.transform(), bulletObject.get()});
+      shapes_.push_back(std::move(shape));
+      objects_.push_back(std::move(bulletObject));
+    }
+  }
+  // Moves every capsule forward by `step` in both worlds, as racers move
+  // between one frame's queries and the next.
+  void MoveCapsules(float step) {
+    for (auto& [transform, bulletObject] : movers_) {
+      const Vector3 p = transform->position() + Vector3(0, 0, step);
+      transform->SetPosition(p);
+      bulletObject->setWorldTransform(Placed(p));
+      world_.updateSingleAabb(bulletObject);
+    }
+  }
+
  private:
   static btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
   static btTransform Placed(const Vector3& p) { return btTransform(btQuaternion::getIdentity(), Bt(p)); }
@@ -153,6 +188,7 @@ class MirroredScene {
   btCollisionWorld world_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<std::pair<Transform*, btCollisionObject*>> movers_;
   std::mt19937 random_;
 };
 

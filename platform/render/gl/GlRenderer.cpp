@@ -299,7 +299,10 @@ std::string Printable(const std::string& utf8) {
 void GlRenderer::Draw(int width, int height) {
   counts_ = {};
   if (width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
+  if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
+    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  else
+    glViewport(0, 0, width, height);
   const Color bottom = style_->SkyBottom();
   glClearColor(bottom.r, bottom.g, bottom.b, 1);
   glClearDepthf(1);
@@ -464,14 +467,16 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, std::
         ++quads;
       }
     }
-    // A text field shows what it holds, in dark ink over its picture.
-    if (const auto field = o.GetComponent<TextField>();
-        field && field->IsRunning() && !field->text().empty()) {
+    // A text field shows what it holds in dark ink over its picture, with a
+    // caret while it is edited, or its placeholder greyed when it is empty.
+    if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning()) {
       const float a = FadingGroup::AlphaAt(o);
       const Rect r = rect->screenRect();
-      const Color ink{0.12f, 0.12f, 0.16f, a};
-      quads += AddText(out, glyphs, field->text(), {r.x + r.width / 2, r.y + r.height / 2}, r.height * 0.5f,
-                       r.width * 0.94f, ink);
+      const TextField::Look look = field->Shown(Engine::Get().time());
+      const Color ink{0.12f, 0.12f, 0.16f, a * (look.greyed ? 0.45f : 1.0f)};
+      if (!look.text.empty())
+        quads += AddText(out, glyphs, look.text, {r.x + r.width / 2, r.y + r.height / 2}, r.height * 0.5f,
+                         r.width * 0.94f, ink);
     }
   }
   for (const Transform* child : o.transform().children())

@@ -38,6 +38,15 @@ class GlRenderer {
   // Draws the whole frame into the current framebuffer of that size in pixels.
   void Draw(int width, int height);
 
+  // The framebuffer Draw fills, in pixels, when it differs from the size the
+  // frame is laid out in (a canvas drawn at a lower pixel ratio than the
+  // screen's): the picture keeps its layout and fills the framebuffer at that
+  // resolution. 0 x 0: the size given to Draw.
+  void SetFramebufferSize(int width, int height) {
+    framebufferWidth_ = width;
+    framebufferHeight_ = height;
+  }
+
   // Makes `renderer` the one the engine's render stage draws with, at the
   // screen's size; null stops drawing. The stage hook is added once.
   static void Install(GlRenderer* renderer);
@@ -60,6 +69,7 @@ class GlRenderer {
   std::unique_ptr<DrawStyle> style_;
   std::unique_ptr<Gl> gl_;
   Counts counts_;
+  int framebufferWidth_ = 0, framebufferHeight_ = 0;
 };
 
 }  // namespace hop

@@ -29,8 +29,8 @@ TEST_F(TransformExtensionsLibraryTest, SingleCoordinateWriters) {
     Vector3 expected;
   };
   auto world = [&] { return t.position(); };
-  auto local = [&] { return t.localPosition; };
-  auto scale = [&] { return t.localScale; };
+  auto local = [&] { return t.localPosition.value(); };
+  auto scale = [&] { return t.localScale.value(); };
   const Case cases[] = {
       {"SetXPosition", [&] { TE::SetXPosition(t, 1); }, world, {1, 22, 33}},
       {"SetZPosition", [&] { TE::SetZPosition(t, 3); }, world, {11, 22, 3}},

@@ -79,7 +79,7 @@ TEST_F(CameraFollowTest, FollowsAFractionOfTheWayEachFrame) {
     rig->speed = c.speed;
     rig->Setup();
     SetState(GameState::Game);
-    racer->localPosition.x += 10;
+    racer->localPosition += Vector3(10, 0, 0);
     engine.Frame(kFrame);
     EXPECT_NEAR(camera->position().x, c.expectedX, 1e-3f) << "speed " << c.speed;
   }

@@ -33,6 +33,8 @@ TEST_F(PlayerManagerTest, SetupPlacesTheRacerAndRebuildsItsModelEachRace) {
   EXPECT_EQ(racer.trampolineVFX->transform().parent(), nullptr);
 
   const Handle<Character> firstModel = racer.model;
+  const Handle<PlayerInput> firstInput = racer.playerInput;
+  const std::size_t components = racer.object().components().size();
   racer.transform().SetEulerAngles({0, 35, 0});  // as a turning trampoline leaves it
   racer.Setup(Vector3(0, 0, 0), "Ada", true);
   EXPECT_NEAR(Quat::Angle(racer.transform().rotation(), Quat::Identity()), 0, 1e-3)
@@ -40,7 +42,24 @@ TEST_F(PlayerManagerTest, SetupPlacesTheRacerAndRebuildsItsModelEachRace) {
   engine.Frame(kFrame);
   EXPECT_FALSE(firstModel);
   EXPECT_TRUE(racer.model);
-  EXPECT_EQ(racer.object().GetComponents<PlayerInput>().size(), 2u);
+  // The new race's controller replaces the old one instead of joining it.
+  EXPECT_FALSE(firstInput);
+  EXPECT_EQ(racer.object().GetComponents<PlayerInput>().size(), 1u);
+  EXPECT_EQ(racer.object().components().size(), components);
+}
+
+TEST_F(PlayerManagerTest, TheMainPlayerKeepsOneControllerOverManyRaces) {
+  PlayerManager& racer = AddRacer();
+  racer.Setup(Vector3(0, 0, 0), "Ada", true);
+  engine.Frame(kFrame);
+  const std::size_t components = racer.object().components().size();
+  for (int race = 0; race < 5; ++race) {
+    racer.Setup(Vector3(0, 0, 0), "Ada", true);
+    engine.Frame(kFrame);
+  }
+  EXPECT_EQ(racer.object().GetComponents<PlayerInput>().size(), 1u);
+  EXPECT_EQ(racer.object().components().size(), components);
+  EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
 TEST_F(PlayerManagerTest, HopsAdvanceAPressedRacerUntilTheHopAfterRelease) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "tests/support/EngineFixture.h"
@@ -256,6 +259,63 @@ TEST(TransformTest, WorldAndLocalPoses) {
   Engine::Get().Reset();
 }
 
+// World poses are kept between reads; every way of changing a transform or
+// one above it must be seen by the next read.
+TEST(TransformTest, KeptWorldPosesFollowEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform& top, Transform& middle, Transform& leaf, Transform& other)> change;
+    Vector3 expected;  // the leaf's world position afterwards
+  };
+  const Case cases[] = {
+      {"nothing changes", [](auto&, auto&, auto&, auto&) {}, {1, 2, 3}},
+      {"top moves",
+       [](Transform& top, auto&, auto&, auto&) {
+         top.localPosition = {5, 0, 0};
+       },
+       {6, 2, 3}},
+      {"middle scales",
+       [](auto&, Transform& middle, auto&, auto&) {
+         middle.localScale = {2, 2, 2};
+       },
+       {2, 2, 6}},
+      {"top turns",
+       [](Transform& top, auto&, auto&, auto&) {
+         top.SetEulerAngles({0, 90, 0});
+       },
+       {3, 2, -1}},
+      {"one axis of the leaf",
+       [](auto&, auto&, Transform& leaf, auto&) { leaf.localPosition.SetAxis(0, 7); },
+       {7, 2, 3}},
+      {"middle under another parent",
+       [](auto&, Transform& middle, auto&, Transform& other) { middle.SetParent(&other, false); },
+       {11, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Engine::Get().Reset();
+    auto& scene = Engine::Get().ActiveScene();
+    auto& top = scene.CreateObject("top").transform();
+    auto& middle = scene.CreateObject("middle", &top).transform();
+    auto& leaf = scene.CreateObject("leaf", &middle).transform();
+    auto& other = scene.CreateObject("other").transform();
+    other.localPosition = {10, 0, 0};
+    middle.localPosition = {0, 2, 0};
+    leaf.localPosition = {1, 0, 3};
+    const std::uint64_t before = leaf.worldVersion();
+    EXPECT_EQ(leaf.position(), Vector3(1, 2, 3)) << c.what;  // read once, so it is kept
+    c.change(top, middle, leaf, other);
+    const Vector3 p = leaf.position();
+    EXPECT_NEAR(p.x, c.expected.x, 1e-5) << c.what;
+    EXPECT_NEAR(p.y, c.expected.y, 1e-5) << c.what;
+    EXPECT_NEAR(p.z, c.expected.z, 1e-5) << c.what;
+    EXPECT_EQ(leaf.TransformPoint({0, 0, 0}), p) << c.what;
+    if (std::string(c.what) == "nothing changes") {
+      EXPECT_EQ(leaf.worldVersion(), before);
+    }
+  }
+  Engine::Get().Reset();
+}
+
 TEST(InputTest, FingerStatesBecomePhases) {
   Input::Reset();
   Input::FingerDown(0, {10, 10});
@@ -274,6 +334,41 @@ TEST(InputTest, FingerStatesBecomePhases) {
   Input::BeginFrame();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
+}
+
+}  // namespace
+}  // namespace hop
+
+namespace hop {
+namespace {
+
+class EnginePauseTest : public EngineFixture {};
+
+TEST_F(EnginePauseTest, APausedEngineRunsNothingAndKeepsItsTime) {
+  int ticks = 0;
+  auto& host = engine.ActiveScene().CreateObject("host").AddComponent<Behaviour>();
+  host.StartSequence(Forever(ticks));
+  std::vector<bool> told;
+  const auto id = engine.onPauseChanged.Subscribe([&](bool paused) { told.push_back(paused); });
+  Run(0.5f);
+  const double time = engine.time();
+  const long long frames = engine.frameCount();
+  const int ticksBefore = ticks;
+
+  engine.SetPaused(true);
+  engine.SetPaused(true);  // no change, not told again
+  for (int i = 0; i < 100; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(engine.paused());
+  EXPECT_EQ(engine.time(), time);
+  EXPECT_EQ(engine.frameCount(), frames);
+  EXPECT_EQ(ticks, ticksBefore);
+
+  engine.SetPaused(false);
+  engine.Frame(kFrame);
+  EXPECT_NEAR(engine.time(), time + kFrame, 1e-6);
+  EXPECT_EQ(ticks, ticksBefore + 1);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  engine.onPauseChanged.Unsubscribe(id);
 }
 
 }  // namespace

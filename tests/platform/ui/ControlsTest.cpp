@@ -79,6 +79,25 @@ TEST_F(TextFieldTest, TapEditsTypedTextAndSubmitEnds) {
   EXPECT_FALSE(TextInput::keyboardOpen());
 }
 
+TEST_F(TextFieldTest, ShowsACaretWhileEditedAndAGreyedPlaceholderWhenEmpty) {
+  field->placeholder = "Your name";
+  field->SetTextWithoutNotify("");
+  EXPECT_EQ(field->Shown(0).text, "Your name");
+  EXPECT_TRUE(field->Shown(0).greyed);
+  Tap({540, 480});
+  ASSERT_TRUE(field->isFocused());
+  EXPECT_EQ(field->Shown(0.2).text, "|") << "editing an empty field shows the caret, not the placeholder";
+  EXPECT_FALSE(field->Shown(0.2).greyed);
+  TextInput::Type("Ada");
+  Frame();
+  EXPECT_EQ(field->Shown(10.3).text, "Ada|");
+  EXPECT_EQ(field->Shown(10.8).text, "Ada ") << "the caret blinks";
+  TextInput::Submit();
+  Frame();
+  EXPECT_EQ(field->Shown(10.3).text, "Ada");
+  EXPECT_FALSE(field->Shown(10.3).greyed);
+}
+
 TEST_F(TextFieldTest, CharacterLimitCountsCharactersNotBytes) {
   field->characterLimit = 3;
   field->SetText("ñandú");

@@ -1,0 +1,173 @@
+// Makes the browser build ready to serve, in the build folder beside hoprace.js and hoprace.wasm:
+// - index.html and sw.js from their templates here, stamped with the build's version (a hash of the
+//   game's files), so every file the page loads has a versioned address and the service worker keeps
+//   each build in a cache of its own;
+// - the web app manifest and its icons (drawn here, 192 and 512 px);
+// - a gzip (.gz) and a brotli (.br) copy beside each file, for servers that send them as they are.
+// Then it prints every file's size raw, gzipped and brotli-compressed.
+//
+//   node web/package.mjs BUILD_FOLDER     package the folder (run by the build after linking)
+//   node web/package.mjs --sizes FOLDER   only print the sizes
+import { createHash } from "node:crypto";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const themeColour = "#2BB6D6";
+const backgroundColour = "#2BB6D6";
+
+// The files the page needs, in the order it loads them; the service worker caches them all.
+const served = ["index.html", "hoprace.js", "hoprace.wasm", "sw.js", "manifest.webmanifest", "icon-192.png",
+  "icon-512.png"];
+
+function fail(message) {
+  console.error(`package: ${message}`);
+  process.exit(1);
+}
+
+// --- PNG icons -------------------------------------------------------------------------------------
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const head = Buffer.alloc(8);
+  head.writeUInt32BE(data.length, 0);
+  head.write(type, 4, "ascii");
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
+  return Buffer.concat([head, data, crc]);
+}
+function png(size, rgba) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header[8] = 8; // bits per channel
+  header[9] = 6; // RGBA
+  const rows = Buffer.alloc(size * (size * 4 + 1));
+  for (let y = 0; y < size; ++y) {
+    rows[y * (size * 4 + 1)] = 0;
+    rgba.copy(rows, y * (size * 4 + 1) + 1, y * size * 4, (y + 1) * size * 4);
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
+}
+
+const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+
+// The splash's art on a square: lagoon sky, striped floor, a gold ball with a coral spot landing after a
+// dotted hop. Full bleed, with the art inside the middle 80 %, so a phone may mask it to any shape.
+// Shapes are sampled 4 x 4 per pixel for smooth edges.
+function drawIcon(size) {
+  const sky = rgb("#2BB6D6"), floor = rgb("#5FD3C6"), stripe = rgb("#1F8A8A"), shadow = rgb("#0E4A57");
+  const white = [255, 255, 255], gold = [250, 194, 46], coral = [255, 107, 107];
+  const disc = (cx, cy, r) => (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r;
+  const ellipse = (cx, cy, rx, ry) => (x, y) => ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1;
+  const shapes = [
+    [(x, y) => y > 0.66, floor],
+    [(x, y) => (y > 0.73 && y < 0.76) || (y > 0.83 && y < 0.86), stripe],
+    ...Array.from({ length: 5 }, (_, i) => {
+      const t = i / 4, x = 0.16 + 0.4 * t, y = 0.6 - 0.3 * 4 * t * (1 - t);
+      return [disc(x, y, 0.035), white];
+    }),
+    [ellipse(0.7, 0.69, 0.14, 0.035), shadow],
+    [disc(0.7, 0.53, 0.15), gold],
+    [disc(0.65, 0.48, 0.05), coral],
+  ];
+  const out = Buffer.alloc(size * size * 4);
+  const n = 4;
+  for (let py = 0; py < size; ++py)
+    for (let px = 0; px < size; ++px) {
+      const sum = [0, 0, 0];
+      for (let sy = 0; sy < n; ++sy)
+        for (let sx = 0; sx < n; ++sx) {
+          const x = (px + (sx + 0.5) / n) / size, y = (py + (sy + 0.5) / n) / size;
+          let colour = sky;
+          for (const [inside, c] of shapes) if (inside(x, y)) colour = c;
+          for (let k = 0; k < 3; ++k) sum[k] += colour[k];
+        }
+      const at = (py * size + px) * 4;
+      for (let k = 0; k < 3; ++k) out[at + k] = Math.round(sum[k] / (n * n));
+      out[at + 3] = 255;
+    }
+  return png(size, out);
+}
+
+// --- sizes -----------------------------------------------------------------------------------------
+
+function printSizes(folder) {
+  const kib = (n) => `${(n / 1024).toFixed(1)} KiB`.padStart(11);
+  console.log(`${"file".padEnd(22)}${"raw".padStart(11)}${"gzip".padStart(11)}${"brotli".padStart(11)}`);
+  const total = [0, 0, 0];
+  for (const name of served) {
+    const file = path.join(folder, name);
+    if (!existsSync(file)) fail(`${file} is missing`);
+    const raw = readFileSync(file).length;
+    const gz = existsSync(`${file}.gz`) ? readFileSync(`${file}.gz`).length : raw;
+    const br = existsSync(`${file}.br`) ? readFileSync(`${file}.br`).length : raw;
+    [raw, gz, br].forEach((n, i) => (total[i] += n));
+    console.log(`${name.padEnd(22)}${kib(raw)}${kib(gz)}${kib(br)}`);
+  }
+  console.log(`${"total".padEnd(22)}${kib(total[0])}${kib(total[1])}${kib(total[2])}`);
+}
+
+// --- packaging -------------------------------------------------------------------------------------
+
+function pack(folder) {
+  for (const name of ["hoprace.js", "hoprace.wasm"])
+    if (!existsSync(path.join(folder, name))) fail(`${path.join(folder, name)} is missing: build hoprace first`);
+  const templates = Object.fromEntries(["index.html", "sw.js"].map((n) => [n, readFileSync(path.join(here, n), "utf8")]));
+  const wasmBytes = readFileSync(path.join(folder, "hoprace.wasm")).length;
+
+  const hash = createHash("sha256");
+  for (const name of ["hoprace.js", "hoprace.wasm"]) hash.update(readFileSync(path.join(folder, name)));
+  for (const text of Object.values(templates)) hash.update(text);
+  hash.update(readFileSync(fileURLToPath(import.meta.url)));
+  const version = hash.digest("hex").slice(0, 12);
+
+  const stamp = (text) => text.replaceAll("@HOP_VERSION@", version).replaceAll("@HOP_WASM_BYTES@", String(wasmBytes))
+    .replaceAll("@HOP_THEME@", themeColour);
+  writeFileSync(path.join(folder, "index.html"), stamp(templates["index.html"]));
+  writeFileSync(path.join(folder, "sw.js"), stamp(templates["sw.js"]));
+  const manifest = {
+    name: "Hop Race",
+    short_name: "Hop Race",
+    description: "Hop from trampoline to trampoline and race to the exit.",
+    start_url: "./index.html",
+    scope: "./",
+    display: "fullscreen",
+    orientation: "portrait",
+    theme_color: themeColour,
+    background_color: backgroundColour,
+    icons: [192, 512].map((size) => ({ src: `icon-${size}.png`, sizes: `${size}x${size}`, type: "image/png",
+      purpose: "any maskable" })),
+  };
+  writeFileSync(path.join(folder, "manifest.webmanifest"), JSON.stringify(manifest, null, 2) + "\n");
+  for (const size of [192, 512]) {
+    writeFileSync(path.join(folder, `icon-${size}.png`), drawIcon(size));
+  }
+
+  for (const name of served) {
+    const body = readFileSync(path.join(folder, name));
+    writeFileSync(path.join(folder, `${name}.gz`), zlib.gzipSync(body, { level: 9 }));
+    writeFileSync(path.join(folder, `${name}.br`), zlib.brotliCompressSync(body, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+    }));
+  }
+  console.log(`package: build ${version} in ${folder}`);
+  printSizes(folder);
+}
+
+const args = process.argv.slice(2);
+if (args[0] === "--sizes" && args[1]) printSizes(path.resolve(args[1]));
+else if (args.length === 1 && !args[0].startsWith("-")) pack(path.resolve(args[0]));
+else fail("usage: node web/package.mjs BUILD_FOLDER | --sizes BUILD_FOLDER");
