@@ -12,14 +12,19 @@
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/racers/Trampoline.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
+#include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/maths/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FadingGroup.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
@@ -34,11 +39,23 @@ constexpr int kTapFrames = 3;         // down, up, one frame to settle
 constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
 constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
 constexpr int kRestsPerRace = 3;
-constexpr float kLookAhead = 200.0f;     // units of course the bot looks along before a rest
-constexpr float kMaxSideSpeed = 4.0f;    // units per second the bot asks for
-constexpr float kReachDistance = 5.0f;   // a guide point this close is passed
-constexpr float kRecentreOffset = 0.3f;  // of the screen width
-constexpr int kGiveUpFrames = 600;       // frames to wait for a button before calling it a fault
+constexpr float kLookAhead = 200.0f;      // units of course the bot looks along before a rest
+constexpr float kMaxSideSpeed = 6.0f;     // units per second the bot asks for
+constexpr float kFullSteerAngle = 20.0f;  // degrees off the target at which it asks for all of it
+constexpr float kReachDistance = 5.0f;    // a guide point this close is passed
+constexpr float kRecentreOffset = 0.3f;   // of the screen width
+constexpr int kGiveUpFrames = 600;        // frames to wait for a button before calling it a fault
+// Reaction after the race shows: a person, and one who is slow off the mark.
+constexpr float kReactionMin = 0.3f, kReactionMax = 0.5f;
+constexpr float kLateReaction = 1.0f;
+// A trampoline pays when it carries the racer at least this far; the human
+// notices such a one with this chance, this far ahead at most.
+constexpr float kPayingCarry = 8.0f;
+constexpr float kNoticeChance = 0.7f;
+constexpr float kPadLookAhead = 30.0f;
+// Coins the human steers to: this far ahead at most, within this angle.
+constexpr float kCoinLookAhead = 12.0f;
+constexpr float kCoinAngle = 30.0f;
 
 GameState State() { return GameManager::instance->gameState; }
 
@@ -53,9 +70,44 @@ std::string NameOf(const PlayerManager& racer) {
   return racer.nameText ? racer.nameText->text : racer.object().name;
 }
 
+// The race shows once the loading veil over it has mostly faded.
+bool RaceVisible() {
+  const Handle<PanelTransitions>& loading = MenuDirector::instance->panelLoading;
+  if (!loading || !loading->object().activeInHierarchy()) return true;
+  return loading->panelFade && loading->panelFade->alpha < 0.5f;
+}
+
+// A point on the horizontal plane, in a racer's own frame: x to its right, z ahead.
+Vector2 InRacerFrame(const PlayerManager& me, const Vector3& point) {
+  const Vector3 d = point - me.transform().position();
+  const Vector3 f = me.transform().forward(), r = me.transform().right();
+  return {d.x * r.x + d.z * r.z, d.x * f.x + d.z * f.z};
+}
+
 }  // namespace
 
-AutoplayBot::AutoplayBot(std::optional<std::string> name) : name_(std::move(name)) {}
+std::optional<BotKind> BotKindFromName(const std::string& name) {
+  for (BotKind kind : {BotKind::Human, BotKind::Hold, BotKind::Late, BotKind::Watch})
+    if (name == ToString(kind)) return kind;
+  return std::nullopt;
+}
+
+const char* ToString(BotKind kind) {
+  switch (kind) {
+    case BotKind::Human:
+      return "human";
+    case BotKind::Hold:
+      return "hold";
+    case BotKind::Late:
+      return "late";
+    case BotKind::Watch:
+      return "watch";
+  }
+  return "human";
+}
+
+AutoplayBot::AutoplayBot(std::optional<std::string> name, BotKind kind)
+    : name_(std::move(name)), kind_(kind) {}
 
 Button* AutoplayBot::FindButton(const char* name) const {
   for (auto& b : Engine::Get().FindAll<Button>())
@@ -136,9 +188,40 @@ void AutoplayBot::BeforeFrame() {
   }
 }
 
+bool AutoplayBot::OpponentsDone() const {
+  const GameDirector& director = *GameDirector::instance;
+  const auto& order = director.listPositionPlayer();
+  const float floorOut = GameParameters::Instance().gameOverHeight;
+  for (std::size_t i = 1; i < director.players.size(); ++i) {
+    const PlayerManager* racer = director.players[i].Raw();
+    const bool arrived = std::any_of(order.begin(), order.end(), [&](auto& r) { return r.Raw() == racer; });
+    if (!arrived && racer->transform().position().y >= floorOut) return false;
+  }
+  return true;
+}
+
+bool AutoplayBot::Reacted() {
+  const double now = Engine::Get().time();
+  switch (kind_) {
+    case BotKind::Hold:
+      return true;
+    case BotKind::Watch:
+      return false;
+    case BotKind::Human:
+    case BotKind::Late:
+      break;
+  }
+  if (visibleAt_ < 0) {
+    if (!RaceVisible()) return false;
+    visibleAt_ = now;
+  }
+  return now - visibleAt_ >= reaction_;
+}
+
 void AutoplayBot::Steer(PlayerManager& me) {
   const float w = static_cast<float>(Screen::width());
   const float dt = Time::deltaTime();
+  if (!fingerDown_ && !Reacted()) return;
   if (!fingerDown_) {
     if (liftLeft_ > 0) {
       liftLeft_ -= dt;
@@ -149,14 +232,17 @@ void AutoplayBot::Steer(PlayerManager& me) {
     fingerDown_ = true;
     return;
   }
+  // Held still, the finger keeps the racer walking straight on.
+  if (kind_ == BotKind::Hold) return;
 
   AdvanceGuide(me);
+  const Vector3 target = SteerTarget(me);
   const Vector3 p = me.transform().position();
   const Vector3 f = me.transform().forward();
-  Vector3 toTarget = target_ - p;
+  Vector3 toTarget = target - p;
   toTarget.y = 0;
-  const float angle = Vec::SignedAngle(f, toTarget, Vec::kUp);
-  const float side = std::clamp(angle / 30.0f * kMaxSideSpeed, -kMaxSideSpeed, kMaxSideSpeed);
+  const float angle = Vec::SignedAngle(Vector3(f.x, 0, f.z), toTarget, Vec::kUp);
+  const float side = std::clamp(angle / kFullSteerAngle * kMaxSideSpeed, -kMaxSideSpeed, kMaxSideSpeed);
   // Sideways units per second from a finger speed, in the drag mode the
   // game uses: the change of the normalised offset times the gain.
   const GameParameters& params = GameParameters::Instance();
@@ -183,6 +269,68 @@ void AutoplayBot::Steer(PlayerManager& me) {
       liftLeft_ = rest ? kRestSeconds : 0;
       if (rest) ++rests_;
     }
+  }
+}
+
+Vector3 AutoplayBot::SteerTarget(const PlayerManager& me) {
+  // A trampoline ahead that carries the racer far, if the bot has noticed
+  // it: the nearest such one wins over everything else.
+  const Trampoline* pad = nullptr;
+  float padAhead = kPadLookAhead;
+  for (auto& [trampoline, goFor] : pads_) {
+    if (!trampoline || !trampoline->jumpDestination) continue;
+    const Vector2 at = InRacerFrame(me, trampoline->transform().position());
+    if (at.y < 0.5f || at.y > padAhead) continue;
+    if (BrivantUtils::Distance2D(trampoline->transform().position(),
+                                 trampoline->jumpDestination->position()) < kPayingCarry)
+      continue;
+    if (!goFor) continue;
+    pad = trampoline.Raw();
+    padAhead = at.y;
+  }
+  if (pad) return pad->transform().position();
+
+  // Else the nearest coin ahead within a narrow cone, else the way ahead.
+  const Vector3 p = me.transform().position();
+  const Vector3 f = me.transform().forward();
+  Vector3 best = target_;
+  float bestAhead = kCoinLookAhead;
+  for (const Handle<Collider>& coin : Physics::OverlapSphere(p + f * (kCoinLookAhead / 2), kCoinLookAhead / 2,
+                                                             LayerManager::Instance().collectableMask)) {
+    const Vector3 q = coin->transform().position();
+    const Vector2 at = InRacerFrame(me, q);
+    if (at.y < 1.0f || at.y > bestAhead) continue;
+    if (std::abs(at.x) > at.y * std::tan(glm::radians(kCoinAngle))) continue;
+    best = q;
+    bestAhead = at.y;
+  }
+  return best;
+}
+
+void AutoplayBot::NoteWallBreaches() {
+  // A racer is beyond a side wall when it stands within a floor's length
+  // but outside its width, and inside no other floor.
+  const GameDirector& director = *GameDirector::instance;
+  std::vector<Handle<BoxCollider>> floors;
+  for (auto& box : Engine::Get().FindAll<BoxCollider>())
+    if (box->object().layer == Layers::kFloor && !box->isTrigger) floors.push_back(box);
+  constexpr float kTolerance = 1e-3f;
+  for (auto& racer : director.players) {
+    if (!racer || racer->jumping) continue;
+    const Vector3 p = racer->transform().position();
+    bool alongSome = false, inside = false;
+    for (auto& floor : floors) {
+      const Transform& t = floor->transform();
+      const Vector3 local = glm::inverse(t.rotation()) * (p - t.position());
+      if (std::abs(local.z) > floor->size.z / 2) continue;
+      alongSome = true;
+      if (std::abs(local.x) <= floor->size.x / 2 + kTolerance) inside = true;
+    }
+    if (!alongSome || inside) continue;
+    const std::string name = NameOf(*racer);
+    if (std::find(current_.beyondWalls.begin(), current_.beyondWalls.end(), name) ==
+        current_.beyondWalls.end())
+      current_.beyondWalls.push_back(name);
   }
 }
 
@@ -270,6 +418,12 @@ void AutoplayBot::AfterFrame() {
     liftTimer_ = 0;
     rests_ = 0;
     waitFrames_ = 0;
+    visibleAt_ = -1;
+    reaction_ = kind_ == BotKind::Late ? kLateReaction : Random::Range(kReactionMin, kReactionMax);
+    // Whether the bot will go for each trampoline, decided once per race.
+    pads_.clear();
+    for (auto& trampoline : Engine::Get().FindAll<Trampoline>())
+      pads_.emplace_back(trampoline, Random::Value() < kNoticeChance);
   }
   if (phase_ != Phase::Racing) return;
   const float floorOut = GameParameters::Instance().gameOverHeight;
@@ -279,7 +433,15 @@ void AutoplayBot::AfterFrame() {
     if (std::find(current_.falls.begin(), current_.falls.end(), name) == current_.falls.end())
       current_.falls.push_back(name);
   }
-  if (State() == GameState::GameOver || State() == GameState::EndPhase) {
+  NoteWallBreaches();
+  if (kind_ == BotKind::Watch && State() == GameState::Game && !fingerDown_ && OpponentsDone()) {
+    // The opponents' runs are what this bot is for: the next race starts
+    // at once, as after the time limit.
+    EndRace("watched");
+    director.Setup();
+    phase_ = Phase::WaitRace;
+    waitFrames_ = 0;
+  } else if (State() == GameState::GameOver || State() == GameState::EndPhase) {
     const auto& order = director.listPositionPlayer();
     const bool arrived = std::any_of(order.begin(), order.end(),
                                      [&](auto& r) { return r.Raw() == director.players[0].Raw(); });
@@ -303,6 +465,7 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"coins", r.coins},
                    {"seconds", r.seconds},
                    {"falls", r.falls},
+                   {"beyond_walls", r.beyondWalls},
                    {"arrivals", r.arrivals}});
   }
   return out;

@@ -4,6 +4,15 @@
 // button of each result panel. Every touch goes through the platform's touch
 // list, exactly like a real finger. It also keeps the record of each race
 // for the headless report.
+//
+// Bots (BotKind) play as different players:
+//   human  reacts 0.3-0.5 s after the race shows, steers to coins and onto
+//          the trampolines it notices that carry it ahead, lifts now and then;
+//   hold   holds from the first frame it can and never steers;
+//   late   the human who reacts only 1 s after the race shows;
+//   watch  leaves the racer on the start line and, once every opponent
+//          has reached the exit or fallen, starts the next race (outcome
+//          "watched"): it measures the opponents' own runs.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,15 +27,23 @@ namespace hop {
 class Button;
 class HelpAIPoint;
 class PlayerManager;
+class Trampoline;
+
+enum class BotKind { Human, Hold, Late, Watch };
+// "human", "hold", "late", "watch"; nullopt for another name.
+std::optional<BotKind> BotKindFromName(const std::string& name);
+const char* ToString(BotKind kind);
 
 struct RaceRecord {
   std::string level;
-  std::string outcome = "unfinished";  // finished, lost or unfinished
+  std::string outcome = "unfinished";  // finished, lost, watched or unfinished
   std::optional<int> position;
   int coins = 0;
   double seconds = 0;
   std::vector<std::string> falls;
   std::vector<std::string> arrivals;
+  // Racers that ended a frame beyond a side wall of their floor.
+  std::vector<std::string> beyondWalls;
 };
 
 class AutoplayBot {
@@ -34,7 +51,9 @@ class AutoplayBot {
   static constexpr double kRaceTimeLimit = 150;  // seconds before a race counts as unfinished
 
   // `name`: typed into the menu's name field before the first race.
-  explicit AutoplayBot(std::optional<std::string> name = std::nullopt);
+  explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
+
+  BotKind kind() const { return kind_; }
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();
@@ -51,13 +70,23 @@ class AutoplayBot {
   void Tap(Button& button);
   Button* FindButton(const char* name) const;
   void Steer(PlayerManager& me);
+  bool Reacted();
+  bool OpponentsDone() const;
   void AdvanceGuide(PlayerManager& me);
+  Vector3 SteerTarget(const PlayerManager& me);
+  void NoteWallBreaches();
   bool FloorAhead(const PlayerManager& me, float from, float to) const;
   bool UnbrokenToNextJumpOrExit(const PlayerManager& me) const;
   void EndRace(const std::string& outcome);
 
   std::optional<std::string> name_;
+  BotKind kind_;
   Phase phase_ = Phase::WaitMenu;
+  // Seconds after the race shows before the bot first touches; < 0 until drawn.
+  float reaction_ = -1;
+  double visibleAt_ = -1;
+  // Trampolines already judged this race, and whether the bot goes for each.
+  std::vector<std::pair<Handle<Trampoline>, bool>> pads_;
   int waitFrames_ = 0;
   // The finger: down, where it went down and where it is.
   bool fingerDown_ = false;

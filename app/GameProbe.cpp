@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "game/flow/ContentFailure.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
@@ -43,16 +44,19 @@ nlohmann::json Report() {
   report["scenes"] = Scenes();
   report["errors"] = Errors();
   report["panels"] = Panels();
+  if (!ContentFailure().empty()) report["content_error"] = ContentFailure();
   if (PlayerDirector::instance) {
-    // The profile as saved in the settings store.
+    // The profile as it is on disk (read back from the settings store), and
+    // whether the game's own profile got there.
     PlayerDirector saved;
     try {
-      FromJson(Settings::GetString(PlayerDirector::kRecordKey, "{}"), saved);
+      FromJson(Settings::StoredString(PlayerDirector::kRecordKey).value_or("null"), saved);
       report["profile"] = {{"nickname", saved.nickname}, {"coins", saved.coins}, {"level", saved.level}};
       report["nickname"] = saved.nickname;
     } catch (const std::exception&) {
       report["profile"] = nullptr;
     }
+    report["saved"] = Settings::saved();
   }
   return report;
 }

@@ -1,84 +1,157 @@
 #!/usr/bin/env python3
-"""Plays many autoplay races headless and checks the game's balance.
+"""Plays many autoplay races headless and checks that the races are worth playing.
 
-    python3 scripts/check_balance.py build/release/hoprace [--races 1200] [--jobs 6]
+    python3 scripts/check_balance.py build/release/hoprace [--per-level 200] [--jobs 12]
 
-The races are split over several processes, each with a seed of its own and
-a fresh data folder. Over all races, per level:
-  - every AI opponent reaches the exit in at least 95 % of races,
-  - an AI opponent falls in at most 2 % of races,
-and over all races the bot finishes at least 80 %, no error is logged, and
-each run's saved profile is the sum of its races (coins of every race, one
-level per finished race). Exits non-zero with the failing figures.
+Each batch is one bot at one frame rate, split over several processes, each
+with a seed of its own and a fresh data folder; the level of each race is
+drawn by the game, so a batch plays enough races for every level to get at
+least --per-level of them. The bots (see `hoprace --bot`):
+  human  a person: reacts 0.3-0.5 s after the race shows, steers to coins and
+         onto the trampolines it notices, lifts the finger now and then;
+  hold   holds from the first frame and never steers;
+  late   the human who reacts only after 1 s;
+  watch  never moves; the opponents race on their own.
+On every level:
+  - human places 1st in 30-60 % of races and each of the places 1-4 in at
+    least 8 % (steering and shortcuts make the places contested);
+  - hold wins at most 40 % (steering pays);
+  - late wins at least 10 % (a late start can be caught up);
+  - the opponents, racing on their own (watch), reach the exit in at least
+    95 % of their runs, at 60 and at 10 frames per second, and an opponent
+    falls in at most 2 % of races of every large batch;
+and in every race at 10, 20, 30, 60 and 120 frames per second no racer ends
+a frame beyond a side wall; no error is logged; each run's saved profile is
+the sum of its races (coins of every race, one level per finished race).
+Prints the table (level x bot x places, falls, mean seconds) and exits
+non-zero with the failing figures.
 """
 import argparse
 import collections
 import concurrent.futures
 import json
+import os
+import pathlib
 import subprocess
 import sys
 import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OPPONENTS = 3
+
+# (bot, frames per second, share of --per-level): the large batches carry the
+# place and fall checks, the small ones only look for racers beyond the walls.
+BATCHES = [("human", 60, 1.0), ("hold", 60, 1.0), ("late", 60, 1.0), ("watch", 60, 1.0), ("watch", 10, 1.0),
+           ("human", 10, 0.1), ("human", 20, 0.1), ("human", 30, 0.1), ("human", 120, 0.1)]
+# Races drawn per batch, over the levels' count times the races wanted on each:
+# enough that every level gets its share (about 3.5 standard deviations).
+DRAW_MARGIN = 1.3
 
 
-def play(binary, races, seed):
+def play(binary, bot, fps, races, seed):
     with tempfile.TemporaryDirectory(prefix="hop-balance-") as data:
-        result = subprocess.run([binary, "--headless", "--autoplay", "--races", str(races), "--seed", str(seed),
-                                 "--data-dir", data, "--report", "-"],
+        result = subprocess.run([binary, "--headless", "--autoplay", "--bot", bot, "--frame-rate", str(fps),
+                                 "--races", str(races), "--seed", str(seed), "--data-dir", data, "--report", "-"],
                                 capture_output=True, text=True, check=False)
     if result.returncode != 0:
-        raise RuntimeError(f"seed {seed}: exit code {result.returncode}\n{result.stderr[-2000:]}")
-    return json.loads(result.stdout)
+        raise RuntimeError(f"{bot} at {fps} fps, seed {seed}: exit code {result.returncode}\n{result.stderr[-2000:]}")
+    report = json.loads(result.stdout)
+    report["batch"] = (bot, fps)
+    return report
+
+
+def percent(part, whole):
+    return 100.0 * part / whole if whole else 0.0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary")
-    parser.add_argument("--races", type=int, default=1200)
-    parser.add_argument("--jobs", type=int, default=6)
+    parser.add_argument("--per-level", type=int, default=200, help="races per level in each large batch")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--races-per-process", type=int, default=60)
+    parser.add_argument("--bots", default="human,hold,late,watch", help="only these bots' batches (comma-separated)")
     args = parser.parse_args()
+    bots = set(args.bots.split(","))
 
-    per_job = -(-args.races // args.jobs)
+    levels = len(json.loads((ROOT / "content" / "Levels.json").read_text())["levels"])
+    work = []
+    for bot, fps, share in BATCHES:
+        if bot not in bots:
+            continue
+        total = max(levels, round(args.per_level * share * levels * DRAW_MARGIN))
+        processes = -(-total // args.races_per_process)
+        per_process = -(-total // processes)
+        for i in range(processes):
+            work.append((bot, fps, per_process, 1000 * fps + 100 * BATCHES.index((bot, fps, share)) + i + 1))
+    started = time.monotonic()
+    # The longest runs first, so the pool ends together.
+    work.sort(key=lambda w: -w[2] * (1 if w[0] == "watch" else 1.6))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        reports = list(pool.map(lambda seed: play(args.binary, per_job, seed), range(1, args.jobs + 1)))
+        reports = list(pool.map(lambda w: play(args.binary, *w), work))
+    elapsed = time.monotonic() - started
 
     problems = []
-    levels = collections.defaultdict(lambda: collections.Counter())
-    total = collections.Counter()
+    table = collections.defaultdict(collections.Counter)  # (level, bot, fps) -> counts
     for report in reports:
+        bot, fps = report["batch"]
         if report["errors"]:
-            problems.append(f"errors logged: {report['errors'][:3]}")
+            problems.append(f"{bot} at {fps} fps: errors logged: {report['errors'][:3]}")
         me = report["profile"]["nickname"]
         coins = sum(r["coins"] for r in report["races"])
         finished = sum(r["outcome"] == "finished" for r in report["races"])
         if report["profile"]["coins"] != coins or report["profile"]["level"] != 1 + finished:
-            problems.append(f"profile {report['profile']} is not the sum of its races ({coins} coins, {finished} finished)")
+            problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "
+                            f"({coins} coins, {finished} finished)")
         for race in report["races"]:
-            stats = levels[race["level"]]
-            stats["races"] += 1
-            stats["ai arrivals"] += sum(name != me for name in race["arrivals"])
-            stats["races with an AI fall"] += any(name != me for name in race["falls"])
-            stats["finished"] += race["outcome"] == "finished"
-            stats["seconds"] += race["seconds"]
-            total["races"] += 1
-            total["finished"] += race["outcome"] == "finished"
+            s = table[(race["level"], bot, fps)]
+            s["races"] += 1
+            s[f"place {race['position']}" if race["position"] else race["outcome"]] += 1
+            s["ai arrivals"] += sum(name != me for name in race["arrivals"])
+            s["races with an AI fall"] += any(name != me for name in race["falls"])
+            s["races beyond a wall"] += bool(race["beyond_walls"])
+            s["seconds"] += race["seconds"]
+            if race["beyond_walls"]:
+                problems.append(f"{race['level']}, {bot} at {fps} fps: {', '.join(race['beyond_walls'])} "
+                                f"ended a frame beyond a side wall")
 
-    print(f"{'level':8} {'races':>6} {'AI at exit':>11} {'AI falls':>9} {'finished':>9} {'mean s':>7}")
-    for level in sorted(levels):
-        s = levels[level]
-        arrive = s["ai arrivals"] / (3 * s["races"])
-        falls = s["races with an AI fall"] / s["races"]
-        print(f"{level:8} {s['races']:6} {arrive:11.1%} {falls:9.1%} {s['finished'] / s['races']:9.1%} "
-              f"{s['seconds'] / s['races']:7.1f}")
-        if arrive < 0.95:
-            problems.append(f"{level}: AI opponents reach the exit in {arrive:.1%} of races (at least 95 % wanted)")
-        if falls > 0.02:
-            problems.append(f"{level}: an AI falls in {falls:.1%} of races (at most 2 % wanted)")
-    finished = total["finished"] / max(1, total["races"])
-    print(f"all      {total['races']:6} {'':11} {'':9} {finished:9.1%}")
-    if total["races"] < args.races:
-        problems.append(f"only {total['races']} of {args.races} races were played")
-    if finished < 0.8:
-        problems.append(f"the bot finished {finished:.1%} of races (at least 80 % wanted)")
+    header = (f"{'level':8} {'bot':6} {'fps':>4} {'races':>6} {'1st':>6} {'2nd':>6} {'3rd':>6} {'4th':>6} "
+              f"{'lost':>6} {'AI exit':>8} {'AI fall':>8} {'walls':>6} {'mean s':>7}")
+    print(header)
+    print("-" * len(header))
+    for key in sorted(table, key=lambda k: (k[0], [b[:2] for b in BATCHES].index(k[1:]))):
+        level, bot, fps = key
+        s = table[key]
+        n = s["races"]
+        places = [percent(s[f"place {i}"], n) for i in range(1, 5)]
+        arrive = percent(s["ai arrivals"], OPPONENTS * n)
+        falls = percent(s["races with an AI fall"], n)
+        lost = percent(s["lost"] + s["unfinished"], n)
+        shown = " ".join(f"{p:5.1f}%" for p in places) if bot != "watch" else " ".join(f"{'-':>6}" for _ in places)
+        print(f"{level:8} {bot:6} {fps:4} {n:6} {shown} {lost:5.1f}% {arrive:7.1f}% {falls:7.1f}% "
+              f"{s['races beyond a wall']:6} {s['seconds'] / n:7.1f}")
+        large = next(share for b, f, share in BATCHES if (b, f) == (bot, fps)) >= 1
+        if not large:
+            continue
+        if n < args.per_level:
+            problems.append(f"{level}, {bot} at {fps} fps: only {n} races (at least {args.per_level} wanted)")
+        if bot == "human":
+            if not 30 <= places[0] <= 60:
+                problems.append(f"{level}: human wins {places[0]:.1f} % (30-60 % wanted)")
+            for i, p in enumerate(places, 1):
+                if p < 8:
+                    problems.append(f"{level}: human places {i} in {p:.1f} % (at least 8 % wanted)")
+        if bot == "hold" and places[0] > 40:
+            problems.append(f"{level}: hold (never steers) wins {places[0]:.1f} % (at most 40 % wanted)")
+        if bot == "late" and places[0] < 10:
+            problems.append(f"{level}: late wins {places[0]:.1f} % (at least 10 % wanted)")
+        if bot == "watch" and arrive < 95:
+            problems.append(f"{level} at {fps} fps: opponents reach the exit in {arrive:.1f} % (at least 95 % wanted)")
+        if falls > 2:
+            problems.append(f"{level}, {bot} at {fps} fps: an opponent falls in {falls:.1f} % of races "
+                            f"(at most 2 % wanted)")
+    print(f"{sum(s['races'] for s in table.values())} races in {len(work)} processes, {elapsed:.0f} s")
     for p in problems:
         print("FAIL:", p)
     return 1 if problems else 0

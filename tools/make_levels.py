@@ -51,12 +51,25 @@ def hop_length():
 
 HOP = hop_length()
 WIDTH = 10.0
+# Side pads of a shortcut: centre this far to the side, this wide, and
+# aimed at this far before (and landed on this far before the next aim).
+PAD_SIDE = 2.8
+PAD_WIDTH = 3.6
+PAD_LEAD = 6.0
+# Fences over gaps, as the walls the game puts along every floor, reaching
+# this far over the floors on either side.
+WALL_THICKNESS = 0.5
+WALL_HEIGHT = 2.5
+WALL_OVERLAP = 0.5
 
 
 class Course:
-    def __init__(self, name, width=WIDTH):
+    def __init__(self, name, width=WIDTH, shortcut_chance=55):
         self.name = name
         self.width = width
+        # Percent chance that an opponent goes for a shortcut's pad: the
+        # higher, the harder the opponents are to beat.
+        self.shortcut_chance = shortcut_chance
         self.pos = [0.0, 0.0, 0.0]
         self.yaw = 0.0
         self.grid_origin = 0.0   # distance walked along the course where the hop grid starts
@@ -106,6 +119,15 @@ class Course:
                                     "size": [self.width, 1.0, round(length, 3)], "yaw": yaw})
         self.floor_start = None
 
+    def fence(self, length):
+        """Side walls over the next `length` units, where no floor carries
+        its own: a racer pressed against a wall cannot slip out of the
+        course while it crosses a gap."""
+        for side in (-1, 1):
+            self.data.setdefault("walls", []).append({
+                "center": self.at(length / 2, side * (self.width / 2 + WALL_THICKNESS / 2), WALL_HEIGHT / 2),
+                "size": [WALL_THICKNESS, WALL_HEIGHT, round(length + 2 * WALL_OVERLAP, 3)], "yaw": self.yaw})
+
     # --- guide graph ---
     def guide(self, at, gid=None, probability=None, after=None):
         gid = gid or f"g{self.guide_count}"
@@ -141,6 +163,7 @@ class Course:
         assert margin > 0.6, f"{self.name}: a gap of {width} leaves no room between hop ends ({HOP:.2f})"
         self.advance(centre - width / 2 - self.walked)
         self.close_floor()
+        self.fence(width)
         self.advance(width)
         self.open_floor()
         self.guide(self.at(2))
@@ -158,6 +181,42 @@ class Course:
         self.last_guides = [left, right]
         self.guide(self.at(0))
 
+    def shortcut(self, hops, side=1.0, probability=None, coins=0):
+        """A pad on one side of the floor that throws a racer `hops` hops
+        ahead onto the same floor, which runs on beside it for those who
+        pass it by. Opponents go for it by a fork of the guide graph with
+        `probability` percent. The landing is on the walkers' hop grid, so
+        later gaps are as safe for those who took it as for the others."""
+        x = side * PAD_SIDE
+        probability = self.shortcut_chance if probability is None else probability
+        before = self.last_guides
+        # Both branches are aimed at well before the pad, so an opponent has
+        # reached its aim before the pad throws it ahead.
+        self.advance(PAD_LEAD)
+        pad_way = self.guide(self.at(0, x), probability=probability, after=before)
+        lane = self.guide(self.at(0, -x), probability=100 - probability, after=before)
+        if coins:
+            self.data["coinLines"].append({"from": self.at(-PAD_LEAD + 3, -x, 0.8),
+                                           "to": self.at(PAD_LEAD, -x, 0.8), "count": coins, "value": 1})
+        self.advance(PAD_LEAD)
+        pad = self.at(0, x, 0.6)
+        hops_done = (self.walked + hops * HOP - self.grid_origin) / HOP
+        landing = self.grid_origin + math.ceil(hops_done) * HOP
+        start_walked = self.walked
+        self.advance(landing - self.walked)
+        # The pad itself is the next aim: an aim the throw carries the racer
+        # past counts as reached.
+        pad_way = self.guide([pad[0], 0.0, pad[2]], after=[pad_way])
+        self.data["trampolines"].append({
+            "center": pad, "size": [PAD_WIDTH, 1.2, 2.0], "yaw": self.yaw,
+            "destination": {"at": self.at(0, x, 0), "yaw": self.yaw}})
+        self.data["coins"].append({"at": self.at(-(landing - start_walked) / 2, -x, 0.8), "value": 5})
+        # Opponents aim past the landing: an aim left behind by the throw
+        # would be steered at backwards.
+        self.advance(PAD_LEAD)
+        self.last_guides = [pad_way, lane]
+        self.guide(self.at(0))
+
     def checkpoint(self):
         self.data["checkpoints"].append({"center": self.at(0, 0, 1.5), "size": [self.width, 3, 1.0],
                                          "yaw": self.yaw})
@@ -169,9 +228,10 @@ class Course:
     def trampoline(self, distance, turn=0.0):
         """A pad near the floor's end that throws racers `distance` ahead,
         turning the course by `turn` degrees on landing."""
+        # Aimed at well before the pad, so the aim is reached before the throw.
+        self.guide(self.at(-2.0))
         self.advance(HOP)
         pad = self.at(0, 0, 0.6)
-        self.guide(self.at(0))
         self.advance(2.0)
         self.close_floor(extra=1.0)
         start_yaw = self.yaw
@@ -182,7 +242,8 @@ class Course:
             "destination": {"at": [round(self.pos[0], 3), 0, round(self.pos[2], 3)], "yaw": self.yaw}})
         self.open_floor(back=3.0)
         self.grid_origin = self.walked
-        self.guide(self.at(3))
+        # Aimed past the landing, so the aim is ahead after the throw.
+        self.guide(self.at(PAD_LEAD))
 
     def exit(self):
         self.advance(6.0)
@@ -197,89 +258,99 @@ class Course:
 
 def level01():
     c = Course("Meadow Hop")
-    c.straight(40, coins=10)
+    c.straight(30, coins=8)
+    c.shortcut(5, coins=6)
+    c.straight(24, coins=6)
     c.gap(1.6)
     c.straight(30, coins=8)
     c.checkpoint()
-    c.gap(1.6)
+    c.shortcut(5, coins=6)
     c.straight(40, coins=10)
-    c.gap(1.8)
-    c.straight(50, coins=10)
     return c.exit()
 
 
 def level02():
-    c = Course("Pebble Steps")
+    c = Course("Pebble Steps", shortcut_chance=50)
     c.straight(24, coins=6)
     c.gap(1.8)
     c.straight(20, coins=6)
+    c.shortcut(5, coins=6)
     c.obstacle(-2.5)
+    c.straight(24, coins=6, side=-2.0)
     c.gap(1.8)
-    c.straight(24, coins=6, side=2.0)
     c.checkpoint()
     c.fork(30, 70, 30)
-    c.gap(2.0)
-    c.straight(30, coins=8)
+    c.shortcut(5, coins=6)
     c.gap(2.0)
     c.straight(30, coins=8)
     return c.exit()
 
 
 def level03():
-    c = Course("Bouncy Canyon")
+    c = Course("Bouncy Canyon", shortcut_chance=72)
     c.straight(30, coins=8)
     c.gap(1.8)
     c.straight(24, coins=6)
     c.trampoline(18)
+    c.shortcut(5, coins=6)
     c.straight(30, coins=8)
     c.checkpoint()
     c.gap(2.0)
-    c.straight(30, coins=8)
+    c.straight(24, coins=6)
     c.trampoline(20)
-    c.straight(40, coins=10)
+    c.straight(20, coins=6)
+    c.shortcut(6, coins=6)
+    c.straight(24, coins=6)
     return c.exit()
 
 
 def level04():
-    c = Course("Switchback Springs")
+    c = Course("Switchback Springs", shortcut_chance=72)
     c.straight(30, coins=8)
     c.trampoline(16, turn=35)
-    c.straight(40, coins=8)
+    c.straight(20, coins=6)
+    c.shortcut(5, coins=6)
+    c.straight(20, coins=6)
     c.checkpoint()
     c.fork(30, 40, 80)
     c.trampoline(16, turn=-35)
-    c.straight(30, coins=8)
+    c.straight(24, coins=6)
     c.gap(2.0)
+    c.shortcut(5, coins=6)
     c.straight(30, coins=8)
     return c.exit()
 
 
 def level05():
-    c = Course("Thin Ice", width=9.0)
+    c = Course("Thin Ice", width=9.0, shortcut_chance=68)
     c.straight(24, coins=6)
     c.gap(2.0)
     c.straight(20, coins=6)
+    c.shortcut(5, coins=6)
     c.gap(2.0)
     c.straight(20, coins=6)
-    c.obstacle(2.0)
+    c.obstacle(-2.0)
     c.checkpoint()
     c.trampoline(22, turn=25)
-    c.straight(30, coins=8)
+    c.straight(24, coins=6)
+    c.shortcut(5, coins=6)
     c.gap(2.2)
     c.straight(24, coins=6)
     c.fork(30, 50, 50)
     c.trampoline(18, turn=-25)
-    c.straight(30, coins=8)
+    c.straight(24, coins=6)
+    c.shortcut(6, coins=6)
     c.gap(2.2)
     c.straight(30, coins=8)
     return c.exit()
 
 
 def level06():
-    c = Course("Sky Marathon", width=9.0)
+    c = Course("Sky Marathon", width=9.0, shortcut_chance=80)
     c.straight(24, coins=6)
     c.gap(2.2)
     c.straight(24, coins=6)
+    c.shortcut(5, coins=6)
     c.gap(2.2)
     c.straight(24, coins=6)
     c.trampoline(24, turn=30)
@@ -287,12 +358,14 @@ def level06():
     c.checkpoint()
     c.fork(30, 25, 75)
     c.gap(2.2)
+    c.shortcut(5, coins=6)
     c.straight(24, coins=6)
     c.obstacle(-2.0)
     c.trampoline(20, turn=-30)
     c.straight(30, coins=8)
     c.gap(2.2)
     c.straight(24, coins=6)
+    c.shortcut(6, coins=6)
     c.gap(2.2)
     c.straight(30, coins=8)
     c.trampoline(20)

@@ -34,6 +34,12 @@ constexpr float kMaxCoinAngle = 45;
 // The target counts as reached this close on the horizontal plane.
 constexpr float kReachDistance = 3;
 
+// The signed steering angle from the racer's forward axis to a point, on
+// the horizontal plane: a target dead ahead gives 0 whatever its height.
+float SteeringAngle(const Vector3& forward, const Vector3& toPoint) {
+  return Vec::SignedAngle(Vector3(forward.x, 0, forward.z), Vector3(toPoint.x, 0, toPoint.z), kUp);
+}
+
 // A point drawn uniformly inside the unit disc.
 Vector2 InsideUnitCircle() {
   const float radius = std::sqrt(Random::Value());
@@ -88,7 +94,7 @@ void IABehaviour::SteeringStep() {
   PlayerManager& racer = *playerManager;
   const Vector3 position = racer.transform().position();
   const Vector3 forward = racer.transform().forward();
-  float angle = Vec::SignedAngle(forward, nextTarget - position, kUp);
+  float angle = SteeringAngle(forward, nextTarget - position);
 
   const LayerManager& layers = LayerManager::Instance();
   const float targetDistance = BrivantUtils::Distance2D(position, nextTarget);
@@ -113,10 +119,16 @@ void IABehaviour::SteeringStep() {
       nearest = &coin;
     }
   }
-  if (nearest) angle = Vec::SignedAngle(forward, *nearest - position, kUp);
+  if (nearest) angle = SteeringAngle(forward, *nearest - position);
 
   racer.DoDrag(Vector2(angle * GameParameters::Instance().iaSpeedX / 180, 0));
-  if (BrivantUtils::Distance2D(nextTarget, position) < kReachDistance) nextTarget = FindNextTarget();
+  // An aim passed by more than the reach distance (a coin drew the racer
+  // aside, or a trampoline threw it past) would be steered at backwards for
+  // the rest of the race: once it is behind the racer it counts as reached.
+  const Vector3 toTarget = nextTarget - position;
+  const bool behind = toTarget.x * forward.x + toTarget.z * forward.z < 0;
+  if (BrivantUtils::Distance2D(nextTarget, position) < kReachDistance || behind)
+    nextTarget = FindNextTarget();
 }
 
 Vector3 IABehaviour::FindNextTarget() {

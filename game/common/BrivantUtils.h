@@ -114,6 +114,7 @@ class BrivantUtils {
   // Seven-day blocks counted from the day of the year equal to the day of
   // the month of the month's first Monday (not a calendar week number).
   static int GetYearWeek(DateTime date);
+  // Whether both dates fall in one calendar week, Monday to Sunday.
   static bool DatesAreInTheSameWeek(DateTime a, DateTime b);
 
   // --- Digests and identifiers ---
@@ -157,6 +158,8 @@ class BrivantUtils {
                                              float gravityY);
   // Offset from the launch point after time.
   static Vector3 CalculatePositionAtTime(const Vector3& v, float time, float gravityY);
+  // Velocity after time of a launch with velocity v (already along the
+  // launch angle, which is kept for callers and not applied again).
   static Vector3 CalculateVelocityAtTime(const Vector3& v, float time, float angle, float gravityY);
 
   // --- Terrain ---

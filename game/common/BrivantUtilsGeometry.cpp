@@ -127,8 +127,10 @@ Vector3 BrivantUtils::CalculatePositionAtTime(const Vector3& v, float time, floa
   return {v.x * time, 0.5f * gravityY * time * time + v.y * time, v.z * time};
 }
 
-Vector3 BrivantUtils::CalculateVelocityAtTime(const Vector3& v, float time, float angle, float gravityY) {
-  return {std::cos(angle) * v.x, gravityY * time + std::sin(angle) * v.y, std::cos(angle) * v.z};
+// The launch velocity already points along the launch angle (as
+// CalculateVelocityToPosition returns it), so only gravity changes it.
+Vector3 BrivantUtils::CalculateVelocityAtTime(const Vector3& v, float time, float /*angle*/, float gravityY) {
+  return {v.x, v.y + gravityY * time, v.z};
 }
 
 // --- Terrain ---

@@ -80,6 +80,15 @@ int BrivantUtils::GetYearWeek(DateTime date) {
   return week;
 }
 
-bool BrivantUtils::DatesAreInTheSameWeek(DateTime a, DateTime b) { return GetYearWeek(a) == GetYearWeek(b); }
+// The same calendar week, Monday to Sunday: GetYearWeek's blocks do not start
+// on Mondays outside January and repeat every year, so they cannot tell.
+bool BrivantUtils::DatesAreInTheSameWeek(DateTime a, DateTime b) {
+  using namespace std::chrono;
+  const auto monday = [](DateTime date) {
+    const sys_days day = floor<days>(date);
+    return day - (weekday(day) - Monday);
+  };
+  return monday(a) == monday(b);
+}
 
 }  // namespace hop

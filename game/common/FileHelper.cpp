@@ -38,8 +38,12 @@ bool FileHelper::SaveAsPNG(const Texture& texture, const std::string& path) {
 }
 
 std::optional<Texture> FileHelper::LoadTextureFromPNG(const std::string& path) {
-  if (!fs::exists(path)) return std::nullopt;
-  if (fs::is_directory(path)) throw std::runtime_error("'" + path + "' is a folder, not an image file");
+  std::error_code error;
+  if (!fs::exists(path, error)) return std::nullopt;
+  if (fs::is_directory(path, error)) {
+    Log::Warning("'" + path + "' is a folder, not an image file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open '" + path + "' for reading");
   std::vector<std::uint8_t> bytes;
@@ -47,8 +51,13 @@ std::optional<Texture> FileHelper::LoadTextureFromPNG(const std::string& path) {
   while (in.read(block, sizeof block) || in.gcount() > 0)
     bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) throw std::runtime_error("cannot read '" + path + "'");
+  // Bytes that decode to no image give no texture, rather than a blank one
+  // that looks like a success.
   Texture texture(2, 2);
-  if (!texture.LoadImage(bytes)) Log::Warning("'" + path + "' is not a PNG or JPEG image");
+  if (!texture.LoadImage(bytes)) {
+    Log::Warning("'" + path + "' is not a PNG or JPEG image");
+    return std::nullopt;
+  }
   return texture;
 }
 

@@ -43,7 +43,9 @@ class Singleton : public SingletonBase {
 
   void OnCreated() override {
     if (_persistent) {
-      if (_instance) {
+      // A live instance other than this one: this is a later duplicate. (An
+      // earlier Instance() call may already have registered this very one.)
+      if (_instance && _instance.Raw() != this) {
         Engine::Get().DestroyImmediate(object());
         return;
       }

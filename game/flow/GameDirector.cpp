@@ -96,8 +96,8 @@ void GameDirector::GameOver() {
   CameraFollow::instance->SetGameOver();
 
   PlayerDirector& profile = *PlayerDirector::instance;
-  profile.coins += amountCollectable;
-  profile.level += 1;
+  profile.AddCoins(amountCollectable);
+  profile.AddLevels(1);
   profile.SavePlayer();
 }
 
@@ -113,7 +113,7 @@ void GameDirector::LoseGame() {
   for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
 
   PlayerDirector& profile = *PlayerDirector::instance;
-  profile.coins += amountCollectable;
+  profile.AddCoins(amountCollectable);
   profile.SavePlayer();
 }
 

@@ -10,6 +10,9 @@ std::optional<std::string> GameParameters::GetRandomName() {
   return CollectionExtensions::PickRandom(names);
 }
 
+// Every number has a range: beyond it the race cannot be played (a
+// sixty-second jump, a zero coin count to divide by) or the arithmetic
+// leaves the finite numbers.
 void GameParameters::ReadFrom(const JsonFields& f) {
   const std::string mode = f.Read<std::string>("controlType");
   if (mode == "ChangeSpeed")
@@ -19,28 +22,29 @@ void GameParameters::ReadFrom(const JsonFields& f) {
   else
     throw ContentError(f.where() + ": field 'controlType' must be \"ChangeSpeed\" or \"ChangePosition\"");
   f.Get("moveAutomaticallyForward", moveAutomaticallyForward);
-  f.Get("dragSensitivity", dragSensitivity);
-  f.Get("speedDrag", speedDrag);
-  f.Get("maxDragForce", maxDragForce);
-  f.Get("deadzone", deadzone);
-  f.Get("speedForward", speedForward);
-  f.Get("distanceToWorldLimits", distanceToWorldLimits);
-  f.Get("gravity", gravity);
-  f.Get("startingFallSpeed", startingFallSpeed);
-  f.Get("playerSoftRotationFrames", playerSoftRotationFrames);
-  f.Get("jumpAnimationSpeedMultiplier", jumpAnimationSpeedMultiplier);
-  f.Get("jumpHeight", jumpHeight);
-  f.Get("trampolineJumpHeight", trampolineJumpHeight);
+  f.Get("dragSensitivity", dragSensitivity, 0.0f, 1000.0f);
+  f.Get("speedDrag", speedDrag, 0.0f, 100000.0f);
+  f.Get("maxDragForce", maxDragForce, 0.0f, 10000.0f);
+  f.Get("deadzone", deadzone, 0.0f, 1.0f);
+  f.Get("speedForward", speedForward, 0.0f, 1000.0f);
+  f.Get("distanceToWorldLimits", distanceToWorldLimits, 0.0f, 100.0f);
+  f.Get("gravity", gravity, -10000.0f, 10000.0f);
+  f.Get("startingFallSpeed", startingFallSpeed, -10000.0f, 10000.0f);
+  f.Get("playerSoftRotationFrames", playerSoftRotationFrames, 1, 1000);
+  f.Get("jumpAnimationSpeedMultiplier", jumpAnimationSpeedMultiplier, 0.0f, 100.0f);
+  f.Get("jumpHeight", jumpHeight, 0.0f, 1000.0f);
+  f.Get("trampolineJumpHeight", trampolineJumpHeight, 0.0f, 1000.0f);
   f.Get("jumpHeightCurve", jumpHeightCurve);
   f.Get("moveForwardCurve", moveForwardCurve);
-  f.Get("trampolineJumpDuration", trampolineJumpDuration);
-  f.Get("gameOverHeight", gameOverHeight);
-  f.Get("maxCollectablesForCamera", maxCollectablesForCamera);
+  f.Get("trampolineJumpDuration", trampolineJumpDuration, 0.01f, 60.0f);
+  f.Get("gameOverHeight", gameOverHeight, -100000.0f, 100000.0f);
+  f.Get("maxCollectablesForCamera", maxCollectablesForCamera, 1, 100000);
   f.Get("rotateCameraOnTrampolineJumps", rotateCameraOnTrampolineJumps);
-  f.Get("reboundExternalForce", reboundExternalForce);
-  f.Get("factorBrakeExternalForce", factorBrakeExternalForce);
-  f.Get("iaSpeedX", iaSpeedX);
-  f.Get("iaInitTime", iaInitTime);
+  f.Get("reboundExternalForce", reboundExternalForce, -10000.0f, 10000.0f);
+  f.Get("factorBrakeExternalForce", factorBrakeExternalForce, 0.0f, 10000.0f);
+  f.Get("iaSpeedX", iaSpeedX, 0.0f, 100000.0f);
+  f.Get("iaInitTime", iaInitTime, 0.0f, 60.0f);
+  f.Count("iaNames");  // bounded like every list
   f.Get("iaNames", iaNames);
   f.Maybe("colorTrampolineLine", colorTrampolineLine);
   f.Maybe("colorDestinationUp", colorDestinationUp);

@@ -1,5 +1,6 @@
 #include "game/flow/PlayerDirector.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -9,6 +10,12 @@
 #include "platform/storage/Settings.h"
 
 namespace hop {
+
+namespace {
+std::int32_t Clamped(std::int64_t value, std::int32_t lowest) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, lowest, PlayerDirector::kMaxNumber));
+}
+}  // namespace
 
 void PlayerDirector::OnCreated() {
   // The first holder keeps the profile; a later one removes its object.
@@ -22,24 +29,53 @@ void PlayerDirector::OnCreated() {
 
 void PlayerDirector::SavePlayer() { Settings::SetString(kRecordKey, ToJson(*this)); }
 
+void PlayerDirector::AddCoins(std::int64_t amount) { coins = Clamped(std::int64_t{coins} + amount, 0); }
+void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64_t{level} + amount, 1); }
+void PlayerDirector::ClampNumbers() {
+  coins = Clamped(coins, 0);
+  level = Clamped(level, 1);
+}
+
+std::string PlayerDirector::KeepAside(const std::string& record) {
+  std::string key = kUnreadableKey;
+  for (int n = 2; Settings::HasKey(key); ++n) key = std::string(kUnreadableKey) + "-" + std::to_string(n);
+  Settings::SetString(key, record);
+  return key;
+}
+
 void PlayerDirector::LoadPlayer() {
   if (!Settings::HasKey(kRecordKey)) {
+    // The settings could not be read at all: a profile still whole inside them is restored.
+    if (const auto recovered = Settings::RecoverString(kRecordKey)) {
+      try {
+        FromJson(*recovered, *this);
+        ClampNumbers();
+        Log::Warning("The player profile was restored from the unreadable settings");
+        SavePlayer();
+        return;
+      } catch (const std::exception&) {
+        nickname = "You";
+        coins = 0;
+        level = 1;
+      }
+    }
     BrivantUtils::Log("CREATE PLAYER");
     CreateDefault();
     return;
   }
   const std::optional<std::string> text = Settings::FindString(kRecordKey);
-  const std::string record = text ? *text : std::to_string(Settings::GetFloat(kRecordKey));
+  const std::string record = text ? *text : Settings::FindJson(kRecordKey).value_or("");
   BrivantUtils::Log("LOAD PLAYER: " + record);
   try {
-    if (!text) throw std::runtime_error("the record is a number, not a text");
+    if (!text) throw std::runtime_error("the record is not a text");
     FromJson(record, *this);
+    ClampNumbers();
   } catch (const std::exception& e) {
     // A damaged record must not stop the game nor be lost: it is kept under
-    // its own key and the player starts again from the default profile.
-    Settings::SetString(kUnreadableKey, record);
+    // a key of its own and the player starts again from the default profile.
+    const std::string key = KeepAside(record);
     Log::Warning(std::string("The stored player profile cannot be read (") + e.what() +
-                 "); it is kept under \"" + kUnreadableKey + "\" and the default profile is used.");
+                 "); it is kept under \"" + key + "\" and the default profile is used.");
     CreateDefault();
   }
 }

@@ -14,8 +14,12 @@ class PlayerDirector : public Behaviour {
 
   static constexpr const char* kRecordKey = "PLAYER";
   // Where a record that cannot be read is kept, so a damaged profile is not
-  // lost when the default one replaces it.
+  // lost when the default one replaces it: the first one under this key,
+  // later ones under "PLAYER.unreadable-2", "-3", ...
   static constexpr const char* kUnreadableKey = "PLAYER.unreadable";
+  // The profile's numbers stay within 0 (level: 1) and this, on load and
+  // when they grow, so they never wrap round.
+  static constexpr std::int32_t kMaxNumber = 2'000'000'000;
 
   std::string nickname = "You";
   std::int32_t coins = 0;
@@ -34,9 +38,16 @@ class PlayerDirector : public Behaviour {
   void SavePlayer();
   // Reads the stored record, or creates (and saves) the default profile.
   void LoadPlayer();
+  // Adds to the coins and the level, stopping at the bounds above.
+  void AddCoins(std::int64_t amount);
+  void AddLevels(std::int64_t amount);
+  // Brings the numbers within their bounds.
+  void ClampNumbers();
 
  private:
   void CreateDefault();
+  // Keeps a damaged record under the first free unreadable key.
+  static std::string KeepAside(const std::string& record);
 };
 
 }  // namespace hop

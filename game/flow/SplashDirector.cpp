@@ -1,5 +1,6 @@
 #include "game/flow/SplashDirector.h"
 
+#include "game/flow/ContentFailure.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
@@ -26,7 +27,14 @@ Sequence SplashDirector::LoadGame() {
   load->allowActivation = false;
   while (!load->isDone && load->progress < 0.9f) co_await NextFrame();
   load->allowActivation = true;
-  while (!MenuDirector::instance) co_await NextFrame();
+  // Broken content builds an error screen instead of the menu: uncover it.
+  while (!MenuDirector::instance) {
+    if (!ContentFailure().empty()) {
+      splash->Hide(0);
+      co_return;
+    }
+    co_await NextFrame();
+  }
   MenuDirector::instance->Setup();
   co_await Seconds(1.0f);
   splash->Hide(0);

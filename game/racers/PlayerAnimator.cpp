@@ -54,6 +54,16 @@ float PlayerAnimator::GetJumpAnimationNormalizedTime() const {
   return jumpInfo.IsTag(kJumpTag) ? Phase(jumpInfo.normalizedTime) : 0;
 }
 
+float PlayerAnimator::CurrentJumpPhase() const {
+  const AnimationStateInfo info = GetJumpAnimatorStateInfo();
+  return info.IsTag(kJumpTag) ? Phase(info.normalizedTime) : 0;
+}
+
+float PlayerAnimator::CurrentJumpLength() const {
+  const AnimationStateInfo info = GetJumpAnimatorStateInfo();
+  return info.IsTag(kJumpTag) ? info.length : 0;
+}
+
 void PlayerAnimator::OnFrame() {
   if (!animator) return;
   jumpInfo = GetJumpAnimatorStateInfo();

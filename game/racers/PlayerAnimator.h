@@ -56,6 +56,12 @@ class PlayerAnimator : public Behaviour {
   // Victory and restart leave the "walking" parameter as it is.
   void DoVictory();
   void DoRestart();
+  // The hop phase and the seconds of one loop of the jump state at speed 1,
+  // read from the state machine now rather than cached at the last frame
+  // step (which may be a frame old, depending on the order of the frame
+  // steps); 0 and 0 outside the jump state.
+  float CurrentJumpPhase() const;
+  float CurrentJumpLength() const;
   // Restarts the "Jump" state from its beginning.
   void DoJump();
 

@@ -166,9 +166,16 @@ void PlayerManager::GameOverStep() {
   if (!falling) return;
   playerAnimator->SetWalk(true);
   IsMoving = true;
-  const float y = DoSpeedY();
-  const float z = DoSpeedZ();
-  transform().Translate(Vector3(0, y, z), Space::Self);
+  // In sub-steps like the motion step, so the fall is the same at any frame rate.
+  const float dt = Time::deltaTime();
+  const int steps = SubSteps(dt);
+  stepSeconds_ = dt / static_cast<float>(steps);
+  stepPhase_ = playerAnimator->GetJumpAnimationNormalizedTime();
+  for (int i = 0; i < steps; ++i) {
+    const float y = DoSpeedY();
+    const float z = DoSpeedZ();
+    transform().Translate(Vector3(0, y, z), Space::Self);
+  }
 }
 
 }  // namespace hop

@@ -107,6 +107,11 @@ class PlayerManager : public Behaviour {
   void PlayerAnimatorOnOnNewJump();
   void PlayerAnimatorOnOnFinishingJump();
 
+  // Longest stretch of a frame the motion plays in one step.
+  static constexpr float kMaxSubStep = 1.0f / 60.0f;
+  // Sub-steps a frame of dt seconds is played in.
+  static int SubSteps(float dt);
+
   void OnFrame() override;
   // Coins, obstacles, checkpoints and the exit (PlayerManagerContacts.cpp).
   void OnTriggerBegan(Collider& other) override;
@@ -115,11 +120,17 @@ class PlayerManager : public Behaviour {
   void FloorSnap();
   void GameOverStep();
   void MotionStep();
+  void MotionSubStep(float dt, float phase, float sideSpeed);
+  float SubStepPhase(float phase, float seconds) const;
   void UpdateCameraDistanceFactor();
   void FallCheck();
   float ClampToWorldLimits(float x) const;
   void UpdateModelHeight(float phase);
   void UpdateModelHeading(float x, float z);
+
+  // The sub-step being played: its seconds and hop phase (DoSpeedY, DoSpeedZ).
+  float stepSeconds_ = 0;
+  float stepPhase_ = 0;
 };
 
 }  // namespace hop

@@ -2,10 +2,12 @@
 // under gravity, the invisible side walls, the decaying external push, the
 // model's height and heading, and the fall-out that loses the race.
 #include <algorithm>
+#include <cmath>
 
 #include "game/common/CollectionExtensions.h"
 #include "game/common/TransformExtensions.h"
 #include "game/flow/GameDirector.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/racers/Character.h"
@@ -38,10 +40,46 @@ Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
 
 }  // namespace
 
+int PlayerManager::SubSteps(float dt) {
+  // A tiny allowance keeps a frame of exactly 1/60 s in one step.
+  return std::max(1, static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-3f)));
+}
+
+float PlayerManager::SubStepPhase(float phase, float seconds) const {
+  // The hop phase runs on at the animation's rate while the racer is not
+  // falling (a falling racer's hop is frozen).
+  const float length = playerAnimator->CurrentJumpLength();
+  if (falling || length <= 0) return phase;
+  const float advanced = phase + seconds * GameParameters::Instance().jumpAnimationSpeedMultiplier / length;
+  return advanced - std::floor(advanced);
+}
+
 void PlayerManager::MotionStep() {
-  const GameParameters& parameters = GameParameters::Instance();
+  // A long frame is played as sub-steps of at most kMaxSubStep, with the
+  // hop phase each would have seen, so the motion, the end-of-hop floor
+  // checks and the falls come out the same at any frame rate. The sideways
+  // input is the frame's: it steers every sub-step and is then consumed.
   const float dt = Time::deltaTime();
-  const float phase = playerAnimator->GetJumpAnimationNormalizedTime();
+  const int steps = SubSteps(dt);
+  const float step = dt / static_cast<float>(steps);
+  // The phase at the start of the frame's stretch of time.
+  float phase = playerAnimator->CurrentJumpPhase();
+  const float sideSpeed = drag.x;
+  drag.x = 0;
+  for (int i = 0; i < steps; ++i) {
+    MotionSubStep(step, phase, sideSpeed);
+    // A fall-out ends the race; nothing moves on in this frame.
+    if (GameManager::instance->gameState != GameState::Game || statePlayer != StatePlayer::Movement) break;
+    phase = SubStepPhase(phase, step);
+  }
+  // A falling racer's hop freezes at the phase where the fall began.
+  playerAnimator->SetSpeed(falling ? 0.0f : GameParameters::Instance().jumpAnimationSpeedMultiplier);
+}
+
+void PlayerManager::MotionSubStep(float dt, float phase, float sideSpeed) {
+  const GameParameters& parameters = GameParameters::Instance();
+  stepSeconds_ = dt;
+  stepPhase_ = phase;
 
   UpdateCameraDistanceFactor();
   if (!falling && !jumping && phase > kFallCheckPhase) FallCheck();
@@ -51,8 +89,7 @@ void PlayerManager::MotionStep() {
   }
 
   Vector3 speed(0, 0, 0);
-  if (!falling && !jumping) speed.x = parameters.moveForwardCurve.Evaluate(phase) * drag.x * dt;
-  drag.x = 0;  // sideways input lasts one step unless renewed
+  if (!falling && !jumping) speed.x = parameters.moveForwardCurve.Evaluate(phase) * sideSpeed * dt;
   speed.y = DoSpeedY();
   speed.z = DoSpeedZ();
 
@@ -67,13 +104,11 @@ void PlayerManager::MotionStep() {
   transform().Translate(speed, Space::Self);
 
   if (transform().position().y < parameters.gameOverHeight) GameDirector::instance->LoseGame(*this);
-  // A falling racer's hop freezes at the phase where the fall began.
-  playerAnimator->SetSpeed(falling ? 0.0f : parameters.jumpAnimationSpeedMultiplier);
 }
 
 void PlayerManager::UpdateCameraDistanceFactor() {
   // Follows the racer's coin ratio at no more than 1 per second.
-  const float dt = Time::deltaTime();
+  const float dt = stepSeconds_;
   const float target = static_cast<float>(collectablesAmount) /
                        static_cast<float>(GameParameters::Instance().maxCollectablesForCamera);
   float& factor = GameDirector::instance->cameraDistanceFactor;
@@ -90,7 +125,7 @@ void PlayerManager::FallCheck() {
 float PlayerManager::DoSpeedY() {
   if (!falling) return 0;
   const GameParameters& parameters = GameParameters::Instance();
-  const float dt = Time::deltaTime();
+  const float dt = stepSeconds_;
   // StopFalling leaves fallSpeed at 0, so a fall starts at startingFallSpeed.
   fallSpeed = std::min(fallSpeed, parameters.startingFallSpeed);
   fallSpeed += parameters.gravity * dt;
@@ -107,8 +142,7 @@ float PlayerManager::DoSpeedY() {
 float PlayerManager::DoSpeedZ() {
   if (!IsMoving || jumping || falling) return 0;
   const GameParameters& parameters = GameParameters::Instance();
-  const float phase = playerAnimator->GetJumpAnimationNormalizedTime();
-  return parameters.moveForwardCurve.Evaluate(phase) * parameters.speedForward * Time::deltaTime();
+  return parameters.moveForwardCurve.Evaluate(stepPhase_) * parameters.speedForward * stepSeconds_;
 }
 
 void PlayerManager::StartFalling() {
@@ -124,14 +158,30 @@ void PlayerManager::StopFalling() {
 
 float PlayerManager::ClampToWorldLimits(float x) const {
   // Keeps at least distanceToWorldLimits from a side wall; the right-hand
-  // wall wins when both are near.
+  // wall wins when both are near. The rays run along the racer's own side
+  // axis, the one the move is applied along, so a section turned by a
+  // trampoline keeps the same clearance. They reach only the clearance, so a
+  // longer move is checked in pieces no longer than it: no piece can carry
+  // the racer past a wall it has not seen.
   const float limit = GameParameters::Instance().distanceToWorldLimits;
   const std::uint32_t mask = LayerManager::Instance().worldLimitsMask;
   const Vector3 origin = model->transform().position();
-  RaycastHit hit;
-  if (Physics::Raycast(origin, Vec::kRight, limit, mask, &hit)) return std::min(x, hit.distance - limit);
-  if (Physics::Raycast(origin, -Vec::kRight, limit, mask, &hit)) return std::max(x, limit - hit.distance);
-  return x;
+  const Vector3 right = transform().right();
+  const int pieces = limit > 0 ? std::max(1, static_cast<int>(std::ceil(std::abs(x) / limit))) : 1;
+  const float piece = x / static_cast<float>(pieces);
+  float moved = 0;
+  for (int i = 0; i < pieces; ++i) {
+    const Vector3 from = origin + right * moved;
+    RaycastHit hit;
+    float allowed = piece;
+    if (Physics::Raycast(from, right, limit, mask, &hit))
+      allowed = std::min(piece, hit.distance - limit);
+    else if (Physics::Raycast(from, -right, limit, mask, &hit))
+      allowed = std::max(piece, limit - hit.distance);
+    moved += allowed;
+    if (allowed != piece) break;  // a wall stopped or turned the move
+  }
+  return moved;
 }
 
 void PlayerManager::UpdateModelHeight(float phase) {
@@ -151,8 +201,10 @@ void PlayerManager::UpdateModelHeading(float x, float z) {
     lastSpeedsX.erase(lastSpeedsX.begin(), lastSpeedsX.end() - static_cast<std::ptrdiff_t>(frames));
   const float meanX = CollectionExtensions::Mean(lastSpeedsX);
   if (z <= 0) return;
+  // The speeds are in the racer's own axes: so is the heading they give.
   Transform& modelTransform = model->transform();
-  const Quaternion heading = Quat::LookRotation(Vector3(meanX, 0, z), Vec::kUp);
+  const Vector3 direction = transform().rotation() * Vector3(meanX, 0, z);
+  const Quaternion heading = Quat::LookRotation(Vector3(direction.x, 0, direction.z), Vec::kUp);
   modelTransform.SetRotation(Nlerp(modelTransform.rotation(), heading, kHeadingBlend));
 }
 

@@ -1,6 +1,8 @@
+#include "game/flow/ContentFailure.h"
 #include "game/flow/DontDestroyOnLoad.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/flow/SplashDirector.h"
@@ -11,10 +13,12 @@
 #include "game/racers/Character.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/scenes/ContentErrorBuilder.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LevelBuilder.h"
 #include "game/scenes/MenuPanelsBuilder.h"
 #include "game/scenes/RacePanelsBuilder.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/ui/DeviceManager.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
@@ -60,16 +64,41 @@ void BuildCameraRig(Transform& parent, PlayerManager& mainPlayer) {
   follow.animeSpeedLinesLeft = speedLines("Speed lines left", -25);
 }
 
+// Every palette listed in Palettes.json that loads; a broken one is left out
+// with its error. ContentError when the list is broken or no palette loads.
 std::vector<std::shared_ptr<ColorPalette>> LoadPalettes() {
   std::vector<std::shared_ptr<ColorPalette>> palettes;
   const Json list = Resources::LoadJson("Palettes");
-  for (const std::string& name :
-       JsonFields(list, Resources::PathOf("Palettes")).Read<std::vector<std::string>>("palettes"))
-    if (auto palette = ColorPalette::Load(name)) palettes.push_back(palette);
+  const JsonFields fields(list, Resources::PathOf("Palettes"));
+  const std::size_t count = fields.Count("palettes");
+  for (std::size_t i = 0; i < count; ++i) {
+    const Json& name = list.at("palettes").at(i);
+    try {
+      if (!name.is_string())
+        throw ContentError(fields.where() + ": field 'palettes' entry " + std::to_string(i) +
+                           " must be a name");
+      palettes.push_back(ColorPalette::Load(name.get<std::string>()));
+    } catch (const ContentError& e) {
+      Log::Error(std::string("Palette left out: ") + e.what());
+    }
+  }
+  if (palettes.empty()) throw ContentError(fields.where() + ": field 'palettes': no palette could be loaded");
   return palettes;
 }
 
+// The tuning fell back to its defaults when its file is broken: no game.
+void CheckTuning() {
+  GameParameters::Instance();
+  if (!GameParameters::LoadError().empty()) throw ContentError(GameParameters::LoadError());
+}
+
 }  // namespace
+
+void FailContent(Scene& scene, const std::string& problem) {
+  Log::Error("The game cannot start: " + problem);
+  SetContentFailure(problem);
+  BuildContentErrorScreen(scene, problem);
+}
 
 void BuildGame(Scene& scene) {
   // Opened alone, without the splash scene, the game scene brings its own
@@ -80,21 +109,44 @@ void BuildGame(Scene& scene) {
     manager.AddComponent<GameManager>();
     manager.AddComponent<DontDestroyOnLoad>();
   }
+
+  // Content the game cannot run without, checked before anything is built.
+  SetContentFailure("");
+  std::vector<std::shared_ptr<ColorPalette>> palettes;
+  std::vector<std::string> levelNames;
+  try {
+    CheckTuning();
+    CharacterGraph();
+    palettes = LoadPalettes();
+    levelNames = LevelBuilder::LevelNames();
+  } catch (const ContentError& e) {
+    FailContent(scene, e.what());
+    return;
+  }
+
+  // The race: every level, the racers and the camera under one root. The
+  // levels come first: without one that can be raced there is no game.
+  SceneObject& race = scene.CreateObject("Game scene");
+  SceneObject& levels = scene.CreateObject("Levels", &race.transform());
+  std::vector<LevelManager*> built;
+  for (const auto& name : levelNames)
+    if (LevelManager* level = LevelBuilder::Build(name, levels.transform(), kRacers)) built.push_back(level);
+  if (built.empty()) {
+    Engine::Get().DestroyImmediate(race);
+    FailContent(scene, Resources::PathOf("Levels") + ": field 'levels': no level listed there can be raced" +
+                           (levelNames.empty() ? " (the list is empty)" : " (see the errors above)"));
+    return;
+  }
+
   SceneObject& managers = scene.CreateObject("Managers");
   managers.AddComponent<TouchManager>();
   managers.AddComponent<PlayerDirector>();
-  managers.AddComponent<ColorManager>().palettes = LoadPalettes();
+  managers.AddComponent<ColorManager>().palettes = std::move(palettes);
 
   SceneObject& directorObject = scene.CreateObject("GameDirector");
   auto& director = directorObject.AddComponent<GameDirector>();
-
-  // The race: every level, the racers and the camera under one root.
-  SceneObject& race = scene.CreateObject("Game scene");
   director.gameScene = Handle<SceneObject>(race);
-  SceneObject& levels = scene.CreateObject("Levels", &race.transform());
-  for (const auto& name : LevelBuilder::LevelNames())
-    if (LevelManager* level = LevelBuilder::Build(name, levels.transform(), kRacers))
-      director.listLevels.emplace_back(level);
+  for (LevelManager* level : built) director.listLevels.emplace_back(level);
   SceneObject& racers = scene.CreateObject("Racers", &race.transform());
   for (int i = 0; i < kRacers; ++i) director.players.emplace_back(&BuildRacer(racers.transform(), i));
   BuildCameraRig(race.transform(), *director.players[0]);
@@ -113,6 +165,7 @@ void BuildGame(Scene& scene) {
   auto& menu = scene.CreateObject("MenuDirector").AddComponent<MenuDirector>();
   BuildRacePanels(scene, canvas, menu);
   BuildMenuPanels(scene, canvas, menu);
+  BuildSaveNotice(scene, canvasObject);
 }
 
 }  // namespace hop

@@ -5,10 +5,12 @@
 // RacePanelsBuilder and LevelBuilder.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace hop {
 
+class AnimationGraph;
 class ParticleEffect;
 class PlayerManager;
 class Scene;
@@ -31,6 +33,18 @@ void BuildGame(Scene& scene);
 
 // "Characters/Character000": the racer's visual model.
 void BuildCharacter(SceneObject& root);
+// The racer's state machine ("Animations/Character000"), loaded once;
+// ContentError when it is broken.
+const std::shared_ptr<const AnimationGraph>& CharacterGraph();
+
+// Content the game cannot run without is the tuning, the racer's state
+// machine, the palette list (with at least one palette that loads) and the
+// level list (with at least one level that can be raced): when one is broken,
+// the game scene holds only the error screen (FailContent). A broken optional
+// file (one palette, one level) is only left out, with its error.
+// Records `problem` as the content failure, logs it and builds the error
+// screen into `scene` in place of the game.
+void FailContent(Scene& scene, const std::string& problem);
 
 // One racer as the game scene holds it: its controller, animation driver,
 // trigger volume, name label and effects (the model comes at its set-up).

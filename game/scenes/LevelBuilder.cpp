@@ -23,6 +23,20 @@ namespace {
 constexpr float kWallHeight = 2.5f;
 constexpr float kWallThickness = 0.5f;
 constexpr float kCoinRadius = 0.6f;
+// Positions and sizes stay within this many units of the origin: far more
+// than a course needs, and small enough that sums of them stay finite.
+constexpr float kMaxCoordinate = 100000;
+// Coins of one line: a line longer than any course at one coin per unit.
+constexpr int kMaxCoinsPerLine = 1000;
+
+Vector3 ReadPosition(const JsonFields& f, const char* field) {
+  const Vector3 v = f.Read<Vector3>(field);
+  for (float c : {v.x, v.y, v.z})
+    if (!(std::abs(c) <= kMaxCoordinate))
+      throw ContentError(f.where() + ": field '" + field + "' must lie within " +
+                         std::to_string(static_cast<int>(kMaxCoordinate)) + " units of the origin");
+  return v;
+}
 
 // A box placed in the level: {"center": [x,y,z], "size": [w,h,d], "yaw": deg}
 // or the forward-segment shorthand {"x": x, "z": [from, to], "width": w,
@@ -35,22 +49,34 @@ struct Box {
 
 Box ReadBox(const JsonFields& f) {
   Box box;
+  constexpr float kMax = kMaxCoordinate;
   if (f.Has("center")) {
-    f.Get("center", box.center);
-    f.Get("size", box.size);
+    box.center = ReadPosition(f, "center");
+    box.size = ReadPosition(f, "size");
   } else {
     if (f.Count("z") != 2) throw ContentError(f.where() + ": field 'z' must be [from, to]");
-    const float z0 = f.json().at("z").at(0).get<float>(), z1 = f.json().at("z").at(1).get<float>();
+    float z[2];
+    for (int i = 0; i < 2; ++i) {
+      try {
+        z[i] = ReadFloat(f.json().at("z").at(i));
+      } catch (const ContentError& e) {
+        throw ContentError(f.where() + ": field 'z' entry " + std::to_string(i) + " " + e.what());
+      }
+      if (!(std::abs(z[i]) <= kMax))
+        throw ContentError(f.where() + ": field 'z' must lie within " +
+                           std::to_string(static_cast<int>(kMax)) + " units of the origin");
+    }
+    const float z0 = z[0], z1 = z[1];
     if (!(z1 > z0)) throw ContentError(f.where() + ": field 'z' must run forward (from < to)");
     float x = 0, width = 8, top = 0, height = 1;
-    f.Maybe("x", x);
-    f.Maybe("width", width);
-    f.Maybe("top", top);
-    f.Maybe("height", height);
+    f.Maybe("x", x, -kMax, kMax);
+    f.Maybe("width", width, 0.0f, kMax);
+    f.Maybe("top", top, -kMax, kMax);
+    f.Maybe("height", height, 0.0f, kMax);
     box.center = {x, top - height / 2, (z0 + z1) / 2};
     box.size = {width, height, z1 - z0};
   }
-  f.Maybe("yaw", box.yaw);
+  f.Maybe("yaw", box.yaw, -3600.0f, 3600.0f);
   if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0)
     throw ContentError(f.where() + ": a box needs a positive size");
   return box;
@@ -64,8 +90,8 @@ struct Point {
 
 Point ReadPoint(const JsonFields& f) {
   Point p;
-  f.Get("at", p.at);
-  f.Maybe("yaw", p.yaw);
+  p.at = ReadPosition(f, "at");
+  f.Maybe("yaw", p.yaw, -3600.0f, 3600.0f);
   return p;
 }
 
@@ -168,17 +194,19 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     for (std::size_t i = 0; i < f.Count("coins"); ++i) {
       const JsonFields e = f.Element("coins", i);
       int value = 1;
-      e.Maybe("value", value);
-      AddCoin(coins.transform(), e.Read<Vector3>("at"), value, coinIndex++);
+      e.Maybe("value", value, 0, 1000000);
+      AddCoin(coins.transform(), ReadPosition(e, "at"), value, coinIndex++);
     }
   if (f.Has("coinLines"))
     for (std::size_t i = 0; i < f.Count("coinLines"); ++i) {
       const JsonFields e = f.Element("coinLines", i);
-      const Vector3 from = e.Read<Vector3>("from"), to = e.Read<Vector3>("to");
-      const int count = e.Read<int>("count");
+      const Vector3 from = ReadPosition(e, "from"), to = ReadPosition(e, "to");
+      const int count = e.ReadIn<int>("count", 1, kMaxCoinsPerLine);
       int value = 1;
-      e.Maybe("value", value);
-      if (count < 1) throw ContentError(e.where() + ": field 'count' must be at least 1");
+      e.Maybe("value", value, 0, 1000000);
+      if (coinIndex + count > static_cast<int>(kMaxListEntries))
+        throw ContentError(e.where() + ": the level would hold more than " + std::to_string(kMaxListEntries) +
+                           " coins");
       for (int k = 0; k < count; ++k) {
         const float t = count == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(count - 1);
         AddCoin(coins.transform(), from + (to - from) * t, value, coinIndex++);
@@ -238,8 +266,8 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     const std::string id = e.Read<std::string>("id");
     if (byId.count(id)) throw ContentError(e.where() + ": id '" + id + "' is used twice");
     auto& point =
-        Place(guides.transform(), "Guide " + id, e.Read<Vector3>("at"), 0).AddComponent<HelpAIPoint>();
-    e.Maybe("alternativeProbability", point.alternativeProbability);
+        Place(guides.transform(), "Guide " + id, ReadPosition(e, "at"), 0).AddComponent<HelpAIPoint>();
+    e.Maybe("alternativeProbability", point.alternativeProbability, 0.0f, 100.0f);
     e.Maybe("waterRequired", point.waterRequired);
     byId[id] = &point;
     pending.emplace_back(&point, e);
@@ -249,7 +277,8 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     for (std::size_t k = 0; k < e.Count("next"); ++k) {
       const Json& next = e.json().at("next").at(k);
       if (!next.is_string() || !byId.count(next.get<std::string>()))
-        throw ContentError(e.where() + ": field 'next' names an unknown guide point " + next.dump());
+        throw ContentError(e.where() + ": field 'next' names an unknown guide point " +
+                           next.dump(-1, ' ', false, Json::error_handler_t::replace));
       point->nextPoints.emplace_back(byId.at(next.get<std::string>()));
     }
   }
@@ -264,17 +293,25 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
 std::vector<std::string> LevelBuilder::LevelNames() {
   const Json list = Resources::LoadJson("Levels");
   const JsonFields f(list, Resources::PathOf("Levels"));
+  f.Count("levels");  // bounded like every list
   return f.Read<std::vector<std::string>>("levels");
 }
 
 LevelManager* LevelBuilder::Build(const std::string& name, Transform& parent, std::size_t racers) {
+  return Build(name, std::nullopt, parent, racers);
+}
+
+LevelManager* LevelBuilder::Build(const std::string& name, const std::optional<std::string>& text,
+                                  Transform& parent, std::size_t racers) {
   SceneObject& root = parent.object().scene().CreateObject(name, &parent);
   Handle<SceneObject> handle(root);
   // Built inactive: the race director activates the level it draws.
   root.SetActive(false);
   auto& level = root.AddComponent<LevelManager>();
   try {
-    const Json json = Resources::LoadJson("Levels/" + name);
+    const std::string resource = "Levels/" + name;
+    const Json json =
+        text ? Resources::ParseJson(*text, Resources::PathOf(resource)) : Resources::LoadJson(resource);
     BuildInto(name, json, level, racers);
     return &level;
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 // guide point naming an unknown id, a malformed field) is refused with one
 // error naming the level and the field; it is then left out of the draw.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct LevelBuilder {
   // Builds one level under `parent`; null (and an error in the log) when
   // its file is missing or cannot be raced by `racers` racers.
   static LevelManager* Build(const std::string& name, Transform& parent, std::size_t racers);
+  // The same from the file's text, when given (else from the file).
+  static LevelManager* Build(const std::string& name, const std::optional<std::string>& text,
+                             Transform& parent, std::size_t racers);
 };
 
 }  // namespace hop

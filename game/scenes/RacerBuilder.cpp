@@ -27,10 +27,16 @@ ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, int burs
   return fx;
 }
 
+const std::shared_ptr<const AnimationGraph>& CharacterGraph() {
+  static std::shared_ptr<const AnimationGraph> graph;
+  if (!graph) graph = AnimationGraph::Load("Animations/Character000");
+  return graph;
+}
+
 // The racer's visual model: it rises and falls with the hops, and its own
 // trigger volume meets the trampolines.
 void BuildCharacter(SceneObject& root) {
-  static const auto graph = AnimationGraph::Load("Animations/Character000");
+  const auto& graph = CharacterGraph();
   root.layer = Layers::kPlayer;
   auto& animator = root.AddComponent<AnimationStateMachine>(graph);
   auto& volume = root.AddComponent<SphereCollider>();

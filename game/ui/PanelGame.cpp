@@ -18,7 +18,7 @@ namespace hop {
 void PanelGame::Setup() {
   const std::int32_t level = PlayerDirector::instance->level;
   levelText->text = std::to_string(level);
-  levelNextText->text = std::to_string(level + 1);
+  levelNextText->text = std::to_string(std::int64_t{level} + 1);
   scrollbarProgress->SetValue(0);
   sliderDebug->SetValue(GameParameters::Instance().speedDrag);
   text321->transform().localScale = {0, 0, 0};

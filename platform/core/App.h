@@ -46,6 +46,8 @@ struct App {
     // done so far) says stop, or `maxFrames` are done.
     long long maxFrames = 0;
     std::function<bool(long long frames)> keepGoing;
+    // The game time of one frame.
+    float frameSeconds = 1.0f / 60.0f;
   } headless;
 
   struct Desktop {

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/input/Input.h"
@@ -8,10 +9,19 @@
 namespace hop {
 
 namespace detail {
-double GameTimeNow() { return Engine::Get().time(); }
+long long TicksNow() { return Engine::Get().timeTicks(); }
+long long TicksOf(double seconds) { return Engine::TicksOf(seconds); }
 long long FrameNow() { return Engine::Get().frameCount(); }
 long long FixedStepsNow() { return Engine::Get().fixedStepCount(); }
 }  // namespace detail
+
+long long Engine::TicksOf(double seconds) {
+  // Finite and within about a million years; anything else waits "forever".
+  constexpr double kLimit = 3.0e13;
+  if (!(seconds < kLimit)) return static_cast<long long>(kLimit * kTicksPerSecond);
+  if (!(seconds > -kLimit)) return -static_cast<long long>(kLimit * kTicksPerSecond);
+  return std::llround(seconds * kTicksPerSecond);
+}
 
 Engine& Engine::Get() {
   static Engine engine;
@@ -462,7 +472,7 @@ void Engine::ResumeWaiting(WaitKind kind) {
       due = p.wait == WaitKind::FixedStep && p.waitFixed < fixedCount_;
     } else if (p.waitFrame < frameCount_) {
       if (p.wait == WaitKind::Frame) due = true;
-      if (p.wait == WaitKind::Seconds) due = time_ >= p.wakeTime;
+      if (p.wait == WaitKind::Seconds) due = timeTicks_ >= p.wakeTicks;
       if (p.wait == WaitKind::Until) {
         try {
           due = p.until();
@@ -493,15 +503,16 @@ std::size_t Engine::RunningSequences() const {
 }
 
 void Engine::CallLater(Component& target, std::string name, float seconds) {
-  calls_.push_back({Handle<Component>(target), std::move(name), time_ + seconds, nextCallOrder_++});
+  calls_.push_back(
+      {Handle<Component>(target), std::move(name), timeTicks_ + TicksOf(seconds), nextCallOrder_++});
 }
 
 void Engine::RunDueCalls() {
   std::vector<DelayedCall> due;
   for (auto& c : calls_)
-    if (c.due <= time_ + 1e-9) due.push_back(c);
+    if (c.due <= timeTicks_) due.push_back(c);
   if (due.empty()) return;
-  std::erase_if(calls_, [&](const DelayedCall& c) { return c.due <= time_ + 1e-9; });
+  std::erase_if(calls_, [&](const DelayedCall& c) { return c.due <= timeTicks_; });
   std::sort(due.begin(), due.end(),
             [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& call : due) {
@@ -536,7 +547,10 @@ void Engine::Frame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   ++frameCount_;
-  time_ += dt;
+  // Game time is counted in whole microseconds: summing the float steps
+  // would drift, and a wait of exactly 50 steps of 0.02 s would end a step late.
+  timeTicks_ += TicksOf(dt);
+  time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
   deltaTime_ = dt;
 
   Input::BeginFrame();
@@ -583,8 +597,21 @@ void Engine::Frame(float realSeconds) {
 }
 
 void Engine::Quit() {
+  // Every component hears of the quit, disabled and inactive ones too (a
+  // singleton that is switched off must still stop handing itself out).
   for (std::size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i].Raw(); c && c->IsRunning()) SafeCall(c, "quit", [&] { c->OnQuit(); });
+    if (Component* c = components_[i].Raw()) SafeCall(c, "quit", [&] { c->OnQuit(); });
+  // Nothing runs after the quit: the routines waiting in sequences are
+  // destroyed now rather than left to outlive the process's last frame.
+  DestroyAllSequences();
+  calls_.clear();
+}
+
+void Engine::DestroyAllSequences() {
+  // A routine's locals may stop other sequences as they go: take the list first.
+  auto sequences = std::move(sequences_);
+  sequences_.clear();
+  for (auto& s : sequences) s.coro.destroy();
 }
 
 void Engine::SetPaused(bool paused) {
@@ -595,20 +622,19 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::Reset() {
   paused_ = false;
-  for (auto& s : sequences_) s.coro.destroy();
-  sequences_.clear();
+  DestroyAllSequences();
   calls_.clear();
   operations_.clear();
   pendingObjectDestroys_.clear();
   pendingComponentDestroys_.clear();
   while (!scenes_.empty()) UnloadNow(*scenes_.back());
-  for (auto& s : sequences_) s.coro.destroy();
-  sequences_.clear();
+  DestroyAllSequences();
   calls_.clear();
   components_.clear();
   stepping_.clear();
   activeScene_ = nullptr;
   time_ = 0;
+  timeTicks_ = 0;
   deltaTime_ = 0;
   fixedAccumulator_ = 0;
   frameCount_ = 0;

@@ -69,6 +69,11 @@ class Engine {
 
   // Time.
   double time() const { return time_; }
+  // Game time in whole ticks (microseconds), the unit timed waits count in;
+  // rounding to it absorbs the error of float durations such as 0.02f.
+  static constexpr double kTicksPerSecond = 1e6;
+  long long timeTicks() const { return timeTicks_; }
+  static long long TicksOf(double seconds);
   float deltaTime() const { return deltaTime_; }
   long long frameCount() const { return frameCount_; }
   long long fixedStepCount() const { return fixedCount_; }
@@ -145,7 +150,8 @@ class Engine {
   }
   void LogFailure(const Component* component, const char* step, const std::string& what);
 
-  // The application is quitting: every running component's quit hook runs.
+  // The application is quitting: every component's quit hook runs (enabled
+  // or not), then every sequence and delayed call is dropped.
   void Quit();
 
   // The application is paused (its page or window is hidden) or resumed.
@@ -174,7 +180,7 @@ class Engine {
   struct DelayedCall {
     Handle<Component> target;
     std::string name;
-    double due;
+    long long due;  // in ticks
     unsigned long long order;
   };
 
@@ -194,11 +200,13 @@ class Engine {
   void DestroyTrees(const std::vector<SceneObject*>& roots);
   void DestroyComponentNow(Component& component);
   void FlushDestroys();
+  void DestroyAllSequences();
   void CompactLists();
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
 
+  long long timeTicks_ = 0;
   double time_ = 0;
   bool paused_ = false;
   float deltaTime_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/text/Unicode.h"
+
 namespace hop::Log {
 namespace {
 constexpr std::size_t kMaxLines = 4000;
@@ -21,9 +23,12 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view raw) {
   if (level == LogLevel::Error) ++gErrors;
-  gLines.push_back({level, std::string(text)});
+  // A line can echo outside bytes (a path, a file's content): it is kept as
+  // valid UTF-8 so that every reader, the JSON report among them, can use it.
+  const std::string text = Unicode::IsValidUtf8(raw) ? std::string(raw) : Unicode::ToValidUtf8(raw);
+  gLines.push_back({level, text});
   if (gLines.size() > kMaxLines) gLines.pop_front();
   if (gEcho) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }

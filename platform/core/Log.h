@@ -1,6 +1,7 @@
 // The engine's log: info, warning and error lines go to standard error (the
 // console in a browser) and to a bounded in-memory list that tests and the
-// headless report read back.
+// headless report read back. Every kept line is valid UTF-8 (bytes that
+// are not become U+FFFD).
 #pragma once
 #include <cstddef>
 #include <deque>

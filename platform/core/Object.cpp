@@ -41,7 +41,9 @@ void Component::SetEnabled(bool enabled) {
   Engine::Get().OnEnabledChanged(*this);
 }
 
-bool Component::IsRunning() const { return created_ && live_ && !destroyPending_; }
+bool Component::IsRunning() const {
+  return created_ && live_ && !destroyPending_ && !(object_ && object_->destroyPendingInHierarchy());
+}
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && object_ && object_->scene().isLoaded() &&
          object_->activeInHierarchy();
@@ -241,6 +243,12 @@ bool SceneObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
     if (!t->object().activeSelf_) return false;
   return true;
+}
+
+bool SceneObject::destroyPendingInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (t->object().destroyPending_) return true;
+  return false;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -38,7 +38,8 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled and on an object active in the hierarchy, and created.
+  // Enabled and on an object active in the hierarchy, and created; neither
+  // it nor its object (or one above) is waiting to be destroyed.
   bool IsRunning() const;
   // Enabled, on an object active in the hierarchy of a loaded scene.
   bool IsActiveAndEnabled() const;
@@ -252,6 +253,9 @@ class SceneObject : public Tracked {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
+  // Destroy was called on this object or one above it; it goes at the end
+  // of the frame, and its components get no more hooks until then.
+  bool destroyPendingInHierarchy() const;
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   template <class T, class... Args>

@@ -1,7 +1,12 @@
 #include "platform/core/Resources.h"
 
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/text/Unicode.h"
 
 namespace hop {
 namespace {
@@ -14,6 +19,24 @@ std::string gContentDir =
 }  // namespace
 
 void Resources::SetContentDir(std::string dir) { gContentDir = std::move(dir); }
+
+std::string Resources::InstalledContentDir(const std::string& argv0) {
+#ifdef __EMSCRIPTEN__
+  (void)argv0;
+  return gContentDir;
+#else
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) executable = fs::absolute(argv0, error);
+  if (!error && !executable.empty()) {
+    const fs::path folder = executable.parent_path();
+    for (const fs::path& candidate : {folder / "content", folder / ".." / "share" / "hoprace" / "content"})
+      if (fs::is_regular_file(candidate / "Levels.json", error)) return candidate.lexically_normal().string();
+  }
+  return HOP_CONTENT_DIR;
+#endif
+}
 const std::string& Resources::ContentDir() { return gContentDir; }
 std::string Resources::PathOf(const std::string& name) { return PathOf(name, "json"); }
 
@@ -29,16 +52,47 @@ std::string Resources::LoadTextFile(const std::string& name, const std::string& 
   if (!in) throw ContentError(path + ": the file is missing or cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
-  return text.str();
+  return Unicode::FromOutside(text.str(), path);
 }
 
-Json Resources::LoadJson(const std::string& name) {
-  const std::string text = LoadText(name);
+Json Resources::LoadJson(const std::string& name) { return ParseJson(LoadText(name), PathOf(name)); }
+
+Json Resources::ParseJson(const std::string& text, const std::string& where) {
+  // Depth of [ and { outside strings, counted before the parser sees them.
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        throw ContentError(where + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels (at byte " + std::to_string(i) + ")");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(PathOf(name) + ": not valid JSON (" + e.what() + ")");
+  } catch (const Json::exception& e) {
+    throw ContentError(where + ": not valid JSON (" + e.what() + ")");
   }
+}
+
+float ReadFloat(const Json& value) {
+  if (!value.is_number()) throw ContentError("must be a number");
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+    throw ContentError("must be a finite number a float holds (not " + value.dump() + ")");
+  return static_cast<float>(number);
 }
 
 JsonFields::JsonFields(const Json& object, std::string where) : object_(object), where_(std::move(where)) {
@@ -56,6 +110,9 @@ std::size_t JsonFields::Count(const char* field) const {
   if (!Has(field)) throw ContentError(where_ + ": field '" + field + "' is missing");
   const Json& value = object_.at(field);
   if (!value.is_array()) throw ContentError(where_ + ": field '" + field + "' must be a list");
+  if (value.size() > kMaxListEntries)
+    throw ContentError(where_ + ": field '" + field + "' has " + std::to_string(value.size()) +
+                       " entries, at most " + std::to_string(kMaxListEntries) + " are read");
   return value.size();
 }
 
@@ -72,7 +129,7 @@ JsonFields JsonFields::Element(const char* field, std::size_t index) const {
 Vector3 ReadVector3(const Json& v) {
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     throw ContentError("expected [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  return {ReadFloat(v[0]), ReadFloat(v[1]), ReadFloat(v[2])};
 }
 
 Color ReadColor(const Json& v) {
@@ -81,6 +138,9 @@ Color ReadColor(const Json& v) {
     const std::string s = v.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
       throw ContentError("expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+    for (std::size_t i = 1; i < s.size(); ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(s[i])))
+        throw ContentError("expected \"#RRGGBB\" or \"#RRGGBBAA\" (hexadecimal digits)");
     auto byte = [&](std::size_t at) {
       return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
     };
@@ -88,9 +148,15 @@ Color ReadColor(const Json& v) {
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4))
     throw ContentError("expected [r, g, b] or [r, g, b, a]");
-  for (auto& c : v)
-    if (!c.is_number()) throw ContentError("colour components must be numbers");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+  Color color{0, 0, 0, 1};
+  float* channels[] = {&color.r, &color.g, &color.b, &color.a};
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) throw ContentError("colour components must be numbers");
+    const double c = v[i].get<double>();
+    if (!(c >= 0 && c <= 1)) throw ContentError("colour components must be from 0 to 1");
+    *channels[i] = static_cast<float>(c);
+  }
+  return color;
 }
 
 }  // namespace hop

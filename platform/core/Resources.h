@@ -3,9 +3,12 @@
 // (content/<name>.txt). A missing or malformed file gives a ContentError
 // whose message names the file and the field.
 #pragma once
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +26,11 @@ struct ContentError : std::runtime_error {
 
 namespace Resources {
 void SetContentDir(std::string dir);
+// Where the game finds its content without --content: the "content" folder
+// installed beside the executable (or in ../share/hoprace/ from it), else the
+// source tree's content/ this build was made from (the browser build's
+// embedded /content).
+std::string InstalledContentDir(const std::string& argv0);
 const std::string& ContentDir();
 // Path of a resource name: "<content>/<name>.json".
 std::string PathOf(const std::string& name);
@@ -30,12 +38,26 @@ std::string PathOf(const std::string& name);
 std::string PathOf(const std::string& name, const std::string& extension);
 // The text of content/<name>.json; ContentError when missing.
 std::string LoadText(const std::string& name);
-// The text of content/<name>.<extension>, byte for byte; ContentError when
+// The text of content/<name>.<extension>, byte for byte, except that bytes
+// that are not valid UTF-8 read as U+FFFD (with a warning); ContentError when
 // missing.
 std::string LoadTextFile(const std::string& name, const std::string& extension);
 // Parsed content/<name>.json; ContentError when missing or malformed.
 Json LoadJson(const std::string& name);
+// Parses JSON text from `where` (a file path, for messages). Text nested
+// deeper than kMaxJsonDepth is refused before it is parsed: everything that
+// walks a JSON value recurses over its nesting.
+inline constexpr int kMaxJsonDepth = 64;
+Json ParseJson(const std::string& text, const std::string& where);
 }  // namespace Resources
+
+// At most this many entries of one list are read: more than any level or
+// state machine needs, few enough that a typo (1e6 coins) cannot stall or
+// exhaust the game.
+inline constexpr std::size_t kMaxListEntries = 10000;
+
+// A number read from content: finite and within what a float holds.
+float ReadFloat(const Json& value);
 
 // Reads fields of one JSON object, turning every problem into a ContentError
 // that names the file and the field path. It refers to the object: keep the
@@ -58,6 +80,23 @@ class JsonFields {
   void Maybe(const char* field, T& out) const {
     if (Has(field)) out = Read<T>(field);
   }
+  // Number fields within [min, max] (NaN and infinity never are).
+  template <class T>
+  void Get(const char* field, T& out, T min, T max) const {
+    out = ReadIn<T>(field, min, max);
+  }
+  template <class T>
+  void Maybe(const char* field, T& out, T min, T max) const {
+    if (Has(field)) out = ReadIn<T>(field, min, max);
+  }
+  template <class T>
+  T ReadIn(const char* field, T min, T max) const {
+    const T value = Read<T>(field);
+    if (!(value >= min && value <= max))
+      throw ContentError(where_ + ": field '" + field + "' must be from " + Number(min) + " to " +
+                         Number(max));
+    return value;
+  }
   template <class T>
   T Read(const char* field) const {
     if (!Has(field)) throw ContentError(where_ + ": field '" + field + "' is missing");
@@ -78,6 +117,12 @@ class JsonFields {
  private:
   template <class T>
   T Convert(const Json& value, const char* field) const;
+  template <class T>
+  static std::string Number(T value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
 
   const Json& object_;
   std::string where_;
@@ -99,13 +144,31 @@ T JsonFields::Convert(const Json& value, const char* field) const {
     }
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
     if (!value.is_number()) throw ContentError(where_ + ": field '" + field + "' must be a number");
-    return value.get<T>();
+    try {
+      return static_cast<T>(ReadFloat(value));
+    } catch (const ContentError& e) {
+      throw ContentError(where_ + ": field '" + field + "' " + e.what());
+    }
   } else if constexpr (std::is_same_v<T, bool>) {
     if (!value.is_boolean()) throw ContentError(where_ + ": field '" + field + "' must be true or false");
     return value.get<T>();
   } else if constexpr (std::is_integral_v<T>) {
-    if (!value.is_number_integer()) throw ContentError(where_ + ": field '" + field + "' must be an integer");
-    return value.get<T>();
+    // Checked before converting: 2^63 must not wrap to 0.
+    bool fits = false;
+    if (value.is_number_unsigned()) {
+      fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    } else if (value.is_number_integer()) {
+      const std::int64_t v = value.get<std::int64_t>();
+      fits = v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+             (v < 0 ||
+              static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+    }
+    if (!fits)
+      throw ContentError(where_ + ": field '" + field + "' must be an integer from " +
+                         Number(+std::numeric_limits<T>::min()) + " to " +
+                         Number(+std::numeric_limits<T>::max()));
+    return value.is_number_unsigned() ? static_cast<T>(value.get<std::uint64_t>())
+                                      : static_cast<T>(value.get<std::int64_t>());
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!value.is_string()) throw ContentError(where_ + ": field '" + field + "' must be a text");
     return value.get<T>();
@@ -129,8 +192,10 @@ class DataAsset : public Tracked {
         JsonFields fields(json, Resources::PathOf(T::kResourceName));
         asset->ReadFrom(fields);
         asset->OnLoaded();
+        loadError_.clear();
       } catch (const std::exception& e) {
         Log::Error(e.what());
+        loadError_ = e.what();
         asset = std::make_unique<T>();
         asset->OnLoaded();
       }
@@ -141,6 +206,8 @@ class DataAsset : public Tracked {
   }
   // How many times the asset was read from its file (for tests).
   static int LoadCount() { return loads_; }
+  // Why the last load fell back to the defaults; empty when it succeeded.
+  static const std::string& LoadError() { return loadError_; }
   // Forgets the cached asset so the next Instance() loads it again.
   static void Unload() { _instance.reset(); }
 
@@ -150,6 +217,7 @@ class DataAsset : public Tracked {
  private:
   static inline std::unique_ptr<T> _instance;
   static inline int loads_ = 0;
+  static inline std::string loadError_;
 };
 
 }  // namespace hop

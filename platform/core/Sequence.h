@@ -26,7 +26,7 @@ class Sequence {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double wakeTime = 0;
+    long long wakeTicks = 0;  // game time (in engine ticks) a Seconds wait ends
     long long waitFrame = 0;  // frame in which the wait began
     long long waitFixed = 0;  // fixed steps done when the wait began
     std::function<bool()> until;
@@ -68,7 +68,8 @@ class Sequence {
 };
 
 namespace detail {
-double GameTimeNow();
+long long TicksNow();
+long long TicksOf(double seconds);
 long long FrameNow();
 long long FixedStepsNow();
 struct WaitAwaiter {
@@ -79,7 +80,7 @@ struct WaitAwaiter {
   void await_suspend(Sequence::Coro coro) {
     auto& p = coro.promise();
     p.wait = kind;
-    p.wakeTime = GameTimeNow() + seconds;
+    p.wakeTicks = TicksNow() + TicksOf(seconds);
     p.waitFrame = FrameNow();
     p.waitFixed = FixedStepsNow();
     p.until = std::move(until);

@@ -20,7 +20,7 @@ RunResult HeadlessPlatform::Run(const App& app) {
   const App::Headless& options = app.headless;
   while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
     if (app.beforeFrame) app.beforeFrame();
-    engine.Frame(kFrame);
+    engine.Frame(options.frameSeconds);
     ++result.frames;
     if (app.afterFrame) app.afterFrame();
   }

@@ -19,14 +19,18 @@ Curve Curve::FromJson(const Json& value, const std::string& where) {
   }
   if (!keys->is_array() || keys->empty())
     throw ContentError(where + ": a curve needs a non-empty list of keys");
+  if (keys->size() > kMaxListEntries)
+    throw ContentError(where + ": a curve has at most " + std::to_string(kMaxListEntries) + " keys");
   std::vector<CurveKey> out;
   for (std::size_t i = 0; i < keys->size(); ++i) {
     const Json& k = keys->at(i);
     const std::string at = where + ": key " + std::to_string(i);
     auto number = [&](const Json& n, const char* what) {
-      if (!n.is_number() || !std::isfinite(n.get<double>()))
-        throw ContentError(at + ": '" + what + "' must be a number");
-      return n.get<float>();
+      try {
+        return ReadFloat(n);
+      } catch (const ContentError& e) {
+        throw ContentError(at + ": '" + what + "' " + e.what());
+      }
     };
     CurveKey key;
     if (k.is_array()) {
@@ -51,7 +55,9 @@ Curve Curve::FromJson(const Json& value, const std::string& where) {
 
 float Curve::Evaluate(float t) const {
   if (keys_.empty()) return 0;
-  if (t <= keys_.front().time) return keys_.front().value;
+  // Not above the first key, NaN included: a NaN time would otherwise fall
+  // through every comparison and past the end of the keys.
+  if (!(t > keys_.front().time)) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   auto next =
       std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const CurveKey& k) { return x < k.time; });

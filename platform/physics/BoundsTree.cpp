@@ -53,38 +53,27 @@ void BoundsTree::Refit(std::span<const Aabb> boxes, std::span<const std::uint32_
   itemBoxes_.assign(boxes.begin(), boxes.end());
   itemLayers_.assign(layerBits.begin(), layerBits.end());
   // Children always come after their parent, so walking backwards sees them first.
-  for (int n = static_cast<int>(nodes_.size()) - 1; n >= 0; --n) {
-    Node& node = nodes_[n];
-    if (node.count > 0) {
-      node.box = boxes[items_[node.first]];
-      node.layers = 0;
-      for (int i = node.first; i < node.first + node.count; ++i) {
-        node.box = node.box.Union(boxes[items_[i]]);
-        node.layers |= layerBits[items_[i]];
-      }
-    } else {
-      node.box = nodes_[node.first].box.Union(nodes_[node.first + 1].box);
-      node.layers = nodes_[node.first].layers | nodes_[node.first + 1].layers;
-    }
-  }
+  for (int n = static_cast<int>(nodes_.size()) - 1; n >= 0; --n) RefitNode(n);
 }
 
 void BoundsTree::Update(int item, const Aabb& box, std::uint32_t layerBit) {
   itemBoxes_[item] = box;
   itemLayers_[item] = layerBit;
-  for (int n = leafOf_[item]; n >= 0; n = nodes_[n].parent) {
-    Node& node = nodes_[n];
-    if (node.count > 0) {
-      node.box = itemBoxes_[items_[node.first]];
-      node.layers = 0;
-      for (int i = node.first; i < node.first + node.count; ++i) {
-        node.box = node.box.Union(itemBoxes_[items_[i]]);
-        node.layers |= itemLayers_[items_[i]];
-      }
-    } else {
-      node.box = nodes_[node.first].box.Union(nodes_[node.first + 1].box);
-      node.layers = nodes_[node.first].layers | nodes_[node.first + 1].layers;
+  for (int n = leafOf_[item]; n >= 0; n = nodes_[n].parent) RefitNode(n);
+}
+
+void BoundsTree::RefitNode(int n) {
+  Node& node = nodes_[n];
+  if (node.count > 0) {
+    node.box = itemBoxes_[items_[node.first]];
+    node.layers = 0;
+    for (int i = node.first; i < node.first + node.count; ++i) {
+      node.box = node.box.Union(itemBoxes_[items_[i]]);
+      node.layers |= itemLayers_[items_[i]];
     }
+  } else {
+    node.box = nodes_[node.first].box.Union(nodes_[node.first + 1].box);
+    node.layers = nodes_[node.first].layers | nodes_[node.first + 1].layers;
   }
 }
 

@@ -54,6 +54,8 @@ class BoundsTree {
   template <bool kByLayer, class Visit>
   void Walk(const Aabb& box, std::uint32_t mask, Visit& visit) const;
   void BuildNode(std::span<const Aabb> boxes, int index, int begin, int end);
+  // A node's box and layers from its items (a leaf) or its two children.
+  void RefitNode(int n);
   // Entry distance of the ray into a node's box grown by `grow`, or a
   // negative value when it misses within maxDistance.
   static float Enter(const Aabb& box, const Vector3& origin, const Vector3& inverse, float grow,

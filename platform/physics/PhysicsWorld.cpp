@@ -43,6 +43,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (collider.worldSlot_ >= 0) return;
   collider.worldSlot_ = static_cast<int>(entries_.size());
   collider.transform().SetWatcher(this);
+  collidersOf_[&collider.transform()].push_back(&collider);
   Entry entry;
   entry.collider = &collider;
   entry.serial = nextSerial_++;
@@ -62,6 +63,10 @@ void PhysicsWorld::Remove(Collider& collider) {
   entries_[slot].collider->worldSlot_ = slot;
   entries_.pop_back();
   collider.worldSlot_ = -1;
+  if (auto found = collidersOf_.find(&collider.transform()); found != collidersOf_.end()) {
+    std::erase(found->second, &collider);
+    if (found->second.empty()) collidersOf_.erase(found);
+  }
   rebuildTree_ = true;
 }
 
@@ -87,9 +92,9 @@ void PhysicsWorld::OnMoved(Transform& transform) { moved_.emplace_back(transform
 void PhysicsWorld::TakeMoves() {
   for (const Handle<Transform>& t : moved_) {
     if (!t) continue;
-    for (const auto& component : t->object().components()) {
-      auto* collider = dynamic_cast<Collider*>(component.get());
-      if (!collider || collider->worldSlot_ < 0) continue;
+    const auto found = collidersOf_.find(t.Raw());
+    if (found == collidersOf_.end()) continue;
+    for (Collider* collider : found->second) {
       const int index = collider->worldSlot_;
       Entry& entry = entries_[index];
       if (entry.stale) continue;

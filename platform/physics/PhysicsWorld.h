@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -90,6 +91,8 @@ class PhysicsWorld : private Transform::Watcher {
   BoundsTree tree_;
   BoundsTree movingTree_;
   std::vector<Handle<Transform>> moved_;
+  // The registered colliders on each watched transform.
+  std::unordered_map<const Transform*, std::vector<Collider*>> collidersOf_;
   std::vector<int> scratch_;      // candidates of one query
   std::vector<int> staleMoving_;  // entry indices of moving colliders not read since they moved
   std::uint64_t hierarchyVersion_ = 0;

@@ -1,100 +1,328 @@
 #include "platform/storage/Settings.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Log.h"
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/text/Unicode.h"
 
 namespace hop {
 namespace fs = std::filesystem;
 
 namespace {
-using Value = std::variant<std::string, float>;
+using Value = std::variant<std::string, float, nlohmann::json>;
 std::map<std::string, Value> gValues;
 std::unique_ptr<SettingsBackend> gBackend = std::make_unique<MemorySettings>();
+// Whether the last write succeeded, and the reason of the last failure (each
+// new reason is logged once, not at every save).
+bool gSaved = true;
+std::string gLastFailure;
+// This run's record when it could not be parsed: kept for RecoverString, and
+// waiting to be kept aside when that failed at launch.
+std::optional<std::string> gDamaged;
+bool gDamagedKept = true;
 
 std::string Serialise() {
   nlohmann::json record = nlohmann::json::object();
   for (auto& [key, value] : gValues) {
     if (auto* s = std::get_if<std::string>(&value))
       record[key] = *s;
+    else if (auto* f = std::get_if<float>(&value))
+      record[key] = *f;
     else
-      record[key] = std::get<float>(value);
+      record[key] = std::get<nlohmann::json>(value);
   }
-  return record.dump();
+  // Texts are valid UTF-8 when stored; replacing keeps a dump from ever throwing.
+  return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// "what: the system's reason", for the errno value `error` captured right
+// after the failing call.
+std::string Because(int error, const std::string& what) { return what + ": " + Reason(error); }
+
+// Writes all of `text` to a descriptor; false with errno set on failure.
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads at most `limit` + 1 bytes, so a caller can tell a file too large.
+bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
+  char block[64 * 1024];
+  while (text.size() <= limit) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Flushes a folder's entries (a rename or a new file) to the disk. Some file
+// systems cannot flush a folder (EINVAL); that is not a failure.
+bool SyncFolder(const std::string& folder, std::string& why) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    why = Because(e, "cannot open the folder " + folder + " to flush it");
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  const int e = errno;
+  if (!ok) why = Because(e, "flushing the folder " + folder);
+  ::close(fd);
+  return ok;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Moves `from` to the first free name of `base`, `base`-1, `base`-2, ...
+// without replacing anything there; the name taken, or nothing (errno set).
+std::optional<std::string> MoveToFreeName(const std::string& from, const std::string& base) {
+  for (int n = 0; n < 10000; ++n) {
+    const std::string to = n == 0 ? base : base + "-" + std::to_string(n);
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links: a rename after checking the name is free.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) continue;
+    if (::rename(from.c_str(), to.c_str()) == 0) return to;
+    return std::nullopt;
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
+// The text under `key` if `damaged` still holds `"key": "..."` whole.
+std::optional<std::string> FindWholeString(const std::string& damaged, const std::string& key) {
+  const std::string quoted = "\"" + key + "\"";
+  std::optional<std::string> found;
+  for (std::size_t at = damaged.find(quoted); at != std::string::npos; at = damaged.find(quoted, at + 1)) {
+    std::size_t i = at + quoted.size();
+    auto skipSpace = [&] {
+      while (i < damaged.size() &&
+             (damaged[i] == ' ' || damaged[i] == '\t' || damaged[i] == '\n' || damaged[i] == '\r'))
+        ++i;
+    };
+    skipSpace();
+    if (i >= damaged.size() || damaged[i] != ':') continue;
+    ++i;
+    skipSpace();
+    if (i >= damaged.size() || damaged[i] != '"') continue;
+    const std::size_t start = i++;
+    while (i < damaged.size() && damaged[i] != '"') i += damaged[i] == '\\' ? 2 : 1;
+    if (i >= damaged.size()) continue;
+    try {
+      const auto value = nlohmann::json::parse(damaged.substr(start, i - start + 1));
+      if (value.is_string()) found = value.get<std::string>();
+    } catch (const std::exception&) {
+    }
+  }
+  return found;
 }
 }  // namespace
 
 FileSettings::FileSettings(std::string folder)
     : folder_(std::move(folder)), path_(folder_ + "/settings.json") {}
 
-std::optional<std::string> FileSettings::Load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::optional<std::string> FileSettings::Read(std::string& problem, bool& refused) const {
+  problem.clear();
+  refused = false;
+  // Never blocks: a FIFO in the file's place opens at once and is refused below.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    if (e != ENOENT) problem = Because(e, "cannot be opened");
+    return std::nullopt;  // ENOENT: the first launch
+  }
+  std::string text;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    problem = Because(errno, "cannot be examined");
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = std::string("is ") + KindOf(st.st_mode) + ", not a settings file";
+    refused = true;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxBytes) {
+    problem = "holds " + std::to_string(st.st_size) + " bytes, more than settings ever take (1 MiB)";
+  } else if (!ReadUpTo(fd, kMaxBytes, text)) {
+    problem = Because(errno, "cannot be read");
+  } else if (text.size() > kMaxBytes) {
+    problem = "holds more than settings ever take (1 MiB)";
+  }
+  ::close(fd);
+  if (!problem.empty()) return std::nullopt;
+  return text;
 }
 
-bool FileSettings::Store(const std::string& record) {
+std::optional<std::string> FileSettings::Peek() {
+  std::string problem;
+  bool refused = false;
+  return Read(problem, refused);
+}
+
+std::optional<std::string> FileSettings::Load() {
+  keepOff_.clear();
+  std::string problem;
+  bool refused = false;
+  auto text = Read(problem, refused);
+  if (problem.empty()) return text;
+  if (refused) {
+    Log::Error("Settings: " + path_ + " " + problem +
+               "; it is not read, the settings start empty and the next save replaces it");
+    return std::nullopt;
+  }
+  // A file that is there but cannot be used is moved aside whole, never written over.
+  if (auto aside = MoveToFreeName(path_, path_ + ".unreadable")) {
+    Log::Warning("Settings: " + path_ + " " + problem + "; moved aside to " + *aside +
+                 ", starting with empty settings");
+  } else {
+    const int e = errno;
+    keepOff_ = path_ + " " + problem + " and could not be moved aside (" + Reason(e) +
+               "), so it is not written over";
+    Log::Error("Settings: " + keepOff_ + "; nothing is saved this run");
+  }
+  return std::nullopt;
+}
+
+StoreResult FileSettings::Store(const std::string& record) {
+  if (!keepOff_.empty()) return {false, keepOff_};
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  const std::string temp = path_ + ".tmp";
-  {
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(record.data(), 1, record.size(), f) == record.size();
-    bool flushed = std::fflush(f) == 0;
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-    flushed = flushed && fsync(fileno(f)) == 0;
-#endif
-    std::fclose(f);
-    if (!written || !flushed) {
-      fs::remove(temp, ec);
-      return false;
-    }
+  if (ec) return {false, "cannot create the folder " + folder_ + ": " + ec.message()};
+  // A name of this process's own: two games on one folder never write into
+  // each other's temporary file.
+  const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return {false, Because(errno, "cannot create " + temp)};
+  std::string failed;
+  if (!WriteAll(fd, record))
+    failed = Because(errno, "writing " + temp);
+  else if (::fsync(fd) != 0)
+    failed = Because(errno, "flushing " + temp);
+  if (::close(fd) != 0 && failed.empty()) failed = Because(errno, "closing " + temp);
+  if (failed.empty() && ::rename(temp.c_str(), path_.c_str()) != 0)
+    failed = Because(errno, "renaming " + temp + " to " + path_);
+  if (!failed.empty()) {
+    ::unlink(temp.c_str());
+    return {false, failed};
   }
-  fs::rename(temp, path_, ec);
-  return !ec;
+  std::string why;
+  if (!SyncFolder(folder_, why)) return {false, why};
+  return {true, path_};
 }
 
-std::string FileSettings::KeepAside(const std::string& record) {
-  std::string aside = path_ + ".unreadable";
-  for (int n = 1; fs::exists(aside); ++n) aside = path_ + ".unreadable-" + std::to_string(n);
-  std::ofstream(aside, std::ios::binary) << record;
-  return aside;
+StoreResult FileSettings::KeepAside(const std::string& record) {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  for (int n = 0; n < 10000; ++n) {
+    const std::string aside =
+        path_ + (n == 0 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n));
+    // Created only when the name is free: an earlier copy is never overwritten.
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {false, Because(errno, "cannot create " + aside)};
+    std::string failed;
+    if (!WriteAll(fd, record))
+      failed = Because(errno, "writing " + aside);
+    else if (::fsync(fd) != 0)
+      failed = Because(errno, "flushing " + aside);
+    if (::close(fd) != 0 && failed.empty()) failed = Because(errno, "closing " + aside);
+    if (failed.empty()) {
+      // The copy counts only once it reads back the same.
+      std::string back;
+      const int in = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+      const bool read = in >= 0 && ReadUpTo(in, record.size(), back);
+      if (in >= 0) ::close(in);
+      if (!read || back != record) failed = aside + " does not read back as written";
+    }
+    std::string why;
+    if (failed.empty() && !SyncFolder(folder_, why)) failed = why;
+    if (!failed.empty()) {
+      ::unlink(aside.c_str());
+      return {false, failed};
+    }
+    return {true, aside};
+  }
+  return {false, "no free name for another copy beside " + path_};
 }
 
 void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   gBackend = std::move(backend);
   gValues.clear();
-  const auto record = gBackend->Load();
-  if (!record) return;
+  gSaved = true;
+  gLastFailure.clear();
+  gDamaged.reset();
+  gDamagedKept = true;
+  const auto loaded = gBackend->Load();
+  if (!loaded) return;
+  const std::string record = Unicode::FromOutside(*loaded, "The settings record");
   try {
-    const auto parsed = nlohmann::json::parse(*record);
+    const auto parsed = nlohmann::json::parse(record);
     if (!parsed.is_object()) throw std::runtime_error("the record is not a JSON object");
     for (auto& [key, value] : parsed.items()) {
-      if (value.is_string())
+      if (value.is_string()) {
         gValues[key] = value.get<std::string>();
-      else if (value.is_number())
-        gValues[key] = value.get<float>();
-      else
-        Log::Warning("Settings: key '" + key + "' holds neither a text nor a number and is ignored");
+      } else if (value.is_number()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
+          gValues[key] = static_cast<float>(number);
+        } else {
+          // Kept as it stands, so saving loses nothing, but not read as a number.
+          gValues[key] = value;
+          Log::Warning("Settings: key '" + key +
+                       "' holds a number too large to use; it is kept but not read");
+        }
+      } else {
+        // Another type than text or number: kept as it stands for its reader.
+        gValues[key] = value;
+      }
     }
   } catch (const std::exception& e) {
     gValues.clear();
-    const std::string where = gBackend->KeepAside(*record);
-    Log::Warning("Settings could not be read (" + std::string(e.what()) + "); kept aside at " + where +
-                 ", starting with empty settings");
+    gDamaged = *loaded;
+    const StoreResult aside = gBackend->KeepAside(*loaded);
+    gDamagedKept = aside.ok;
+    if (aside.ok) {
+      Log::Warning("Settings could not be read (" + std::string(e.what()) + "); kept aside at " +
+                   aside.detail + ", starting with empty settings");
+    } else {
+      gSaved = false;
+      Log::Error("Settings could not be read (" + std::string(e.what()) + ") nor kept aside (" +
+                 aside.detail +
+                 "); starting with empty settings, and the record is not written over until a copy is kept");
+    }
   }
 }
 
@@ -119,24 +347,82 @@ std::optional<std::string> Settings::FindString(const std::string& key) {
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
   return std::nullopt;
 }
+std::optional<std::string> Settings::FindJson(const std::string& key) {
+  auto it = gValues.find(key);
+  if (it == gValues.end()) return std::nullopt;
+  return std::visit(
+      [](const auto& v) {
+        return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      },
+      it->second);
+}
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
   return FindString(key).value_or(fallback);
 }
 float Settings::GetFloat(const std::string& key, float fallback) { return FindFloat(key).value_or(fallback); }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
-  gValues[key] = value;
+  gValues[key] = Unicode::FromOutside(value, "The value for setting '" + key + "'");
   Save();
 }
 void Settings::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("Settings: '" + key + "' cannot be set to " + std::to_string(value) +
+               ", which is not a finite number; the value is not stored");
+    return;
+  }
   gValues[key] = value;
   Save();
 }
 
 bool Settings::Save() {
-  if (gBackend->Store(Serialise())) return true;
-  Log::Error("Settings could not be saved");
+  if (!gDamagedKept) {
+    // The unreadable record is still where the new one would go: a copy first.
+    const StoreResult aside = gBackend->KeepAside(*gDamaged);
+    if (!aside.ok) {
+      gSaved = false;
+      if (aside.detail != gLastFailure)
+        Log::Error("Settings not saved: the unreadable record is not kept aside yet (" + aside.detail +
+                   "); trying again at the next change");
+      gLastFailure = aside.detail;
+      return false;
+    }
+    gDamagedKept = true;
+    Log::Warning("Settings: the unreadable record is now kept aside at " + aside.detail);
+  }
+  const StoreResult result = gBackend->Store(Serialise());
+  if (result.ok) {
+    if (!gSaved) Log::Info("Settings saved again to " + result.detail);
+    gSaved = true;
+    gLastFailure.clear();
+    return true;
+  }
+  gSaved = false;
+  // A new reason is logged; the same one again at every change would only repeat it.
+  if (result.detail != gLastFailure)
+    Log::Error("Settings could not be saved: " + result.detail +
+               "; the last saved record is kept and saving is tried again at the next change");
+  gLastFailure = result.detail;
   return false;
+}
+
+bool Settings::saved() { return gSaved; }
+
+std::optional<std::string> Settings::StoredString(const std::string& key) {
+  const auto record = gBackend->Peek();
+  if (!record) return std::nullopt;
+  try {
+    const auto parsed = nlohmann::json::parse(Unicode::ToValidUtf8(*record));
+    if (parsed.is_object() && parsed.contains(key) && parsed[key].is_string())
+      return parsed[key].get<std::string>();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Settings::RecoverString(const std::string& key) {
+  if (!gDamaged) return std::nullopt;
+  return FindWholeString(Unicode::ToValidUtf8(*gDamaged), key);
 }
 
 std::string DataFolder(const std::string& given) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/core/Log.h"
+
 namespace hop::Unicode {
 namespace {
 
@@ -77,6 +79,36 @@ Decoded DecodeAt(std::string_view text, std::size_t offset) {
   // Overlong forms, surrogates and values past the last code point are not UTF-8.
   if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kInvalid;
   return {code, length, true};
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = DecodeAt(text, at);
+    if (!d.valid) return false;
+    at += d.length;
+  }
+  return true;
+}
+
+std::string ToValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = DecodeAt(text, at);
+    if (d.valid)
+      out.append(text.substr(at, d.length));
+    else
+      AppendUtf8(out, kReplacement);
+    at += d.length;
+  }
+  return out;
+}
+
+std::string FromOutside(std::string_view text, std::string_view what) {
+  if (IsValidUtf8(text)) return std::string(text);
+  std::string valid = ToValidUtf8(text);
+  Log::Warning(std::string(what) + " is not valid UTF-8; each byte that is not is read as U+FFFD");
+  return valid;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {

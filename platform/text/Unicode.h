@@ -66,6 +66,18 @@ struct Decoded {
 };
 Decoded DecodeAt(std::string_view text, std::size_t offset);
 
+// Whether every byte sequence of the text is valid UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// The text with every byte that is not part of valid UTF-8 replaced by
+// kReplacement; valid text comes back unchanged.
+std::string ToValidUtf8(std::string_view text);
+
+// ToValidUtf8 for text that enters the game from outside (the command line,
+// typed text, files, stored settings): when anything had to be replaced, one
+// warning says so, naming `what` (e.g. "the --name argument").
+std::string FromOutside(std::string_view text, std::string_view what);
+
 // Appends the UTF-8 form of a code point. Surrogates and values past U+10FFFF
 // are not characters and append kReplacement.
 void AppendUtf8(std::string& out, char32_t code);

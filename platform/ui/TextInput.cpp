@@ -1,5 +1,7 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/text/Unicode.h"
+
 namespace hop::TextInput {
 namespace {
 std::vector<Key> gKeys;
@@ -7,7 +9,7 @@ bool gKeyboardOpen = false;
 }  // namespace
 
 void Type(std::string_view utf8) {
-  if (!utf8.empty()) gKeys.push_back({KeyKind::Characters, std::string(utf8)});
+  if (!utf8.empty()) gKeys.push_back({KeyKind::Characters, Unicode::FromOutside(utf8, "Typed text")});
 }
 void Backspace() { gKeys.push_back({KeyKind::Backspace, {}}); }
 void Submit() { gKeys.push_back({KeyKind::Submit, {}}); }

@@ -9,8 +9,8 @@
 //
 // The transform moves an element from its anchored place: its local x and y
 // are an offset in the parent's reference units (so a local move tween slides
-// it), its x and y scales scale it about its pivot, and its rotation about z
-// turns it when drawn (touches use the unturned rectangle).
+// it) and its x and y scales scale it about its pivot. Its rotation is not
+// used: elements are drawn and hit upright.
 #pragma once
 #include "platform/core/Object.h"
 #include "platform/input/Screen.h"

@@ -499,7 +499,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
       answer = {{"error", e.what()}};
     }
   }
-  hop_query_answer(answer.dump().c_str());
+  hop_query_answer(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 RunResult WebPlatform::Run(const App& app) {

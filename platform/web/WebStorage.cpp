@@ -89,20 +89,29 @@ bool Set(const std::string& key, const std::string& value) {
 
 std::optional<std::string> LocalStorageSettings::Load() { return Get(kKey); }
 
-bool LocalStorageSettings::Store(const std::string& record) { return Set(kKey, record); }
+StoreResult LocalStorageSettings::Store(const std::string& record) {
+  const std::string where = std::string("localStorage[\"") + kKey + "\"]";
+  if (!hop_storage_available()) return {false, where + ": this page has no storage"};
+  if (!Set(kKey, record))
+    return {false, where + ": the browser refused the write (storage full or disabled)"};
+  return {true, where};
+}
 
-std::string LocalStorageSettings::KeepAside(const std::string& record) {
+StoreResult LocalStorageSettings::KeepAside(const std::string& record) {
   const std::string base = std::string(kKey) + ".unreadable";
   std::string aside = base;
   for (int n = 2; Get(aside); ++n) aside = base + "-" + std::to_string(n);
-  if (!Set(aside, record)) Log::Warning("Settings: localStorage refused the unreadable record");
-  return "localStorage[\"" + aside + "\"]";
+  const std::string where = "localStorage[\"" + aside + "\"]";
+  if (!Set(aside, record) || Get(aside) != record)
+    return {false, where + ": the browser refused the write (storage full or disabled)"};
+  return {true, where};
 }
 
 void LocalStorageAnalytics::Record(const AnalyticsEvent& event) {
   const nlohmann::json line = {
       {"event", event.name}, {"time", Engine::Get().time()}, {"fields", event.fields}};
-  hop_analytics_record(kKey, line.dump().c_str(), kKeptEvents);
+  hop_analytics_record(kKey, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+                       kKeptEvents);
 }
 
 }  // namespace hop

@@ -1,7 +1,8 @@
 // Browser backend of the settings store and the analytics sink: the page's
 // localStorage. Settings keep the same one JSON record as the file backend,
 // under the key "hoprace.settings"; an unreadable record is kept aside under
-// "hoprace.settings.unreadable" (then "-2", "-3", ...). Analytics events go to
+// "hoprace.settings.unreadable" (then "-2", "-3", ..., never over an earlier
+// one, and read back to check it). Analytics events go to
 // the console and to a JSON array under "hoprace.analytics", capped to the
 // latest kKeptEvents so storage never fills up.
 // Limitations: localStorage is per origin and can be disabled or full (a
@@ -21,8 +22,8 @@ class LocalStorageSettings : public SettingsBackend {
  public:
   static constexpr const char* kKey = "hoprace.settings";
   std::optional<std::string> Load() override;
-  bool Store(const std::string& record) override;
-  std::string KeepAside(const std::string& record) override;
+  StoreResult Store(const std::string& record) override;
+  StoreResult KeepAside(const std::string& record) override;
 };
 
 class LocalStorageAnalytics : public AnalyticsSink {

@@ -1,14 +1,18 @@
 // The headless game as a player's machine runs it: the real binary, a data
 // folder of its own, the report it writes.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,12 +31,16 @@ class HeadlessGameTest : public ::testing::Test {
   // Runs the game with `arguments` on the data folder `data` and returns its report.
   json Run(const std::string& arguments, const std::string& data = "data") {
     const fs::path report = dir_ / "report.json";
-    const std::string command = std::string("'") + HOP_BINARY + "' --headless " + arguments +
-                                " --data-dir '" + (dir_ / data).string() + "' --report '" + report.string() +
-                                "' 2>/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(Status(arguments + " --report '" + report.string() + "'", data), 0) << arguments;
     std::ifstream in(report);
     return json::parse(in);
+  }
+  // The game's exit status.
+  int Status(const std::string& arguments, const std::string& data = "data") {
+    const std::string command = std::string("'") + HOP_BINARY + "' --headless " + arguments +
+                                " --data-dir '" + (dir_ / data).string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   std::string Read(const std::string& file) const {
     std::ifstream in(dir_ / "data" / file);
@@ -43,6 +51,38 @@ class HeadlessGameTest : public ::testing::Test {
 
   fs::path dir_;
 };
+
+TEST_F(HeadlessGameTest, EachBotPlaysWholeRacesAtTheFrameRateAsked) {
+  struct Case {
+    const char* bot;
+    int fps;
+    std::vector<std::string> outcomes;  // any of these
+  };
+  const Case cases[] = {
+      {"hold", 10, {"finished", "lost"}},
+      {"late", 120, {"finished", "lost"}},
+      {"watch", 30, {"watched"}},
+  };
+  for (const Case& c : cases) {
+    const json r = Run(std::string("--autoplay --races 1 --seed 3 --bot ") + c.bot + " --frame-rate " +
+                       std::to_string(c.fps));
+    EXPECT_EQ(r["bot"], c.bot);
+    EXPECT_EQ(r["frame_rate"], c.fps);
+    EXPECT_EQ(r["errors"], json::array()) << c.bot;
+    EXPECT_NEAR(r["frames"].get<double>(), r["game_seconds"].get<double>() * c.fps, 2) << c.bot;
+    ASSERT_EQ(r["races"].size(), 1u) << c.bot;
+    const std::string outcome = r["races"][0]["outcome"];
+    EXPECT_NE(std::find(c.outcomes.begin(), c.outcomes.end(), outcome), c.outcomes.end())
+        << c.bot << " " << outcome;
+    EXPECT_EQ(r["races"][0]["beyond_walls"], json::array()) << c.bot;
+  }
+  // Unknown bots and frame rates the engine cannot keep are refused.
+  for (const char* bad : {"--bot nobody", "--frame-rate 0", "--frame-rate fast"}) {
+    const std::string command =
+        std::string("'") + HOP_BINARY + "' --headless " + bad + " 2>/dev/null >/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0) << bad;
+  }
+}
 
 TEST_F(HeadlessGameTest, ThreeSecondsReachTheMenuWithoutErrors) {
   const json r = Run("--seconds 3");
@@ -71,6 +111,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   EXPECT_EQ(first["profile"],
             (json{{"nickname", "Zoë \"Z\" \\ 東京"}, {"coins", coins}, {"level", 1 + finished}}));
   EXPECT_EQ(first["nickname"], "Zoë \"Z\" \\ 東京");
+  EXPECT_EQ(first["saved"], true);
 
   // The saved record is the compact object with exactly these three fields.
   const json settings = json::parse(Read("settings.json"));
@@ -107,6 +148,56 @@ TEST_F(HeadlessGameTest, ACorruptSettingsFileIsKeptAsideAndTheGameStarts) {
   EXPECT_EQ(r["state"], "Menu");
   EXPECT_EQ(r["profile"]["coins"], 0);
   EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.json.unreadable"));
+}
+
+TEST_F(HeadlessGameTest, NamesThatAreNotUtf8AreMendedNotFatal) {
+  const std::pair<std::string, std::string> cases[] = {{"\xffMira", "\xef\xbf\xbdMira"},
+                                                       {"Zo\xc3", "Zo\xef\xbf\xbd"}};
+  for (const auto& [name, shown] : cases) {
+    const json r = Run("--autoplay --races 1 --seed 3 --name '" + name + "'", "names");
+    EXPECT_EQ(r["nickname"], shown);
+    EXPECT_EQ(r["errors"], json::array());
+    EXPECT_EQ(r["saved"], true);
+  }
+}
+
+TEST_F(HeadlessGameTest, AReportThatCannotBeWrittenFailsTheCommand) {
+  EXPECT_NE(Status("--seconds 3 --report /dev/full"), 0);
+  EXPECT_NE(Status("--seconds 3 --report '" + (dir_ / "no" / "such" / "folder" / "r.json").string() + "'"),
+            0);
+  EXPECT_EQ(Status("--seconds 3 --report '" + (dir_ / "r.json").string() + "'"), 0);
+}
+
+TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileSurvives) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=12k") != 0)
+    GTEST_SKIP() << "tmpfs cannot be mounted here";
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{data};
+
+  const json before = Run("--autoplay --races 1 --seed 5");
+  ASSERT_EQ(before["saved"], true);
+  const std::string good = Read("settings.json");
+  {
+    std::ofstream filler(data / "filler", std::ios::binary);
+    const std::string block(512, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  const json after = Run("--autoplay --races 2 --seed 6");
+  EXPECT_EQ(after["saved"], false);
+  EXPECT_EQ(after["profile"], before["profile"]) << "the profile as it is on disk";
+  EXPECT_EQ(Read("settings.json"), good);
+  bool named = false;
+  for (const json& line : after["errors"]) {
+    const std::string text = line;
+    named = named || (text.find((data / "settings.json").string()) != std::string::npos &&
+                      text.find("No space left on device") != std::string::npos);
+  }
+  EXPECT_TRUE(named) << after["errors"].dump();
 }
 
 }  // namespace

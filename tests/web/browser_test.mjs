@@ -19,8 +19,8 @@
 //   is picked up on the next visit with the old build's cache gone;
 // - a landscape phone viewport shows the "turn your phone" card whole, with the game paused behind it,
 //   and turning back to portrait resumes the game.
-// The time goals (start-up, frame rate) are judged only when the machine is not overloaded (at most one
-// runnable task per core, or HOP_WEB_JUDGE_TIMES=1); otherwise they are printed as not judged.
+// The time goals (start-up, frame rate) are printed on every run and judged only with
+// HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawn, spawnSync } from "node:child_process";
@@ -39,13 +39,13 @@ const settingsKey = "hoprace.settings";
 // A phone in portrait: CSS pixels and device pixel ratio.
 const phone = { width: 390, height: 844, scale: 3 };
 const splashSeconds = 1.7;
-// Time goals (start-up, frame rate) mean something only when the machine has cores to spare: above one
-// runnable task per core they are measured and printed but not judged, unless HOP_WEB_JUDGE_TIMES=1.
+// Time goals (start-up, frame rate) are measurements: they are printed on every run and fail the test
+// only with HOP_WEB_JUDGE_TIMES=1, on a machine known to be quiet (a shared CI machine's timing is not).
 const load = os.loadavg()[0] / os.cpus().length;
-const judgeTimes = process.env.HOP_WEB_JUDGE_TIMES === "1" || load <= 1;
+const judgeTimes = process.env.HOP_WEB_JUDGE_TIMES === "1";
 function timeGoal(problems, text) {
   if (judgeTimes) problems.push(text);
-  else say(`NOT JUDGED (machine busy, load ${load.toFixed(1)} per core): ${text}`);
+  else say(`NOT JUDGED (set HOP_WEB_JUDGE_TIMES=1 to judge; load ${load.toFixed(1)} per core): ${text}`);
 }
 
 function fail(message) {

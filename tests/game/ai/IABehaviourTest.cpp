@@ -138,6 +138,10 @@ TEST_F(IABehaviourTest, SteersAtTheNearestReachableCoinAheadOrElseAtTheTarget) {
       {"nearer of two coins decides, other order", 0, Ahead(20, 45), {Ahead(3, 20), Ahead(6, -10)}, {}, 20},
       {"coin behind a racer is skipped", 0, Ahead(20, 45), {Ahead(6, 0)}, {Ahead(3, 0)}, 45},
       {"coin beside a racer is taken", 0, Ahead(20, 45), {Ahead(6, 0)}, {Vector3(4, 0, 3)}, 0},
+      // The angle is measured on the horizontal plane: height changes nothing.
+      {"target dead ahead but above", 0, Ahead(20, 0) + Vector3(0, 3, 0), {}, {}, 0},
+      {"coin dead ahead, 0.8 above the floor", 0, Ahead(20, 45), {Ahead(5, 0) + Vector3(0, 0.8f, 0)}, {}, 0},
+      {"coin 10 left and above", 0, Ahead(20, 45), {Ahead(5, -10) + Vector3(0, 0.8f, 0)}, {}, -10},
   };
   StartNow();
   for (const Case& c : cases) {
@@ -181,6 +185,26 @@ TEST_F(IABehaviourTest, FollowsTheGuideGraphPointByPoint) {
   Frame();
   EXPECT_EQ(ai.nextHelpAIPoint, &b);
   EXPECT_EQ(ai.nextTarget, last);
+}
+
+TEST_F(IABehaviourTest, AnAimPassedAsideCountsAsReachedOnceBehind) {
+  HelpAIPoint& a = Point({0, 0, 10});
+  HelpAIPoint& b = Point({0, 0, 30});
+  start.nextPoints = {Handle<HelpAIPoint>(a)};
+  a.nextPoints = {Handle<HelpAIPoint>(b)};
+  StartNow();
+  ASSERT_EQ(ai.nextHelpAIPoint, &a);
+  const Vector3 aim = ai.nextTarget;
+  // Level with the aim but 5 to its side: not reached, still aimed at.
+  racer.transform().SetPosition(aim + Vector3(5, 0, -0.5f));
+  Frame();
+  EXPECT_EQ(ai.nextHelpAIPoint, &a);
+  // Past it, 5 to its side: it lies behind, so the next point is drawn
+  // instead of the racer steering back at it.
+  racer.transform().SetPosition(aim + Vector3(5, 0, 1));
+  Frame();
+  EXPECT_EQ(ai.nextHelpAIPoint, &b);
+  EXPECT_GT(ai.nextTarget.z, racer.transform().position().z);
 }
 
 TEST_F(IABehaviourTest, FirstDrawWithoutSuccessorKeepsTheOriginAsTarget) {

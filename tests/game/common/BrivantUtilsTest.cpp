@@ -203,8 +203,30 @@ TEST(BrivantUtilsTime, GetYearWeekMatchesTheCLibrary) {
   };
   EXPECT_EQ(U::GetYearWeek(d(2021, 3, 5)), 9);
   // 2 January 2022: the first Monday is the 3rd, so (2 - 3) / 7 truncates to 0, like the 9th.
-  EXPECT_TRUE(U::DatesAreInTheSameWeek(d(2022, 1, 2), d(2022, 1, 9)));
-  EXPECT_FALSE(U::DatesAreInTheSameWeek(d(2022, 1, 9), d(2022, 1, 10)));
+  EXPECT_EQ(U::GetYearWeek(d(2022, 1, 2)), U::GetYearWeek(d(2022, 1, 9)));
+}
+
+TEST(BrivantUtilsTime, DatesAreInTheSameWeekMeansOneMondayToSundayWeek) {
+  const auto d = [](int y, unsigned m, unsigned day) {
+    return U::DateTime{std::chrono::sys_days(std::chrono::year(y) / m / day)};
+  };
+  struct Case {
+    U::DateTime a, b;
+    bool same;
+  } cases[] = {
+      {d(2021, 3, 11), d(2021, 3, 12), true},  // Thursday and Friday
+      {d(2021, 3, 8), d(2021, 3, 14), true},   // Monday and Sunday
+      {d(2021, 3, 5), d(2021, 3, 11), false},  // Friday and the next Thursday
+      {d(2020, 3, 5), d(2021, 3, 5), false},   // a year apart
+      {d(2022, 1, 2), d(2022, 1, 9), false},   // two Sundays
+      {d(2022, 1, 9), d(2022, 1, 10), false},  // Sunday and Monday
+      {d(2020, 12, 31), d(2021, 1, 3), true},  // across the new year
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(U::DatesAreInTheSameWeek(c.a, c.b), c.same)
+        << U::ToStringDate(c.a) << " / " << U::ToStringDate(c.b);
+    EXPECT_EQ(U::DatesAreInTheSameWeek(c.b + std::chrono::hours(23), c.a), c.same);
+  }
 }
 
 // md5sum's digest of the bytes of text.
@@ -389,7 +411,9 @@ TEST(BrivantUtilsBallistics, LaunchVelocityReachesTheTarget) {
   }
   // Too steep a target for a flat launch: no speed reaches it.
   EXPECT_EQ(U::CalculateVelocityToPosition({0, 0, 0}, {1, 10, 0}, 0.1f, g), Vector3(0));
-  EXPECT_EQ(U::CalculateVelocityAtTime({2, 4, 6}, 0.5f, 0, g), Vector3(2, g * 0.5f, 6));
+  // The launch velocity already points along the angle: only gravity acts on it.
+  for (float angle : {0.0f, 0.3f, 1.2f})
+    EXPECT_EQ(U::CalculateVelocityAtTime({2, 4, 6}, 0.5f, angle, g), Vector3(2, 4 + g * 0.5f, 6));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/common/AssetDatabaseHelper.h"
 #include "game/common/FileHelper.h"
+#include "platform/core/Log.h"
 
 namespace hop {
 namespace {
@@ -83,11 +84,16 @@ TEST_F(TempFolder, LoadTextureFromJPEG) {
 
 TEST_F(TempFolder, LoadMissingOrUndecodableFile) {
   EXPECT_FALSE(FileHelper::LoadTextureFromPNG((root_ / "none.png").string()).has_value());
+  // Bytes that are no image, and a folder, give no texture and a warning that names the path.
   Touch("junk.png");
-  const std::optional<Texture> junk = FileHelper::LoadTextureFromPNG((root_ / "junk.png").string());
-  ASSERT_TRUE(junk.has_value());
-  EXPECT_EQ(junk->Width(), 2);
-  EXPECT_EQ(junk->Height(), 2);
+  fs::create_directories(root_ / "folder.png");
+  for (const char* name : {"junk.png", "folder.png"}) {
+    const std::size_t warnings = Log::LinesOf(LogLevel::Warning).size();
+    EXPECT_FALSE(FileHelper::LoadTextureFromPNG((root_ / name).string()).has_value()) << name;
+    const auto lines = Log::LinesOf(LogLevel::Warning);
+    ASSERT_EQ(lines.size(), warnings + 1) << name;
+    EXPECT_NE(lines.back().find(name), std::string::npos) << lines.back();
+  }
 }
 
 TEST_F(TempFolder, SaveWithoutFolderWritesNothing) {

@@ -161,6 +161,33 @@ TEST_F(SingletonTest, PersistentDuplicateRemovesItsOwnObjectAtOnce) {
   EXPECT_EQ(Kept::Instance()->object().scene().name(), "DontDestroyOnLoad");
 }
 
+// Asks for the Kept singleton when it is created, before Kept itself is.
+struct AsksEarly : Behaviour {
+  void OnCreated() override { found = Kept::Instance(); }
+  Handle<Kept> found;
+};
+
+TEST_F(SingletonTest, PersistentSingletonFoundBeforeItsCreationKeepsItself) {
+  Engine::Get().RegisterScene("Early", [](Scene& s) {
+    s.CreateObject("asker").AddComponent<AsksEarly>();
+    s.CreateObject("kept").AddComponent<Kept>()._persistent = true;
+  });
+  Engine::Get().LoadSceneNow("Early");
+  auto asker = Engine::Get().FindFirst<AsksEarly>(true);
+  ASSERT_TRUE(asker);
+  ASSERT_TRUE(asker->found) << "the earlier call registered the not yet created component";
+  ASSERT_TRUE(Kept::Instance()) << "it must not remove itself as its own duplicate";
+  EXPECT_EQ(Kept::Instance().Raw(), asker->found.Raw());
+  EXPECT_EQ(Kept::Instance()->object().scene().name(), "DontDestroyOnLoad");
+}
+
+TEST_F(SingletonTest, QuitReachesDisabledSingletons) {
+  auto& kept = scene->CreateObject("one").AddComponent<Kept>();
+  kept.SetEnabled(false);
+  Engine::Get().Quit();
+  EXPECT_TRUE(SingletonBase::Quitting());
+}
+
 TEST_F(SingletonTest, QuittingReturnsNone) {
   scene->CreateObject("one").AddComponent<Solo>();
   Engine::Get().Quit();

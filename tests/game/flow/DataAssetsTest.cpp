@@ -7,6 +7,7 @@
 
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
+#include "platform/anim/AnimationGraph.h"
 #include "platform/core/Log.h"
 
 namespace hop {
@@ -57,6 +58,27 @@ TEST_F(DataAssetsTest, TheAuthoredAssetsLoadOnceAndAreShared) {
   EXPECT_EQ(LayerManager::Instance().floorMask & LayerManager::Instance().worldLimitsMask, 0);
 }
 
+TEST_F(DataAssetsTest, ATrampolineJumpLastsOneHopSoTheModelMakesOneArc) {
+  // The model's height over a trampoline jump follows the hop's height
+  // curve: one loop of the racer's "Jump" state must last the whole jump.
+  const GameParameters& p = GameParameters::Instance();
+  const auto graph = AnimationGraph::Load("Animations/Character000");
+  const AnimationGraph::Layer& layer = graph->layers().at(0);
+  const int jump = graph->FindState(layer, AnimationName("Jump"));
+  ASSERT_GE(jump, 0);
+  const float hopSeconds =
+      layer.states.at(static_cast<std::size_t>(jump)).length / p.jumpAnimationSpeedMultiplier;
+  EXPECT_NEAR(p.trampolineJumpDuration, hopSeconds, 0.02f);
+}
+
+// The authored tuning with one field changed, as text.
+std::string Tuning(const char* field, const Json& value) {
+  std::ifstream in(HOP_SOURCE_DIR "/content/GameParameters.json");
+  Json tuning = Json::parse(in);
+  tuning[field] = value;
+  return tuning.dump();
+}
+
 TEST_F(DataAssetsTest, ABadFileGivesOneErrorNamingTheFileAndTheField) {
   struct Case {
     const char* asset;
@@ -69,6 +91,21 @@ TEST_F(DataAssetsTest, ABadFileGivesOneErrorNamingTheFileAndTheField) {
       {"GameParameters", "", "missing"},
       {"LayerManager",
        R"({"floorMask": [40], "collectableMask": [], "playerMask": [], "worldLimitsMask": []})", "floorMask"},
+      {"LayerManager",
+       R"({"floorMask": 9223372036854775808, "collectableMask": 1, "playerMask": 2, "worldLimitsMask": 4})",
+       "field 'floorMask' is not a 32-bit mask"},
+      {"LayerManager", std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+      {"GameParameters", Tuning("speedForward", 1e39), "field 'speedForward' must be a finite number"},
+      {"GameParameters", Tuning("deadzone", 2), "field 'deadzone' must be from 0 to 1"},
+      {"GameParameters", Tuning("trampolineJumpDuration", 0),
+       "field 'trampolineJumpDuration' must be from 0.01"},
+      {"GameParameters", Tuning("maxCollectablesForCamera", 0),
+       "field 'maxCollectablesForCamera' must be from 1"},
+      {"GameParameters", Tuning("playerSoftRotationFrames", 9223372036854775807LL),
+       "field 'playerSoftRotationFrames' must be an integer"},
+      {"GameParameters", Tuning("jumpHeightCurve", Json{{"keys", {{0, 0}, {1, 1e39}}}}),
+       "'jumpHeightCurve': key 1"},
+      {"GameParameters", Tuning("colorTrampolineLine", "#GG0000"), "colorTrampolineLine"},
   };
   for (const auto& c : cases) {
     SetUp();

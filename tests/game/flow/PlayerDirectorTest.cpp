@@ -2,6 +2,9 @@
 // and damaged records, and a second holder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -84,6 +87,7 @@ TEST_F(PlayerDirectorTest, DamagedRecordIsKeptAsideAndTheDefaultProfileUsed) {
   for (const char* record : {R"({"nickname":"Ana","coins":)", "not json", "[1,2,3]",
                              R"({"nickname":"Ana","coins":"many"})", R"({"nickname":null})"}) {
     Engine::Get().Reset();
+    Settings::Use(std::make_unique<MemorySettings>());
     Settings::SetString("PLAYER", record);
     Log::Clear();
     PlayerDirector& profile = Launch();
@@ -94,6 +98,98 @@ TEST_F(PlayerDirectorTest, DamagedRecordIsKeptAsideAndTheDefaultProfileUsed) {
     EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})") << record;
     EXPECT_EQ(Log::LinesOf(LogLevel::Warning).size(), 1u) << record;
   }
+}
+
+TEST_F(PlayerDirectorTest, ARecordOfTheWrongTypeIsKeptAsideToo) {
+  for (const char* stored : {"true", "null", "[1,2]", R"({"nickname":"Ana","coins":4})", "12.5"}) {
+    Engine::Get().Reset();
+    auto store = std::make_unique<MemorySettings>();
+    store->record = std::string(R"({"PLAYER":)") + stored + "}";
+    Settings::Use(std::move(store));
+    Log::Clear();
+    PlayerDirector& profile = Launch();
+    EXPECT_EQ(profile.nickname, "You") << stored;
+    EXPECT_EQ(Settings::GetString(PlayerDirector::kUnreadableKey), nlohmann::json::parse(stored).dump())
+        << stored;
+    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})") << stored;
+    EXPECT_EQ(Log::LinesOf(LogLevel::Warning).size(), 1u) << stored;
+  }
+}
+
+TEST_F(PlayerDirectorTest, EveryDamagedRecordIsKeptUnderANumberedKey) {
+  for (const char* record : {"first damage", "second damage", "third damage"}) {
+    Engine::Get().Reset();
+    Settings::SetString("PLAYER", record);
+    Launch();
+  }
+  EXPECT_EQ(Settings::GetString("PLAYER.unreadable"), "first damage");
+  EXPECT_EQ(Settings::GetString("PLAYER.unreadable-2"), "second damage");
+  EXPECT_EQ(Settings::GetString("PLAYER.unreadable-3"), "third damage");
+}
+
+TEST_F(PlayerDirectorTest, AnIntactProfileInsideDamagedSettingsIsRestored) {
+  const std::string profile = R"({\"nickname\":\"Ana \\\"A\\\"\",\"coins\":57,\"level\":8})";
+  struct Case {
+    std::string record;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"{\"speedDrag\": 2, \"PLAYER\": \"" + profile + "\", \"maxDragForce\": ", true},  // cut short after it
+      {"{\"speedDrag\": 2\x01, \"PLAYER\" : \"" + profile + "\"}", true},                // damaged before it
+      {"{\"PLAYER\": \"{\\\"nickname\\\":\\\"Ana", false},                               // itself cut short
+      {"{\"PLAYER\": \"not a profile\", ", false},
+  };
+  for (const Case& c : cases) {
+    Engine::Get().Reset();
+    auto store = std::make_unique<MemorySettings>();
+    MemorySettings& memory = *store;
+    store->record = c.record;
+    Settings::Use(std::move(store));
+    PlayerDirector& director = Launch();
+    if (c.restored) {
+      EXPECT_EQ(director.nickname, "Ana \"A\"") << c.record;
+      EXPECT_EQ(director.coins, 57) << c.record;
+      EXPECT_EQ(director.level, 8) << c.record;
+    } else {
+      EXPECT_EQ(director.nickname, "You") << c.record;
+      EXPECT_EQ(director.level, 1) << c.record;
+    }
+    ASSERT_EQ(memory.aside.size(), 1u) << "the damaged settings are kept aside either way";
+    EXPECT_EQ(memory.aside[0], c.record);
+    EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER"))["level"], c.restored ? 8 : 1);
+  }
+}
+
+TEST_F(PlayerDirectorTest, NumbersAreClampedOnLoadAndSaturateWhenTheyGrow) {
+  struct Case {
+    const char* record;
+    int coins;
+    int level;
+  };
+  for (const Case c :
+       {Case{R"({"coins":1e10,"level":3})", 2'000'000'000, 3},
+        Case{R"({"coins":2147483647,"level":2147483647})", 2'000'000'000, 2'000'000'000},
+        Case{R"({"coins":99999999999999999999,"level":-99999999999999999999})", 2'000'000'000, 1},
+        Case{R"({"coins":-5,"level":0})", 0, 1}, Case{R"({"coins":-1e300,"level":-4})", 0, 1},
+        Case{R"({"coins":12.9,"level":2.5})", 12, 2}}) {
+    Engine::Get().Reset();
+    Settings::SetString("PLAYER", c.record);
+    PlayerDirector& profile = Launch();
+    EXPECT_EQ(profile.coins, c.coins) << c.record;
+    EXPECT_EQ(profile.level, c.level) << c.record;
+    EXPECT_FALSE(Settings::HasKey(PlayerDirector::kUnreadableKey)) << c.record;
+  }
+  PlayerDirector& profile = Relaunch();
+  profile.coins = 1'999'999'990;
+  profile.AddCoins(25);
+  EXPECT_EQ(profile.coins, 2'000'000'000);
+  profile.AddCoins(std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(profile.coins, 2'000'000'000);
+  profile.AddCoins(-3'000'000'000LL);
+  EXPECT_EQ(profile.coins, 0);
+  profile.level = std::numeric_limits<std::int32_t>::max();
+  profile.AddLevels(1);
+  EXPECT_EQ(profile.level, 2'000'000'000);
 }
 
 TEST_F(PlayerDirectorTest, ASecondHolderRemovesItsObjectAndTheFirstKeepsTheProfile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +72,8 @@ TEST_F(LevelBuilderTest, EveryAuthoredLevelBuildsARaceableCourse) {
   EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
+constexpr const char* kDeep = "(100000 nested lists)";
+
 TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheField) {
   std::ifstream in(HOP_SOURCE_DIR "/content/Levels/Level01.json");
   const Json good = Json::parse(in);
@@ -83,6 +86,40 @@ TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheFie
       {[](Json& j) { j["spawns"].erase(3); }, "'spawns' has 3 entries"},
       {[](Json& j) { j["guidePoints"][0]["next"][0] = "nowhere"; }, "\"nowhere\""},
       {[](Json& j) { j["floors"][0]["size"] = "wide"; }, "floors[0]"},
+      // Numbers out of range, bounded counts, wrong kinds: each names the field.
+      {[](Json& j) {
+         j["floors"][0] = {{"z", {-1e39, 1e39}}};
+       },
+       "floors[0]: field 'z' entry 0 must be a finite"},
+      {[](Json& j) {
+         j["floors"][0] = {{"z", {"a", 10}}};
+       },
+       "floors[0]: field 'z' entry 0 must be a number"},
+      {[](Json& j) {
+         j["floors"][0] = {{"z", {0, 1e6}}};
+       },
+       "floors[0]: field 'z' must lie within"},
+      {[](Json& j) {
+         j["floors"][0]["center"] = {0, 1e39, 0};
+       },
+       "floors[0]: field 'center'"},
+      {[](Json& j) {
+         j["spawns"][1]["at"] = {0, 0, 2e5};
+       },
+       "spawns[1]: field 'at' must lie within"},
+      {[](Json& j) { j["coinLines"][0]["count"] = 1000000; },
+       "coinLines[0]: field 'count' must be from 1 to 1000"},
+      {[](Json& j) { j["coinLines"][0]["count"] = 2147483647; }, "field 'count' must be from 1 to 1000"},
+      {[](Json& j) { j["coinLines"][0]["count"] = 9223372036854775807LL; },
+       "field 'count' must be an integer"},
+      {[](Json& j) { j["guidePoints"][0]["alternativeProbability"] = -5; },
+       "'alternativeProbability' must be from 0"},
+      {[](Json& j) {
+         j["coins"] = Json::array();
+         for (int i = 0; i < 10001; ++i) j["coins"].push_back({{"at", {0, 1, 1}}});
+       },
+       "field 'coins' has 10001 entries, at most 10000"},
+      {[](Json& j) { j["walls"] = kDeep; }, "nested deeper than 64"},
   };
   const fs::path dir =
       fs::temp_directory_path() / ("hop-levels-test-" + std::to_string(::getpid()) + "-" +
@@ -93,7 +130,11 @@ TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheFie
     fs::copy(HOP_SOURCE_DIR "/content/Animations", dir / "Animations");
     Json broken = good;
     c.breakIt(broken);
-    std::ofstream(dir / "Levels" / "Broken.json") << broken.dump();
+    std::string text = broken.dump();
+    // Nesting too deep to build as a value here: spliced into the text.
+    if (const auto at = text.find(std::string("\"") + kDeep + "\""); at != std::string::npos)
+      text.replace(at, std::strlen(kDeep) + 2, std::string(100000, '[') + std::string(100000, ']'));
+    std::ofstream(dir / "Levels" / "Broken.json") << text;
     Resources::SetContentDir(dir.string());
     Log::Clear();
     EXPECT_EQ(LevelBuilder::Build("Broken", *root, 4), nullptr);

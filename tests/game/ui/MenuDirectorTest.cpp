@@ -15,11 +15,13 @@
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/SaveNoticeBuilder.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/SaveNotice.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/FadingGroup.h"
 #include "platform/ui/Label3D.h"
@@ -269,6 +271,45 @@ TEST_F(MenuDirectorTest, TheSmallButtonOpensAndClosesTheTuningPanel) {
   Tap(*panels.buttonDebug);  // the same button closes it again
   Run(0.5f);
   EXPECT_FALSE(tuning.object().activeSelf());
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+TEST_F(MenuDirectorTest, AFailedSaveShowsASmallNoticeInNobodysWayUntilASaveWorks) {
+  BuildAndSetUp({1080, 2340, 132, 102});
+  SaveNotice& notice = BuildSaveNotice(engine.ActiveScene(), canvas->object());
+  Frame();
+  EXPECT_FALSE(notice.notice->activeSelf());
+
+  auto rename = [&](const std::string& name) {
+    Tap(*menu().inputName);
+    menu().inputName->SetText("");
+    TextInput::Type(name);
+    TextInput::Submit();
+    Frame();
+  };
+  settings->failing = true;
+  rename("Ana");
+  Frame();
+  ASSERT_TRUE(notice.notice->activeSelf());
+  EXPECT_EQ(notice.notice->GetComponentInChildren<Text>()->text, "progress not saved");
+  const Rect shown = notice.notice->GetComponent<UiRect>()->screenRect();
+  for (const Component* other :
+       std::vector<const Component*>{menu().textCoins.Raw(), menu().textLevel.Raw(), menu().inputName.Raw(),
+                                     panels.buttonPlay.Raw(), panels.buttonDebug.Raw()})
+    EXPECT_FALSE(Overlap(shown, other->GetComponent<UiRect>()->screenRect())) << other->object().name;
+  EXPECT_LT(shown.width * shown.height, 0.05f * 1080 * 2340) << "small";
+  // It takes no touch: the controls under and around it work as before.
+  EXPECT_EQ(UiInput::HitTest({shown.x + shown.width / 2, shown.y + shown.height / 2}).control.Raw(), nullptr);
+  EXPECT_EQ(UiInput::HitTest(Centre(*panels.buttonPlay)).control.Raw(), panels.buttonPlay.Raw());
+
+  settings->failing = false;
+  rename("Bo");
+  Frame();
+  EXPECT_FALSE(notice.notice->activeSelf());
+  EXPECT_EQ(nlohmann::json::parse(*settings->record)["PLAYER"], R"({"nickname":"Bo","coins":0,"level":1})");
 }
 
 }  // namespace

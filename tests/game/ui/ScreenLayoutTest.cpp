@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct ScreenSize {
   int notchTop = 0, notchBottom = 0;  // unsafe bands (portrait)
   const char* name = "";
 };
+
+// Printed by its name, so test names and messages are the same on every run.
+void PrintTo(const ScreenSize& s, std::ostream* out) { *out << s.name; }
 
 struct Box {
   std::string path, kind, text;

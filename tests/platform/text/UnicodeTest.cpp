@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "platform/core/Log.h"
 #include "platform/text/Unicode.h"
 
 namespace hop::Unicode {
@@ -40,6 +45,54 @@ TEST(Unicode, Utf8RoundTripAndInvalidBytes) {
   std::string surrogate;
   AppendUtf8(surrogate, 0xD800);
   EXPECT_EQ(surrogate, "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace hop::Unicode
+
+namespace hop::Unicode {
+namespace {
+
+TEST(Unicode, InvalidBytesBecomeReplacementCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Mira", "Mira"},
+      {"Zo\xc3\xab", "Zo\xc3\xab"},
+      {"\xffMira", "\xef\xbf\xbdMira"},
+      {"Zo\xc3", "Zo\xef\xbf\xbd"},                              // cut short
+      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong
+      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
+      {"a\x80z", "a\xef\xbf\xbdz"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(ToValidUtf8(in), out) << in;
+    EXPECT_EQ(IsValidUtf8(in), in == out) << in;
+    EXPECT_TRUE(IsValidUtf8(ToValidUtf8(in))) << in;
+  }
+}
+
+TEST(Unicode, TextFromOutsideIsLoggedOnceWhenItHadToBeMended) {
+  Log::Clear();
+  Log::SetEcho(false);
+  EXPECT_EQ(FromOutside("fine ü", "The name"), "fine ü");
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_EQ(FromOutside("\xff\xfe bad", "The name"), "\xef\xbf\xbd\xef\xbf\xbd bad");
+  const auto warnings = Log::LinesOf(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("The name is not valid UTF-8", 0), 0u) << warnings[0];
+}
+
+TEST(Unicode, LogLinesAreValidUtf8SoAReportOfThemCanAlwaysBeWritten) {
+  Log::Clear();
+  Log::SetEcho(false);
+  // A content error that echoes a bad byte, and a path that holds one.
+  Log::Error("content/Levels/Level03.json: not valid JSON (last read: '\xff')");
+  Log::Warning("cannot write /tmp/\xc3(/settings.json");
+  const nlohmann::json report = {{"errors", Log::LinesOf(LogLevel::Error)},
+                                 {"warnings", Log::LinesOf(LogLevel::Warning)}};
+  std::string text;
+  ASSERT_NO_THROW(text = report.dump());
+  EXPECT_NE(text.find("last read: '\xef\xbf\xbd'"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The game's command line: every option, its range, and the usage text that
+// --help prints. Parsing is strict: a number must be the whole token and in
+// its range, a folder must exist, and anything else is refused with one
+// message (the caller then exits with kBadUsage).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hop {
+
+struct CommandLine {
+  static constexpr int kBadUsage = 2;
+
+  // Ranges. A race ends within its time limit, so the races bound a run's
+  // length; a day of game time is far beyond any test or demo.
+  static constexpr long long kMaxRaces = 10000;
+  static constexpr double kMaxSeconds = 86400;
+
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  int races = 1;
+  std::optional<std::string> name;
+  // The autoplay bot: "human", "hold", "late" or "watch".
+  std::string bot = "human";
+  // Frames per second of game time of a headless run, 3 to 1000.
+  double frameRate = 60;
+  double seconds = 10;
+  unsigned long long seed = 1;
+  std::string dataDir;
+  std::string contentDir;
+  std::string report = "-";
+  std::string screenshot;
+  // The desktop window's size in pixels, 64 to 8192 each way.
+  int windowWidth = 720, windowHeight = 1280;
+  bool dev = false;           // the developers' tuning controls on screen
+  std::vector<double> shots;  // --shots: several pictures in one run, in order
+  double pressPlay = -1;      // --press-play: when to tap the menu's Play button
+
+  // Empty when the arguments are fine; otherwise what is wrong with them.
+  static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
+  static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
+  static const char* Usage();
+};
+
+}  // namespace hop

@@ -1,0 +1,26 @@
+#include "game/scenes/SaveNoticeBuilder.h"
+
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/SaveNotice.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hop {
+
+namespace {
+constexpr Color kPill{0.86f, 0.2f, 0.24f, 0.92f};
+}  // namespace
+
+SaveNotice& BuildSaveNotice(Scene& scene, SceneObject& canvas) {
+  using namespace UiBuilder;
+  SceneObject& pill = AddElement(scene, &canvas, "SaveNotice", Centred({0.5f, 0.82f}, {560, 76}));
+  AddPicture(pill, "UI/Field", kPill).catchesTouches = false;
+  AddText(scene, pill, "Text", kFill, SaveNotice::kText, 40, kWhite);
+  pill.SetActive(false);
+  SaveNotice& component = scene.CreateObject("SaveNoticeDriver").AddComponent<SaveNotice>();
+  component.notice = Handle<SceneObject>(pill);
+  return component;
+}
+
+}  // namespace hop
