@@ -8,8 +8,10 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/PanelTransitions.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
@@ -44,6 +46,11 @@ nlohmann::json Report() {
   report["scenes"] = Scenes();
   report["errors"] = Errors();
   report["panels"] = Panels();
+  // The sounds and haptic pulses asked for, by name, where the backend
+  // records them.
+  if (const auto* sounds = dynamic_cast<const RecordingAudio*>(&Audio::Device()))
+    report["cues"] = sounds->Counts();
+  report["haptics"] = Haptics::Device().Counts();
   if (!ContentFailure().empty()) report["content_error"] = ContentFailure();
   if (PlayerDirector::instance) {
     // The profile as it is on disk (read back from the settings store), and

@@ -24,8 +24,8 @@ nlohmann::json Panels();
 nlohmann::json Player();
 
 // The game as the headless report shows it: state, scenes, errors, panels,
-// the content failure (when there is one), the profile as saved in the
-// settings store (with its nickname) and whether the game's own got there.
+// the sounds and haptic pulses asked for, the content failure (when there is one), the profile as saved in
+// the settings store (with its nickname) and whether the game's own got there.
 nlohmann::json Report();
 
 // Answers one query: "state", "scenes", "errors", "panels", "player",

@@ -6,7 +6,9 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
+#include "game/racers/HapticsHelper.h"
 #include "game/racers/PlayerManager.h"
+#include "game/sound/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/maths/Random.h"
@@ -88,7 +90,10 @@ void GameDirector::GameOver() {
   GameManager::instance->gameState = GameState::GameOver;
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
-  ShowFinishPanel(static_cast<std::int32_t>(listPositionPlayer_.size()), amountCollectable, 1);
+  const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
+  ShowFinishPanel(place, amountCollectable, 1);
+  GameSounds::Finish(place);
+  HapticsHelper::WinVibration();
   for (std::size_t i = 1; i < players.size(); ++i) {
     players[i]->StopPlayer();
     FinishOpponent(*players[i]);
@@ -110,6 +115,8 @@ void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
   ShowLossPanel(1);
+  GameSounds::Lose();
+  HapticsHelper::DieVibration();
   for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
 
   PlayerDirector& profile = *PlayerDirector::instance;

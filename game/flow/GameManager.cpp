@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "game/sound/GameSounds.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/core/Engine.h"
 
 namespace hop {
@@ -11,6 +13,9 @@ void GameManager::OnCreated() {
     return;
   }
   instance = Handle<GameManager>(this);
+  // Start-up: the player's sound switches, the sounds and the music.
+  SoundSettings::Apply();
+  GameSounds::Load();
 }
 
 }  // namespace hop

@@ -1,12 +1,19 @@
 #include "game/racers/HapticsHelper.h"
 
 #include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 
 namespace hop {
 
 namespace {
 constexpr float kContinuousHapticInterval = 0.5f;
 }
+
+void HapticsHelper::PickUpHaptic() { Haptics::Vibrate("PickUpHaptic", kPickUp); }
+void HapticsHelper::WinVibration() { Haptics::Vibrate("WinVibration", kWin); }
+void HapticsHelper::DieVibration() { Haptics::Vibrate("DieVibration", kDie); }
+void HapticsHelper::JumpHaptic() { Haptics::Vibrate("JumpHaptic", kJump); }
+void HapticsHelper::TrampolineJumpHaptic() { Haptics::Vibrate("TrampolineJumpHaptic", kTrampolineJump); }
 
 float& HapticsHelper::LastContinuousHapticSlot() {
   // Initialised on the first use of the class, as the limiter's reference time.
@@ -21,8 +28,10 @@ float HapticsHelper::TimeSinceLastContinuousHaptic() {
 }
 
 void HapticsHelper::ContinuousHaptic() {
-  if (TimeSinceLastContinuousHaptic() > kContinuousHapticInterval)
+  if (TimeSinceLastContinuousHaptic() > kContinuousHapticInterval) {
     LastContinuousHapticSlot() = static_cast<float>(Time::time());
+    Haptics::Vibrate("ContinuousHaptic", kContinuous);
+  }
 }
 
 }  // namespace hop

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/racers/HapticsHelper.h"
+#include "game/racers/PlayerManager.h"
+#include "game/sound/GameSounds.h"
 #include "platform/anim/AnimationStateMachine.h"
 
 namespace hop {
@@ -13,6 +16,17 @@ constexpr float kFinishingPhase = 0.95f;
 constexpr AnimationName kJumpTag{"Jump"};
 
 float Phase(float normalizedTime) { return std::fmod(normalizedTime, 1.0f); }
+
+// The sound and the pulse of this racer's own hop. The hop notifications are
+// class-wide, so their handlers cannot tell whose hop it was; the driver of
+// the hopping racer can.
+void OwnHopStarted(const PlayerAnimator& animator) {
+  if (const Handle<PlayerManager> racer = animator.GetComponent<PlayerManager>()) GameSounds::Hop(*racer);
+}
+void OwnHopFinishing(const PlayerAnimator& animator) {
+  const Handle<PlayerManager> racer = animator.GetComponent<PlayerManager>();
+  if (racer && racer->isMainPlayer) HapticsHelper::JumpHaptic();
+}
 }  // namespace
 
 void PlayerAnimator::Setup(Handle<AnimationStateMachine> modelAnimator) {
@@ -75,9 +89,13 @@ void PlayerAnimator::OnFrame() {
   const float n = jumpInfo.normalizedTime;
   if (std::floor(n) != lastLoop) {
     lastLoop = std::floor(n);
+    OwnHopStarted(*this);
     OnNewJump.Notify();
   }
-  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) OnFinishingJump.Notify();
+  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) {
+    OwnHopFinishing(*this);
+    OnFinishingJump.Notify();
+  }
   lastNormalizedTime = n;
 }
 

@@ -11,6 +11,7 @@
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/sound/GameSounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
@@ -29,7 +30,8 @@ void TakeCollectable(PlayerManager& racer, Collectable& coin) {
   racer.collectablesAmount += 1;
   coin.DoDestroy();
   racer.collectableFX->Play();
-  HapticsHelper::PickUpHaptic();
+  GameSounds::Coin(racer);
+  if (racer.isMainPlayer) HapticsHelper::PickUpHaptic();
   if (racer.isMainPlayer) GameDirector::instance->AddCollectable(coin.collectableValue);
 }
 

@@ -11,6 +11,7 @@
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
+#include "game/sound/GameSounds.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
 
@@ -41,6 +42,7 @@ void PlayerManager::DoJump(Trampoline& trampoline) {
   Transform& destination = *trampoline.jumpDestination;
   StartJump(Direction(trampoline.transform().position().x, destination.position().x));
   trampoline.DoJump();
+  GameSounds::Trampoline(*this);
   // A jump in progress is abandoned; its completion must not run.
   Tweens::KillAll(transform());
   const Handle<PlayerManager> self(this);
@@ -84,7 +86,8 @@ void PlayerManager::StartJump(std::int32_t direction) {
 void PlayerManager::FinishJump() {
   jumping = false;
   StopSpeedLines(*CameraFollow::instance);
-  HapticsHelper::TrampolineJumpHaptic();
+  // Feedback is for the player's own racer: an opponent's jump does not buzz the phone.
+  if (isMainPlayer) HapticsHelper::TrampolineJumpHaptic();
 }
 
 void PlayerManager::PlayerAnimatorOnOnNewJump() { PlayAtModel(*ballVFX, *model); }
@@ -95,7 +98,8 @@ void PlayerManager::PlayerAnimatorOnOnFinishingJump() {
   const bool walk = GameParameters::Instance().moveAutomaticallyForward || falling || jumping || keepWalking;
   IsMoving = walk;
   playerAnimator->SetWalk(walk);
-  HapticsHelper::JumpHaptic();
+  // The hop's pulse comes from the main player's own driver (PlayerAnimator):
+  // this handler hears every racer's hops.
 }
 
 }  // namespace hop

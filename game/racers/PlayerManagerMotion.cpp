@@ -13,6 +13,7 @@
 #include "game/racers/Character.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "game/sound/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleEffect.h"
@@ -148,6 +149,7 @@ float PlayerManager::DoSpeedZ() {
 void PlayerManager::StartFalling() {
   falling = true;
   model->ballFallingVFX->Play();
+  GameSounds::Fall(*this);
 }
 
 void PlayerManager::StopFalling() {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/sound/GameSounds.h"
 #include "platform/core/Errors.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/FadingGroup.h"
@@ -26,6 +27,8 @@ Tween& PanelTransitions::Keep(Tween tween) { return listTweens->emplace_back(std
 void PanelTransitions::Hide(float delay) { Hide(false, delay); }
 
 void PanelTransitions::Hide(bool obligue, float delay) {
+  // Only a panel the player sees going away sounds.
+  if (isShowing && object().activeInHierarchy()) GameSounds::Panel(SoundEventOut);
   StartTransition();
   switch (typeHide) {
     case TypeTransitions::None:
@@ -63,10 +66,12 @@ void PanelTransitions::Hide(bool obligue, float delay) {
 }
 
 void PanelTransitions::Show(float delay, std::function<void()> callback) {
-  if (delay > 0)
+  if (delay > 0) {
     CallLater("ActiveInTime", delay);
-  else
+  } else {
     object().SetActive(true);
+    GameSounds::Panel(SoundEventIn);
+  }
   isShowing = true;
   StartTransition();
   switch (typeShow) {
@@ -103,7 +108,11 @@ void PanelTransitions::ShowWithHide(float timeToHide, float delay) {
   CallLater("Hide", timeToHide);
 }
 
-void PanelTransitions::ActiveInTime() { object().SetActive(true); }
+void PanelTransitions::ActiveInTime() {
+  // Scheduled by a delayed show only: the panel appears now.
+  object().SetActive(true);
+  GameSounds::Panel(SoundEventIn);
+}
 
 void PanelTransitions::DesactiveInTime() { object().SetActive(false); }
 

@@ -30,6 +30,7 @@ class PanelTransitions : public Behaviour {
   TypeTransitions typeHide = TypeTransitions::None;
   float FadeTime = 0.3f;  // seconds
   bool DesactiveWhenHide = true;
+  // The cues played as the panel appears and as it goes (content/Sounds/<name>.ogg).
   std::string SoundEventIn = "Panel_In";
   std::string SoundEventOut = "Panel_Out";
   bool isShowing = false;

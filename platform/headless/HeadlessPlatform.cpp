@@ -1,14 +1,20 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <ctime>
+#include <memory>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/storage/FileStorage.h"
 
 namespace hop {
 
 RunResult HeadlessPlatform::Run(const App& app) {
   UseDataFolder(app.dataFolder);
+  // Nothing plays: sounds and pulses are recorded, for the report and tests.
+  Audio::Use(std::make_unique<RecordingAudio>());
+  Haptics::Use(std::make_unique<HapticDevice>());
   if (app.start) app.start();
 
   RunResult result;

@@ -1,7 +1,9 @@
 // Headless platform: no window. Runs the engine at a fixed frame time (1/60 s
 // unless the app says otherwise) as fast as the machine allows; touches and
 // the screen are set by code (the autoplay bot, tests). Storage is the app's
-// data folder (settings.json, analytics.jsonl). Nothing is drawn.
+// data folder (settings.json, analytics.jsonl). Nothing is drawn and nothing
+// plays: sounds and haptic pulses go to recorders (RecordingAudio,
+// HapticDevice) that the report reads.
 #pragma once
 #include "platform/core/App.h"
 

@@ -3,7 +3,9 @@
 namespace hop {
 
 void Button::Click() {
-  if (IsInteractable()) NotifySafely(*this, onClick);
+  if (!IsInteractable()) return;
+  NotifySafely<Button&>(*this, onAnyClick, *this);
+  NotifySafely(*this, onClick);
 }
 
 void Button::OnRelease(Vector2, bool over) {

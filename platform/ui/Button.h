@@ -7,6 +7,8 @@ namespace hop {
 class Button : public Control {
  public:
   ListenerList<> onClick;
+  // Every click of every button, before its own listeners (the tap sound).
+  static inline ListenerList<Button&> onAnyClick;
 
   // Clicks as a tap would: notifies the click listeners if interactable.
   void Click();

@@ -1,0 +1,64 @@
+#include "game/sound/SoundSettings.h"
+
+#include "game/common/EventsManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Errors.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/storage/Settings.h"
+
+namespace hop {
+
+namespace {
+void ApplyOne(SoundSettings::Switch which, bool on) {
+  switch (which) {
+    case SoundSettings::Switch::Sound:
+      Audio::SetSoundOn(on);
+      break;
+    case SoundSettings::Switch::Music:
+      Audio::SetMusicOn(on);
+      break;
+    case SoundSettings::Switch::Haptics:
+      Haptics::SetEnabled(on);
+      break;
+  }
+}
+}  // namespace
+
+const char* SoundSettings::KeyOf(Switch which) {
+  switch (which) {
+    case Switch::Sound:
+      return kSoundKey;
+    case Switch::Music:
+      return kMusicKey;
+    case Switch::Haptics:
+      return kHapticsKey;
+  }
+  throw ArgumentOutOfRangeError("SoundSettings::Switch");
+}
+
+const char* SoundSettings::LabelOf(Switch which) {
+  switch (which) {
+    case Switch::Sound:
+      return "SOUND";
+    case Switch::Music:
+      return "MUSIC";
+    case Switch::Haptics:
+      return "BUZZ";
+  }
+  throw ArgumentOutOfRangeError("SoundSettings::Switch");
+}
+
+bool SoundSettings::IsOn(Switch which) { return Settings::GetFloat(KeyOf(which), 1) != 0; }
+
+void SoundSettings::Apply() {
+  for (Switch which : {Switch::Sound, Switch::Music, Switch::Haptics}) ApplyOne(which, IsOn(which));
+}
+
+void SoundSettings::Set(Switch which, bool on) {
+  if (on == IsOn(which)) return;
+  Settings::SetFloat(KeyOf(which), on ? 1.0f : 0.0f);
+  ApplyOne(which, on);
+  EventsManager::CastChangeSound();
+}
+
+}  // namespace hop

@@ -1,0 +1,183 @@
+#include "platform/audio/SoundDecoder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb_vorbis.h>
+
+namespace hop {
+
+namespace {
+
+constexpr int kMinRate = 4000;
+constexpr int kMaxRate = 192000;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw SoundError("sound file " + where + ": " + what);
+}
+
+void CheckFormat(int channels, int rate, const std::string& where) {
+  if (channels < 1 || channels > 2) Fail(where, std::to_string(channels) + " channels (1 or 2 are read)");
+  if (rate < kMinRate || rate > kMaxRate) Fail(where, "sample rate " + std::to_string(rate) + " Hz");
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+SoundClip DecodeWav(std::span<const unsigned char> b, const std::string& where) {
+  if (b.size() < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) Fail(where, "not a WAVE file");
+  SoundClip clip;
+  int bits = 0;
+  bool haveFormat = false;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const std::uint32_t size = Le32(b.data() + at + 4);
+    const std::size_t body = at + 8;
+    if (size > b.size() - body) Fail(where, "a chunk runs past the end of the file");
+    if (std::memcmp(b.data() + at, "fmt ", 4) == 0) {
+      if (size < 16) Fail(where, "format chunk too short");
+      if (Le16(b.data() + body) != 1) Fail(where, "not PCM samples");
+      clip.channels = Le16(b.data() + body + 2);
+      clip.sampleRate = static_cast<int>(Le32(b.data() + body + 4));
+      bits = Le16(b.data() + body + 14);
+      CheckFormat(clip.channels, clip.sampleRate, where);
+      if (bits != 8 && bits != 16) Fail(where, std::to_string(bits) + "-bit samples (8 or 16 are read)");
+      haveFormat = true;
+    } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+      if (!haveFormat) Fail(where, "samples before the format chunk");
+      const std::size_t count = bits == 16 ? size / 2 : size;
+      if (static_cast<double>(count) / clip.channels / clip.sampleRate > kMaxClipSeconds)
+        Fail(where, "longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
+      clip.samples.resize(count - count % static_cast<std::size_t>(clip.channels));
+      for (std::size_t i = 0; i < clip.samples.size(); ++i)
+        clip.samples[i] = bits == 16 ? static_cast<std::int16_t>(Le16(b.data() + body + 2 * i))
+                                     : static_cast<std::int16_t>((b[body + i] - 128) * 256);
+      if (clip.samples.empty()) Fail(where, "no samples");
+      return clip;
+    }
+    at = body + size + (size & 1);
+  }
+  Fail(where, haveFormat ? "no samples" : "no format chunk");
+}
+
+std::string VorbisProblem(int error) {
+  switch (error) {
+    case VORBIS_unexpected_eof:
+      return "cut short";
+    case VORBIS_missing_capture_pattern:
+    case VORBIS_invalid_first_page:
+      return "not an Ogg Vorbis file";
+    case VORBIS_outofmem:
+      return "out of memory";
+    default:
+      return "broken Ogg Vorbis data (error " + std::to_string(error) + ")";
+  }
+}
+
+// Opens Ogg Vorbis bytes; SoundError when they are not.
+stb_vorbis* OpenVorbis(std::span<const unsigned char> b, const std::string& where) {
+  if (b.size() > kMaxSoundFileBytes)
+    Fail(where, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
+  if (!v) Fail(where, VorbisProblem(error));
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  try {
+    CheckFormat(info.channels, static_cast<int>(info.sample_rate), where);
+  } catch (...) {
+    stb_vorbis_close(v);
+    throw;
+  }
+  return v;
+}
+
+SoundClip DecodeVorbis(std::span<const unsigned char> b, const std::string& where) {
+  stb_vorbis* v = OpenVorbis(b, where);
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  SoundClip clip;
+  clip.channels = info.channels;
+  clip.sampleRate = static_cast<int>(info.sample_rate);
+  const std::size_t limit =
+      static_cast<std::size_t>(kMaxClipSeconds * clip.sampleRate) * static_cast<std::size_t>(clip.channels);
+  std::vector<short> chunk(4096 * static_cast<std::size_t>(clip.channels));
+  for (;;) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(v, clip.channels, chunk.data(),
+                                                                static_cast<int>(chunk.size()));
+    if (frames <= 0) break;
+    clip.samples.insert(clip.samples.end(), chunk.begin(), chunk.begin() + frames * clip.channels);
+    if (clip.samples.size() > limit) {
+      stb_vorbis_close(v);
+      Fail(where, "longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
+    }
+  }
+  const int error = stb_vorbis_get_error(v);
+  stb_vorbis_close(v);
+  if (clip.samples.empty())
+    Fail(where, error != VORBIS__no_error ? VorbisProblem(error) : std::string("no samples"));
+  return clip;
+}
+
+}  // namespace
+
+SoundClip DecodeSound(std::span<const unsigned char> bytes, const std::string& where) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, where);
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return DecodeWav(bytes, where);
+  Fail(where, bytes.empty() ? "empty" : "neither Ogg Vorbis nor WAV");
+}
+
+std::vector<unsigned char> ReadSoundFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path, "cannot be opened");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) Fail(path, "cannot be read");
+  if (static_cast<std::size_t>(size) > kMaxSoundFileBytes)
+    Fail(path, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
+  in.seekg(0);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) Fail(path, "cannot be read");
+  return bytes;
+}
+
+SoundClip LoadSoundFile(const std::string& path) { return DecodeSound(ReadSoundFile(path), path); }
+
+VorbisStream::VorbisStream(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& where)
+    : bytes_(std::move(bytes)) {
+  if (!bytes_) Fail(where, "empty");
+  vorbis_ = OpenVorbis(*bytes_, where);
+  const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
+  channels_ = info.channels;
+  sampleRate_ = static_cast<int>(info.sample_rate);
+}
+
+VorbisStream::~VorbisStream() {
+  if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+std::size_t VorbisStream::Read(std::span<std::int16_t> out) {
+  std::size_t written = 0;
+  bool rewound = false;
+  while (written + static_cast<std::size_t>(channels_) <= out.size()) {
+    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out.data() + written,
+                                                                static_cast<int>(out.size() - written));
+    if (frames > 0) {
+      written += static_cast<std::size_t>(frames * channels_);
+      rewound = false;
+      continue;
+    }
+    // At the end the loop starts again; a stream that gives nothing right
+    // after a rewind cannot be decoded.
+    if (rewound || !stb_vorbis_seek_start(vorbis_)) break;
+    rewound = true;
+  }
+  return written;
+}
+
+}  // namespace hop

@@ -1,0 +1,41 @@
+#include "platform/haptics/Haptics.h"
+
+#include "platform/core/Engine.h"
+
+namespace hop {
+
+namespace {
+struct State {
+  std::unique_ptr<HapticDevice> device = std::make_unique<HapticDevice>();
+  bool enabled = true;
+};
+State& S() {
+  static State state;
+  return state;
+}
+}  // namespace
+
+void HapticDevice::Vibrate(const std::string& hook, const std::vector<int>& patternMs) {
+  pulses_.push_back({hook, Time::time(), patternMs});
+  Output(patternMs);
+}
+
+std::map<std::string, int> HapticDevice::Counts() const {
+  std::map<std::string, int> counts;
+  for (const HapticPulse& p : pulses_) ++counts[p.hook];
+  return counts;
+}
+
+namespace Haptics {
+void Use(std::unique_ptr<HapticDevice> device) {
+  S().device = device ? std::move(device) : std::make_unique<HapticDevice>();
+}
+HapticDevice& Device() { return *S().device; }
+void Vibrate(const std::string& hook, const std::vector<int>& patternMs) {
+  if (S().enabled && !patternMs.empty()) S().device->Vibrate(hook, patternMs);
+}
+void SetEnabled(bool on) { S().enabled = on; }
+bool enabled() { return S().enabled; }
+}  // namespace Haptics
+
+}  // namespace hop

@@ -1,0 +1,46 @@
+// Haptic feedback: gameplay asks for a pulse pattern under a hook's name and
+// the target's device plays it (the browser's vibration where the phone has
+// one). Every device keeps what it was asked, so the headless report and the
+// tests can count the pulses; where nothing can vibrate (the desktop,
+// headless) that record is all a request does. While haptics are switched
+// off nothing reaches the device.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hop {
+
+struct HapticPulse {
+  std::string hook;
+  double time = 0;             // game time
+  std::vector<int> patternMs;  // on, off, on, ... in milliseconds
+};
+
+class HapticDevice {
+ public:
+  virtual ~HapticDevice() = default;
+  // Keeps the request; a device with a vibrator also plays it (Output).
+  void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
+  const std::vector<HapticPulse>& pulses() const { return pulses_; }
+  // Hook name -> pulses asked.
+  std::map<std::string, int> Counts() const;
+
+ protected:
+  virtual void Output(const std::vector<int>&) {}
+
+ private:
+  std::vector<HapticPulse> pulses_;
+};
+
+namespace Haptics {
+// Switches to a device (a recording one that vibrates nothing until then).
+void Use(std::unique_ptr<HapticDevice> device);
+HapticDevice& Device();
+void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
+void SetEnabled(bool on);
+bool enabled();
+}  // namespace Haptics
+
+}  // namespace hop
