@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerManager.h"
+#include "game/sound/SoundSettings.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -38,6 +39,12 @@ nlohmann::json Player() {
   const Transform& t = GameDirector::instance->players[0]->transform();
   const Vector3 p = t.position(), r = t.right();
   return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"right", {{"x", r.x}, {"y", r.y}, {"z", r.z}}}};
+}
+
+nlohmann::json Switches() {
+  return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
+          {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
+          {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)}};
 }
 
 nlohmann::json Report() {
@@ -77,6 +84,8 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "time") return Engine::Get().time();
   if (query == "frames") return Engine::Get().frameCount();
   if (query == "paused") return Engine::Get().paused();
+  if (query == "switches") return Switches();
+  if (query == "haptics") return Haptics::Device().Counts();
   if (query.starts_with("button:")) {
     const std::string name = query.substr(7);
     for (auto& button : Engine::Get().FindAll<Button>()) {

@@ -22,17 +22,21 @@ nlohmann::json Errors();
 nlohmann::json Panels();
 // The main player's world position and its right-hand side, or null.
 nlohmann::json Player();
+// The menu's sound, music and haptics switches: {"sound", "music", "haptics"}.
+nlohmann::json Switches();
 
 // The game as the headless report shows it: state, scenes, errors, panels,
-// the sounds and haptic pulses asked for, the content failure (when there is one), the profile as saved in
-// the settings store (with its nickname) and whether the game's own got there.
+// the sounds and haptic pulses asked for, the content failure (when there is
+// one), the profile as saved in the settings store (with its nickname) and
+// whether the game's own got there.
 nlohmann::json Report();
 
 // Answers one query: "state", "scenes", "errors", "panels", "player",
-// "time", "frames", "paused", "button:NAME" (the first running, interactable
-// button whose name holds NAME) or "rect:NAME" (the first interface element
-// on screen whose name holds NAME); a rectangle is given to `place` to turn
-// it into the caller's coordinates, or null when there is none.
+// "time", "frames", "paused", "switches", "haptics" (the pulses asked for,
+// by hook), "button:NAME" (the first running, interactable button whose name
+// holds NAME) or "rect:NAME" (the first interface element on screen whose
+// name holds NAME); a rectangle is given to `place` to turn it into the
+// caller's coordinates, or null when there is none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
 }  // namespace GameProbe

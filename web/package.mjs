@@ -4,12 +4,14 @@
 //   each build in a cache of its own;
 // - the web app manifest and its icons (drawn here, 192 and 512 px);
 // - a gzip (.gz) and a brotli (.br) copy beside each file, for servers that send them as they are.
-// Then it prints every file's size raw, gzipped and brotli-compressed.
+// Then it prints every file's size raw, gzipped and brotli-compressed, and the share of the game's
+// sounds (content/Sounds, embedded in hoprace.wasm), which must stay within its budget of 400 KiB
+// gzipped.
 //
 //   node web/package.mjs BUILD_FOLDER     package the folder (run by the build after linking)
 //   node web/package.mjs --sizes FOLDER   only print the sizes
 import { createHash } from "node:crypto";
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
@@ -17,6 +19,8 @@ import zlib from "node:zlib";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const themeColour = "#2BB6D6";
 const backgroundColour = "#2BB6D6";
+const sounds = path.join(here, "..", "content", "Sounds");
+const soundBudget = 400 * 1024;  // gzipped bytes for every sound and the music
 
 // The files the page needs, in the order it loads them; the service worker caches them all.
 const served = ["index.html", "hoprace.js", "hoprace.wasm", "sw.js", "manifest.webmanifest", "icon-192.png",
@@ -118,6 +122,18 @@ function printSizes(folder) {
     console.log(`${name.padEnd(22)}${kib(raw)}${kib(gz)}${kib(br)}`);
   }
   console.log(`${"total".padEnd(22)}${kib(total[0])}${kib(total[1])}${kib(total[2])}`);
+
+  // The sounds travel inside hoprace.wasm; counted here on their own, each file compressed apart.
+  const audio = [0, 0, 0];
+  for (const name of existsSync(sounds) ? readdirSync(sounds) : []) {
+    const body = readFileSync(path.join(sounds, name));
+    audio[0] += body.length;
+    audio[1] += zlib.gzipSync(body, { level: 9 }).length;
+    audio[2] += zlib.brotliCompressSync(body).length;
+  }
+  console.log(`${"of which sounds".padEnd(22)}${kib(audio[0])}${kib(audio[1])}${kib(audio[2])}` +
+    `   (budget ${soundBudget / 1024} KiB gzip)`);
+  if (audio[1] > soundBudget) fail(`the sounds take ${(audio[1] / 1024).toFixed(1)} KiB gzipped, over their budget`);
 }
 
 // --- packaging -------------------------------------------------------------------------------------

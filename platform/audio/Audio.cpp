@@ -52,13 +52,8 @@ void RefreshMusic() {
 }  // namespace
 
 void RecordingAudio::Play(const std::string& name, float volume, float pitch) {
-  played.push_back({name, Time::time(), volume, pitch});
-}
-
-std::map<std::string, int> RecordingAudio::Counts() const {
-  std::map<std::string, int> counts;
-  for (const PlayedSound& p : played) ++counts[p.name];
-  return counts;
+  ++counts_[name];
+  if (played.size() < kMaxKept) played.push_back({name, Time::time(), volume, pitch});
 }
 
 namespace Audio {

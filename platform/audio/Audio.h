@@ -46,10 +46,11 @@ struct PlayedSound {
 };
 
 // Plays nothing and keeps what it was asked: every sound with its game time,
-// volume and pitch, and the music's state. The headless game reports from
-// it; tests read it.
+// volume and pitch (the first kMaxKept of them; all are counted), and the
+// music's state. The headless game reports from it; tests read it.
 class RecordingAudio : public AudioDevice {
  public:
+  static constexpr std::size_t kMaxKept = 100000;
   std::vector<PlayedSound> played;
   std::map<std::string, double> sounds;  // name -> seconds, as added
   std::string music;                     // the music playing, "" when none
@@ -65,7 +66,10 @@ class RecordingAudio : public AudioDevice {
   void StopMusic() override { music.clear(); }
   void SetPaused(bool p) override { paused = p; }
   // Sound name -> times played.
-  std::map<std::string, int> Counts() const;
+  const std::map<std::string, int>& Counts() const { return counts_; }
+
+ private:
+  std::map<std::string, int> counts_;
 };
 
 namespace Audio {

@@ -69,7 +69,8 @@ struct App {
   struct Web {
     // The CSS selector of the page's canvas.
     std::string canvas = "#canvas";
-    // Answers Module.hopQuery(text) in the page (for browser tests);
+    // Answers Module.hopQuery(text) in the page (for browser tests), but for
+    // "audio", the state of the page's audio, which the backend answers;
     // `toPage` turns a rectangle in screen pixels (origin bottom-left) into
     // the page's CSS pixels from its top-left, as {x, y, width, height}.
     using ToPage = std::function<nlohmann::json(Rect screenRect)>;

@@ -23,6 +23,9 @@
 #include "platform/storage/FileStorage.h"
 #include "platform/text/Unicode.h"
 #include "platform/ui/TextInput.h"
+#ifdef HOP_OPENAL
+#include "platform/audio/openal/OpenAlAudio.h"
+#endif
 
 namespace hop {
 
@@ -145,6 +148,11 @@ RunResult DesktopPlatform::Run(const App& app) {
   glfwSetKeyCallback(window, OnKey);
 
   UseDataFolder(app.dataFolder);
+#ifdef HOP_OPENAL
+  // Sound where the machine has a device; without one the game stays silent
+  // (the recorder).
+  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+#endif
   if (app.start) app.start();
 
   Engine& engine = Engine::Get();

@@ -16,14 +16,9 @@ State& S() {
 }  // namespace
 
 void HapticDevice::Vibrate(const std::string& hook, const std::vector<int>& patternMs) {
-  pulses_.push_back({hook, Time::time(), patternMs});
+  ++counts_[hook];
+  if (pulses_.size() < kMaxKept) pulses_.push_back({hook, Time::time(), patternMs});
   Output(patternMs);
-}
-
-std::map<std::string, int> HapticDevice::Counts() const {
-  std::map<std::string, int> counts;
-  for (const HapticPulse& p : pulses_) ++counts[p.hook];
-  return counts;
 }
 
 namespace Haptics {

@@ -20,18 +20,21 @@ struct HapticPulse {
 
 class HapticDevice {
  public:
+  // Requests kept with their time (all are counted).
+  static constexpr std::size_t kMaxKept = 100000;
   virtual ~HapticDevice() = default;
   // Keeps the request; a device with a vibrator also plays it (Output).
   void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
   const std::vector<HapticPulse>& pulses() const { return pulses_; }
   // Hook name -> pulses asked.
-  std::map<std::string, int> Counts() const;
+  const std::map<std::string, int>& Counts() const { return counts_; }
 
  protected:
   virtual void Output(const std::vector<int>&) {}
 
  private:
   std::vector<HapticPulse> pulses_;
+  std::map<std::string, int> counts_;
 };
 
 namespace Haptics {

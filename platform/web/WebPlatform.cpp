@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTouches.h"
 
@@ -492,7 +495,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
   hop_query_text(text.data(), static_cast<int>(text.size()));
   text.resize(text.size() - 1);
   nlohmann::json answer;
-  if (gState && gState->app.web.query) {
+  if (text == "audio") {
+    // The page's own audio context, which the game does not see.
+    answer = WebAudio::State();
+  } else if (gState && gState->app.web.query) {
     try {
       answer = gState->app.web.query(text, ToPage);
     } catch (const std::exception& e) {
@@ -510,6 +516,11 @@ RunResult WebPlatform::Run(const App& app) {
   }
   Settings::Use(std::make_unique<LocalStorageSettings>());
   Analytics::Use(std::make_unique<LocalStorageAnalytics>());
+  // Sound through Web Audio, resumed by the player's first gesture (and
+  // every one after, should the browser suspend it); vibration on phones.
+  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+  WebAudio::ResumeOnGesture();
+  Haptics::Use(std::make_unique<WebHaptics>());
   gState = std::make_unique<State>();
   State& s = *gState;
   s.app = app;

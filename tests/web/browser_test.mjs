@@ -12,9 +12,11 @@
 // - the phone's own gestures stay off the canvas (no scroll, zoom, selection or long-press menu);
 // - a tap on Play starts a race that holds at least 30 frames per second at pixel ratio 3, and one
 //   finger dragged sideways steers the racer both ways;
+// - the page's audio runs after the first tap (browsers hold it until a gesture), is suspended while
+//   the page is hidden and runs again once shown;
 // - with the page hidden for 5 s, game time advances by less than 0.1 s, and goes on once shown;
 // - after the WebGL context is lost and restored the race goes on drawing;
-// - the profile survives a reload;
+// - the profile survives a reload, and so does the menu's sound switch once turned off;
 // - offline: after a first visit a reload without the network reaches the menu, and a changed build
 //   is picked up on the next visit with the old build's cache gone;
 // - a landscape phone viewport shows the "turn your phone" card whole, with the game paused behind it,
@@ -352,6 +354,10 @@ async function checkRace(page, context, problems) {
   await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
     .catch(() => fail("no race after the tap on Play"));
   say("the race started after a tap on Play");
+  const audio = await page.waitForFunction(() => window.Module.hopQuery("audio") === "running", null, { timeout: 5000 })
+    .then(() => "running", () => query(page, "audio"));
+  say(`audio after the first taps: ${audio}`);
+  if (audio !== "running") problems.push(`the page's audio is "${audio}" after a tap, not running`);
 
   // Steering on the first hops: one finger down in the lower middle, held so the racer advances, then
   // dragged slowly to the right and back to the left; the racer moves sideways only during part of each
@@ -414,15 +420,41 @@ async function checkHidden(page, problems) {
   }, hidden);
   const hide = await setHidden(true);
   await page.waitForTimeout(5000);
+  const hiddenAudio = await query(page, "audio");
   const show = await setHidden(false);
   await page.waitForTimeout(1000);
   const after = await query(page, "time");
+  const shownAudio = await query(page, "audio");
+  say(`audio while hidden: ${hiddenAudio}; once shown: ${shownAudio}`);
+  if (hiddenAudio !== "suspended") problems.push(`the page's audio was "${hiddenAudio}" while hidden, not suspended`);
+  if (shownAudio !== "running") problems.push(`the page's audio was "${shownAudio}" once shown again, not running`);
   say(`hidden 5 s: game time ${hide.time.toFixed(3)} -> ${show.time.toFixed(3)} s (paused ${hide.paused}); ` +
     `1 s after showing: ${after.toFixed(2)} s`);
   if (!(show.time - hide.time < 0.1)) problems.push(`game time advanced ${(show.time - hide.time).toFixed(2)} s while hidden`);
   if (!hide.paused) problems.push("the engine did not report itself paused while hidden");
   if (show.paused) problems.push("the engine stayed paused once shown");
   if (!(after > show.time)) problems.push(`the game did not resume: game time ${show.time} -> ${after} in 1 s`);
+}
+
+// The menu's sound switch, tapped off, stays off across a reload (kept in the settings), then back on.
+async function checkSoundSwitch(page, problems) {
+  const tapSwitch = async () => {
+    const button = await query(page, "button:SwitchSOUND");
+    if (!button) return fail("no sound switch on the menu");
+    await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+    await page.waitForTimeout(300);
+    return (await query(page, "switches")).sound;
+  };
+  const before = (await query(page, "switches")).sound;
+  const off = await tapSwitch();
+  await page.reload();
+  await waitFor(page, "the menu after a reload", inMenu, 60);
+  const kept = (await query(page, "switches")).sound;
+  const stored = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).sound, settingsKey);
+  const on = await tapSwitch();
+  say(`sound switch: ${before} -> tapped ${off} -> after a reload ${kept} (stored ${stored}) -> tapped ${on}`);
+  if (before !== true || off !== false || kept !== false || stored !== 0 || on !== true)
+    problems.push("the sound switch did not turn off, stay off across a reload and turn on again");
 }
 
 async function checkContextLoss(page, problems) {
@@ -560,6 +592,8 @@ async function main() {
     await shoot(page, "splash");
     await waitFor(page, "the menu", inMenu, 60);
     await shoot(page, "menu");
+    // Informative: a browser that allows autoplay (headless ones may) runs the audio from the start.
+    say(`audio before any gesture: ${await query(page, "audio")}`);
     const graphics = await page.evaluate(() => !!document.getElementById("canvas").getContext("webgl2"));
     if (!graphics) problems.push("the canvas has no WebGL 2 context");
     const encodings = await page.evaluate(() => performance.getEntriesByType("resource")
@@ -584,6 +618,7 @@ async function main() {
     const again = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).PLAYER, settingsKey);
     if (again !== kept) problems.push(`the profile changed across the reload: ${kept} -> ${again}`);
     else say("the profile survived a reload");
+    await checkSoundSwitch(page, problems);
     await context.close();
 
     await checkLandscape(browser, server.origin, problems);

@@ -19,6 +19,7 @@
 #include "game/sound/GameSounds.h"
 #include "game/sound/SoundSettings.h"
 #include "game/ui/MenuDirector.h"
+#include "game/ui/SoundSwitch.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
@@ -27,12 +28,13 @@
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {
-
-constexpr float kFrame = 1 / 60.0f;
 
 // What the main player did in the race, seen from outside the sound code.
 struct RaceLog {
@@ -65,6 +67,9 @@ class RaceSoundsTest : public EngineFixture {
     Input::FingerUp(0);
     Audio::Use(nullptr);
     Haptics::Use(nullptr);
+    Audio::SetSoundOn(true);
+    Audio::SetMusicOn(true);
+    Haptics::SetEnabled(true);
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -169,8 +174,8 @@ TEST_F(RaceSoundsTest, EveryEventOfTheMainPlayerSoundsOnceAtItsTimeAndTheEndOnce
     }
   ASSERT_EQ(endings.size(), 1u);
   EXPECT_EQ(endings[0], race.finished ? GameSounds::FinishCue(race.place) : std::string(GameSounds::kLose));
-  EXPECT_EQ(sounds->Counts()[GameSounds::kButtonTap], 1) << "the tap on Play";
-  EXPECT_GT(sounds->Counts()["Panel_In"], 0);
+  EXPECT_EQ(sounds->Counts().at(GameSounds::kButtonTap), 1) << "the tap on Play";
+  EXPECT_GT(sounds->Counts().at("Panel_In"), 0);
   EXPECT_EQ(sounds->music, GameSounds::kMusic);
 
   // Opponents sound, softer than the player.
@@ -215,6 +220,38 @@ TEST_F(RaceSoundsTest, TheSwitchesSilenceTheirKindAndAreKept) {
   EXPECT_EQ(sounds->music, GameSounds::kMusic);
   EXPECT_EQ(Settings::FindFloat("music"), 1.0f);
   EXPECT_EQ(Settings::FindFloat("sound"), 0.0f);
+}
+
+TEST_F(RaceSoundsTest, AMenuSwitchShowsItsStateAndATapFlipsIt) {
+  RegisterGameContent();
+  engine.LoadSceneNow("0-Splash");
+  ASSERT_TRUE(RunUntil([] { return MenuDirector::instance && !Engine::Get().FindScene("0-Splash"); }, 5));
+  Handle<Button> sound;
+  for (auto& b : engine.FindAll<Button>())
+    if (b->object().name == "SwitchSOUND") sound = b;
+  ASSERT_TRUE(sound);
+  const Text& caption = *sound->object().transform().Find("Text")->object().GetComponent<Text>();
+  const Image& picture = *sound->GetComponent<Image>();
+  const auto tap = [&](const Button& button) {
+    const Rect r = button.GetComponent<UiRect>()->screenRect();
+    Input::FingerDown(5, {r.x + r.width / 2, r.y + r.height / 2});
+    engine.Frame(kFrame);
+    Input::FingerUp(5);
+    engine.Frame(kFrame);
+  };
+  EXPECT_EQ(caption.text, "SOUND\nON");
+  EXPECT_EQ(picture.color, SoundSwitch::kOn);
+
+  tap(*sound);
+  EXPECT_EQ(caption.text, "SOUND\nOFF");
+  EXPECT_EQ(picture.color, SoundSwitch::kOff);
+  EXPECT_EQ(Settings::FindFloat("sound"), 0.0f);
+  EXPECT_FALSE(Audio::soundOn());
+  const std::size_t played = sounds->played.size();
+  tap(*sound);
+  EXPECT_EQ(caption.text, "SOUND\nON");
+  EXPECT_EQ(Settings::FindFloat("sound"), 1.0f);
+  EXPECT_EQ(sounds->played.size(), played) << "a tap with the sound off is silent";
 }
 
 TEST(GameSoundsTest, OpponentsFadeWithDistance) {
