@@ -1,14 +1,18 @@
 #include "app/GameProbe.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "game/flow/ContentFailure.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/SoundSettings.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/ScreenReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,6 +20,7 @@
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label3D.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop::GameProbe {
@@ -45,6 +50,26 @@ nlohmann::json Switches() {
   return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
           {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
           {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)}};
+}
+
+nlohmann::json Drop(const std::string& racer) {
+  // As a missed floor ends: below the course, during a race only.
+  if (!GameDirector::instance) return nullptr;
+  const GameDirector& director = *GameDirector::instance;
+  const std::size_t n = static_cast<std::size_t>(std::max(0, std::atoi(racer.c_str())));
+  if (n >= director.players.size()) return nullptr;
+  PlayerManager& dropped = *director.players[n];
+  const GameState state = GameManager::instance->gameState;
+  if (state == GameState::Game) {
+    const Vector3 p = dropped.transform().position();
+    dropped.transform().SetPosition({p.x, GameParameters::Instance().gameOverHeight - 1, p.z});
+  }
+  const auto name = [](const PlayerManager* r) {
+    return r && r->nameText ? nlohmann::json(r->nameText->text) : nlohmann::json(nullptr);
+  };
+  return {{"name", name(&dropped)},
+          {"state", ToString(state)},
+          {"fallen", name(director.fallenPlayer ? director.fallenPlayer.Raw() : nullptr)}};
 }
 
 nlohmann::json Report() {
@@ -86,6 +111,11 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "paused") return Engine::Get().paused();
   if (query == "switches") return Switches();
   if (query == "haptics") return Haptics::Device().Counts();
+  // What is on screen, as written beside a desktop screenshot (rectangles in
+  // the screen's device pixels from the bottom-left).
+  if (query == "screen") return DescribeScreen();
+  if (query == "speedDrag") return GameParameters::Instance().speedDrag;
+  if (query.starts_with("drop:")) return Drop(query.substr(5));
   if (query.starts_with("button:")) {
     const std::string name = query.substr(7);
     for (auto& button : Engine::Get().FindAll<Button>()) {

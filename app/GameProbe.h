@@ -24,6 +24,11 @@ nlohmann::json Panels();
 nlohmann::json Player();
 // The menu's sound, music and haptics switches: {"sound", "music", "haptics"}.
 nlohmann::json Switches();
+// During a race, racer `racer` (a number; 0 is the main player) drops below
+// the course, as a missed floor ends. The answer: its name, the state it was
+// dropped in (only "Game" drops it) and the racer that fell before, if one
+// did; null when there is no such racer.
+nlohmann::json Drop(const std::string& racer);
 
 // The game as the headless report shows it: state, scenes, errors, panels,
 // the sounds and haptic pulses asked for, the content failure (when there is
@@ -33,10 +38,12 @@ nlohmann::json Report();
 
 // Answers one query: "state", "scenes", "errors", "panels", "player",
 // "time", "frames", "paused", "switches", "haptics" (the pulses asked for,
-// by hook), "button:NAME" (the first running, interactable button whose name
-// holds NAME) or "rect:NAME" (the first interface element on screen whose
-// name holds NAME); a rectangle is given to `place` to turn it into the
-// caller's coordinates, or null when there is none.
+// by hook), "screen" (the screen report, as beside a desktop screenshot),
+// "speedDrag", "drop:N" (see Drop), "button:NAME" (the first running,
+// interactable button whose name holds NAME) or "rect:NAME" (the first
+// interface element on screen whose name holds NAME); a rectangle is given
+// to `place` to turn it into the caller's coordinates, or null when there is
+// none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
 }  // namespace GameProbe

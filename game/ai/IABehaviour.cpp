@@ -78,9 +78,12 @@ void IABehaviour::OnDestroyed() {
 Sequence IABehaviour::Behaviour(bool withDelay) {
   // Hosted on the game manager, the sequence may outlive this component.
   const Handle<IABehaviour> self(this);
-  if (withDelay)
-    co_await Seconds(GameParameters::Instance().iaInitTime * Random::Range(0.8f, 1.2f));
-  else
+  if (withDelay) {
+    const GameParameters& parameters = GameParameters::Instance();
+    const bool firstRace = GameDirector::instance && GameDirector::instance->racesSetUp() == 1;
+    co_await Seconds((firstRace ? parameters.iaInitTimeFirstRace : parameters.iaInitTime) *
+                     Random::Range(0.8f, 1.2f));
+  } else
     co_await NextFrame();
   self->nextTarget = self->FindNextTarget();
   self->playerManager->DoPress();

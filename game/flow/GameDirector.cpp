@@ -39,6 +39,7 @@ LevelManager& GameDirector::currentLevel() const { return *At(listLevels, idLeve
 std::string GameDirector::LevelText() const { return "Level" + std::to_string(idLevel_); }
 
 void GameDirector::Setup() {
+  ++racesSetUp_;
   idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;

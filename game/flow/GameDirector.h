@@ -40,6 +40,8 @@ class GameDirector : public Behaviour {
 
   // Sets up a new race on a level drawn at random.
   void Setup();
+  // Races set up since launch, the current one included.
+  std::int32_t racesSetUp() const { return racesSetUp_; }
   void AddCollectable(std::int32_t amount);
   // Appends a racer that reached the exit to the arrival order.
   void FinishPlayer(PlayerManager& player);
@@ -84,6 +86,7 @@ class GameDirector : public Behaviour {
 
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   std::int32_t idLevel_ = 0;
+  std::int32_t racesSetUp_ = 0;
 };
 
 }  // namespace hop

@@ -44,6 +44,7 @@ void GameParameters::ReadFrom(const JsonFields& f) {
   f.Get("factorBrakeExternalForce", factorBrakeExternalForce, 0.0f, 10000.0f);
   f.Get("iaSpeedX", iaSpeedX, 0.0f, 100000.0f);
   f.Get("iaInitTime", iaInitTime, 0.0f, 60.0f);
+  f.Maybe("iaInitTimeFirstRace", iaInitTimeFirstRace, 0.0f, 60.0f);
   f.Count("iaNames");  // bounded like every list
   f.Get("iaNames", iaNames);
   f.Maybe("colorTrampolineLine", colorTrampolineLine);

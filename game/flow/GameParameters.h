@@ -41,6 +41,10 @@ class GameParameters : public DataAsset<GameParameters> {
   float factorBrakeExternalForce = 1;
   float iaSpeedX = 1;
   float iaInitTime = 1;
+  // The same on the first race after launch, which teaches: long enough
+  // that the tutorial hand stays on screen a while after the loading veil,
+  // since the first opponent to set off takes it away.
+  float iaInitTimeFirstRace = 3;
   std::vector<std::string> iaNames;
   Color colorTrampolineLine{1, 1, 0, 1};
   Color colorDestinationUp{0, 1, 0, 1};

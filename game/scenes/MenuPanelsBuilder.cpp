@@ -28,7 +28,8 @@ using namespace UiBuilder;
 
 constexpr Color kField{1, 1, 1, 0.85f};
 constexpr Color kVeil{0.08f, 0.08f, 0.12f, 1};
-constexpr Color kWindow{0.1f, 0.1f, 0.14f, 0.92f};
+// Opaque: the menu beneath must not show through the tuning rows.
+constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
 
 struct TuningRow {
   Handle<Slider> slider;

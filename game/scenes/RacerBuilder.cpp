@@ -69,7 +69,7 @@ PlayerManager& BuildRacer(Transform& parent, int index) {
   SceneObject& label = o.scene().CreateObject("Name", &o.transform());
   label.transform().localPosition = {0, 2.2f, 0};
   auto& text = label.AddComponent<Label3D>();
-  text.offset = {0, 2.2f, 0};  // above the model it follows once a race sets it up
+  text.offset = {0, 0.45f, 0};  // over the head of the model it follows once a race sets it up
   auto& racer = o.AddComponent<PlayerManager>();
   racer.playerAnimator = Handle<PlayerAnimator>(animator);
   racer.nameText = Handle<Label3D>(text);

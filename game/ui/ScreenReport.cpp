@@ -81,6 +81,11 @@ nlohmann::json DescribeScreen() {
   for (auto& panel : engine.FindAll<PanelTransitions>())
     if (panel->isShowing) panels.push_back(panel->object().name);
   report["panels"] = panels;
+  if (MenuDirector::instance && MenuDirector::instance->panelLoading) {
+    // How much of the loading veil covers the screen: 0 once it has cleared.
+    const PanelTransitions& loading = *MenuDirector::instance->panelLoading;
+    report["veil"] = loading.object().activeInHierarchy() ? FadingGroup::AlphaAt(loading.object()) : 0.0f;
+  }
   if (MenuDirector::instance && MenuDirector::instance->panelGame) {
     const PanelGame& game = *MenuDirector::instance->panelGame;
     const ScrollBar& bar = *game.scrollbarProgress;

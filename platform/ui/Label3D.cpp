@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace hop {
 
@@ -24,7 +25,18 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 Vector3 Label3D::AnchorPosition() const {
-  return (follow ? follow->position() : transform().position()) + offset;
+  if (!follow) return transform().position() + offset;
+  // Over a drawn model the name stands just above its top, however tall the
+  // model is and however high it hops.
+  Vector3 base = follow->position();
+  bool drawn = false;
+  for (const auto& mesh : follow->object().GetComponentsInChildren<MeshRenderer>()) {
+    if (!mesh->IsRunning()) continue;
+    const float top = mesh->bounds().max.y;
+    base.y = drawn ? std::max(base.y, top) : top;
+    drawn = true;
+  }
+  return base + offset;
 }
 
 std::vector<Label3D::Placement> Label3D::Layout(const Camera& camera, float pixels) {

@@ -2,9 +2,10 @@
 // facing the camera above the point it follows.
 //
 // So that names stay readable, Layout() decides how each label is drawn:
-// - it stands `offset` above its `follow` transform (the racer's drawn model,
-//   so it rises with a hop or a trampoline jump), or above its own object
-//   when it follows nothing;
+// - it stands `offset` above the top of its `follow` transform's drawn meshes
+//   (the racer's model, so it rises with a hop or a trampoline jump), above
+//   the transform itself when nothing under it is drawn, or above its own
+//   object when it follows nothing;
 // - it fades out between fadeStart and fadeEnd units from the camera;
 // - the viewer's own label (`own`) is drawn on top and nothing overlaps it: a
 //   label whose box would cross it is not drawn, and of two other labels that

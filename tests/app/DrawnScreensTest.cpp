@@ -2,7 +2,8 @@
 // pictures at moments of it and, beside each, the report of what the game
 // put on screen. The pictures are measured: the progress fill is drawn as
 // far along its track as the race has come, and the finish confetti shows
-// inside the finish panel. Without a display it runs under a virtual one
+// inside the finish panel; on a first race the tutorial hand is drawn well
+// after the loading veil has cleared. Without a display it runs under a virtual one
 // (xvfb-run); with neither, or in a build without the window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 
 namespace hop {
@@ -41,11 +44,13 @@ class DrawnScreensTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
-  // Runs the window once for the whole suite: a race played by the bot, with
-  // a picture every second from 6 s to 40 s (the race ends at about 31 s).
-  static bool Play(std::string& why) {
-    static int result = -1;
-    if (result >= 0) return result == 0;
+  // Runs the window once per run name for the whole suite, with pictures at
+  // `shots` (game seconds) named after the run.
+  static bool Play(const std::string& name, const std::string& arguments, const std::string& shots,
+                   std::string& why) {
+    static std::map<std::string, int> results;
+    if (const auto done = results.find(name); done != results.end()) return done->second == 0;
+    int& result = results[name];
     const char* display = std::getenv("DISPLAY");
     std::string prefix;
     if (!display || !*display) {
@@ -56,30 +61,34 @@ class DrawnScreensTest : public ::testing::Test {
       }
       prefix = "xvfb-run -a -s '-screen 0 720x1280x24 -nolisten tcp' ";
     }
-    std::ostringstream shots;
-    for (int i = 6; i <= 40; ++i) shots << (i > 6 ? "," : "") << i;
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
     const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" +
-                                (dir_ / "race.png").string() + "' --shots " + shots.str() + " --window " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                " --autoplay --races 1 --seed 1 --data-dir '" + (dir_ / "data").string() +
-                                "' 2>" + (dir_ / "stderr.txt").string();
+                                (dir_ / (name + ".png")).string() + "' --shots " + shots + " --window " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + arguments +
+                                " --seed 1 --data-dir '" + (dir_ / (name + "-data")).string() + "' 2>" +
+                                (dir_ / (name + "-stderr.txt")).string();
     result = std::system(command.c_str()) == 0 ? 0 : 2;
     why = "the window did not run: " + command;
     return result == 0;
   }
-  static std::vector<Shot> Shots() {
+  // Shots from `from` to `to` seconds, `step` apart, as --shots takes them.
+  static std::string Times(double from, double to, double step) {
+    std::ostringstream out;
+    for (int i = 0; from + i * step <= to + 1e-9; ++i) out << (i ? "," : "") << from + i * step;
+    return out.str();
+  }
+  static std::vector<Shot> Shots(const std::string& name) {
     std::vector<Shot> out;
     for (int i = 0;; ++i) {
-      const fs::path png = dir_ / ("race-" + std::to_string(i) + ".png");
+      const fs::path png = dir_ / (name + "-" + std::to_string(i) + ".png");
       if (!fs::exists(png)) break;
       std::ifstream in(png, std::ios::binary);
       const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                             std::istreambuf_iterator<char>());
       Shot shot;
       if (!shot.image.LoadImage(bytes)) break;
-      std::ifstream report(dir_ / ("race-" + std::to_string(i) + ".json"));
+      std::ifstream report(dir_ / (name + "-" + std::to_string(i) + ".json"));
       shot.report = json::parse(report);
       out.push_back(std::move(shot));
     }
@@ -148,12 +157,78 @@ void CheckConfetti(const std::vector<Shot>& shots) {
   EXPECT_TRUE(seen) << "the race never reached the finish panel with its confetti";
 }
 
+Rect RectOf(const json& r) {
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The share of `box`'s pixels (from the bottom-left) that differ clearly
+// between two pictures.
+double Changed(const Texture& a, const Texture& b, const Rect& box) {
+  int inside = 0, changed = 0;
+  for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(kHeight, static_cast<int>(box.yMax()));
+       y += 2)
+    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(kWidth, static_cast<int>(box.xMax()));
+         x += 2, ++inside) {
+      const Color p = a.GetPixel(x, y);
+      if (Distance(b.GetPixel(x, y), static_cast<int>(std::lround(p.r * 255)),
+                   static_cast<int>(std::lround(p.g * 255)), static_cast<int>(std::lround(p.b * 255))) > 60)
+        ++changed;
+    }
+  return inside ? static_cast<double>(changed) / inside : 0;
+}
+
+// A new player's first race with no finger down: from the moment the loading
+// veil has cleared, the tutorial hand is drawn for at least 1.5 s, and it
+// swipes across at least a third of the screen. Nothing else moves while the
+// race waits for its first press, so where the hand is in one picture and
+// not in another, its rectangle differs between the two.
+TEST_F(DrawnScreensTest, TheFirstRaceShowsTheHandAfterTheVeilHasCleared) {
+  SKIP_WITHOUT_WINDOW();
+  std::string why;
+  if (!Play("first", "--press-play 3", Times(3, 6.5, 0.1), why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots("first");
+  ASSERT_GE(shots.size(), 30u);
+  double cleared = -1;
+  for (const Shot& shot : shots)
+    if (shot.report["state"] == "Game" && shot.report["veil"] == 0) {
+      cleared = shot.report["time"];
+      break;
+    }
+  ASSERT_GE(cleared, 0) << "the loading veil never cleared";
+  std::vector<const Shot*> window;
+  for (const Shot& shot : shots)
+    if (shot.report["time"] >= cleared - 1e-3 && shot.report["time"] <= cleared + 1.5 + 1e-3)
+      window.push_back(&shot);
+  ASSERT_GE(window.size(), 14u);
+  float lowest = kWidth, highest = 0;
+  for (const Shot* shot : window) {
+    SCOPED_TRACE(testing::Message() << "at " << shot->report["time"] << " s, the veil cleared at "
+                                    << cleared);
+    ASSERT_TRUE(shot->report["hand"]["shown"]) << "the hand went too soon";
+    const Rect hand = RectOf(shot->report["hand"]["rect"]);
+    const Shot* elsewhere = nullptr;
+    for (const Shot* other : window)
+      if (!Overlap(hand, RectOf(other->report["hand"]["rect"]))) elsewhere = other;
+    ASSERT_TRUE(elsewhere) << "the hand stayed in one place";
+    EXPECT_GT(Changed(shot->image, elsewhere->image, hand), 0.2) << "the hand is not drawn at its place";
+    lowest = std::min(lowest, hand.x);
+    highest = std::max(highest, hand.x);
+  }
+  EXPECT_GE(highest - lowest, kWidth / 3.0f) << "the drawn hand swipes across a third of the screen";
+}
+
 // One window run serves both (software rendering makes it the slow part).
 TEST_F(DrawnScreensTest, TheRaceIsDrawnFromWhatItsPanelsHold) {
   SKIP_WITHOUT_WINDOW();
   std::string why;
-  if (!Play(why)) GTEST_SKIP() << why;
-  const std::vector<Shot> shots = Shots();
+  // A race played by the bot, with a picture every second from 6 s to 40 s
+  // (the race ends at about 31 s).
+  if (!Play("race", "--autoplay --races 1", Times(6, 40, 1), why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots("race");
   ASSERT_GE(shots.size(), 30u);
   {
     SCOPED_TRACE("progress fill");

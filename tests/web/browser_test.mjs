@@ -10,15 +10,21 @@
 //   within the splash's 1.7 s plus 0.5 s (best of three fresh visits, so a busy machine does not fail it);
 // - the name field takes text typed on the phone's keyboard, accents included ("Zoë");
 // - the phone's own gestures stay off the canvas (no scroll, zoom, selection or long-press menu);
-// - a tap on Play starts a race that holds at least 30 frames per second at pixel ratio 3, and one
-//   finger dragged sideways steers the racer both ways;
-// - the page's audio runs after the first tap (browsers hold it until a gesture), is suspended while
-//   the page is hidden and runs again once shown;
+// - a tap on Play starts a race whose tutorial hand stays on screen, drawn, for at least 1.5 s after the
+//   loading veil has cleared; the race holds at least 30 frames per second at pixel ratio 3; one finger
+//   dragged sideways steers the racer both ways, and one that starts in the bottom band steers too and
+//   changes no debug control;
+// - the page's audio runs after the first tap, a tap resumes it when it is held (as browsers hold a
+//   page's sound until a gesture), it is suspended while the page is hidden and runs again once shown;
 // - with the page hidden for 5 s, game time advances by less than 0.1 s, and goes on once shown;
+// - when an opponent falls the loss panel names it on screen ("Juno fell!"), and its retry button starts
+//   the next race;
 // - after the WebGL context is lost and restored the race goes on drawing;
 // - the profile survives a reload, and so does the menu's sound switch once turned off;
 // - offline: after a first visit a reload without the network reaches the menu, and a changed build
 //   is picked up on the next visit with the old build's cache gone;
+// - a desktop window in landscape (1280 x 720 and 2532 x 1170) lays the menu and the race out with no
+//   text box cut by the screen edge and none overlapping another;
 // - a landscape phone viewport shows the "turn your phone" card whole, with the game paused behind it,
 //   and turning back to portrait resumes the game.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
@@ -354,6 +360,7 @@ async function checkRace(page, context, problems) {
   await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
     .catch(() => fail("no race after the tap on Play"));
   say("the race started after a tap on Play");
+  await checkHand(page, problems);
   const audio = await page.waitForFunction(() => window.Module.hopQuery("audio") === "running", null, { timeout: 5000 })
     .then(() => "running", () => query(page, "audio"));
   say(`audio after the first taps: ${audio}`);
@@ -388,6 +395,8 @@ async function checkRace(page, context, problems) {
   say(`drags moved the racer ${right.toFixed(2)} to its right, then ${left.toFixed(2)}`);
   if (!(right > 0.1)) problems.push(`a drag to the right moved the racer ${right} units to its right`);
   if (!(left < -0.1)) problems.push(`a drag to the left moved the racer ${left} units to its right`);
+  await checkBottomBand(page, context, problems);
+  await checkLoss(page, problems);
 
   // The frame rate of the race scene: the render scale gets 3 s to settle, then 5 s are counted.
   await page.waitForTimeout(3000);
@@ -409,19 +418,195 @@ async function checkRace(page, context, problems) {
   await checkHidden(page, problems);
 }
 
+// Hides or shows the page and reads the game time in one step: the page's visibility handler pauses the
+// game at once, and while it is hidden the canvas keeps its last picture.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  const time = window.Module.hopQuery("time");
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+  document.dispatchEvent(new Event("visibilitychange"));
+  return { time, after: window.Module.hopQuery("time"), paused: window.Module.hopQuery("paused") };
+}, hidden);
+
+// A picture of the game held still, with the report of what is on it (rectangles in device pixels from
+// the bottom-left, which at the phone's pixel ratio are the screenshot's pixels).
+async function stillShot(page, name) {
+  await setHidden(page, true);
+  await page.waitForTimeout(100);
+  const report = await query(page, "screen");
+  const picture = await shoot(page, name);
+  await setHidden(page, false);
+  return { report, picture };
+}
+
+// The share of a rectangle's pixels (from the report, bottom-left origin) that differ clearly between two
+// pictures of the same size.
+function changedShare(a, b, rect) {
+  const [x0, y0, w, h] = rect.map(Math.round);
+  let inside = 0, changed = 0;
+  for (let y = Math.max(0, a.height - y0 - h); y < Math.min(a.height, a.height - y0); y += 3)
+    for (let x = Math.max(0, x0); x < Math.min(a.width, x0 + w); x += 3, ++inside) {
+      const i = (y * a.width + x) * a.channels, j = (y * b.width + x) * b.channels;
+      const d = Math.abs(a.data[i] - b.data[j]) + Math.abs(a.data[i + 1] - b.data[j + 1]) +
+        Math.abs(a.data[i + 2] - b.data[j + 2]);
+      if (d > 60) ++changed;
+    }
+  return inside ? changed / inside : 0;
+}
+
+const overlaps = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+
+// The first race teaches: with no finger on the screen, the tutorial hand stays on screen for at least
+// 1.5 s of game time after the loading veil has cleared, and it is drawn where the game puts it: two
+// pictures held still while the race waits, with the hand at two places apart, differ inside both of
+// its rectangles.
+async function checkHand(page, problems) {
+  const handSeconds = 1.5;
+  let cleared = null, gone = null, last = null;
+  const stills = [];
+  const until = Date.now() + 30000;
+  while (Date.now() < until) {
+    const s = await query(page, "screen");
+    last = s;
+    if (cleared === null && s.state === "Game" && s.veil === 0) cleared = s.time;
+    if (cleared !== null) {
+      if (!s.hand.shown) {
+        gone = s.time;
+        break;
+      }
+      if (s.time >= cleared + handSeconds + 0.1) break;
+      if (stills.length === 0 || (stills.length === 1 && !overlaps(stills[0].report.hand.rect, s.hand.rect))) {
+        const still = await stillShot(page, `hand-${stills.length}`);
+        const apart = stills.length === 0 || !overlaps(stills[0].report.hand.rect, still.report.hand.rect);
+        if (still.report.hand.shown && still.report.veil === 0 && apart) stills.push(still);
+      }
+    }
+    await page.waitForTimeout(20);
+  }
+  if (cleared === null) {
+    problems.push(`the loading veil never cleared on the first race: last seen ${JSON.stringify(last && last.veil)}`);
+    return;
+  }
+  const shown = (gone ?? last.time) - cleared;
+  say(`first race: the veil cleared at ${cleared.toFixed(2)} s of game time; the hand ` +
+    (gone === null ? `was still on screen ${shown.toFixed(2)} s later` : `went ${shown.toFixed(2)} s later`));
+  if (gone !== null && shown < handSeconds)
+    problems.push(`the tutorial hand went ${shown.toFixed(2)} s after the loading veil cleared (at least ${handSeconds})`);
+  if (stills.length < 2) {
+    problems.push(`the hand was not seen at two places apart after the veil (${stills.length} pictures)`);
+    return;
+  }
+  const [a, b] = stills;
+  const here = changedShare(a.picture, b.picture, a.report.hand.rect);
+  const there = changedShare(b.picture, a.picture, b.report.hand.rect);
+  say(`the hand drawn at ${a.report.hand.rect.map(Math.round)} then ${b.report.hand.rect.map(Math.round)}: ` +
+    `${(here * 100).toFixed(0)} % and ${(there * 100).toFixed(0)} % of its pixels change as it moves`);
+  if (here < 0.2 || there < 0.2)
+    problems.push(`the hand is not drawn where it is: ${(here * 100).toFixed(0)} % and ${(there * 100).toFixed(0)} % ` +
+      "of its rectangles change between its two places");
+}
+
+// Without developer mode, a finger that comes down in the bottom band (where the drag-gain slider would
+// be) and drags steers the racer, and no debug control is on screen or changes the gain.
+async function checkBottomBand(page, context, problems) {
+  const before = await query(page, "speedDrag");
+  const screen = await query(page, "screen");
+  const debug = screen.elements.filter((e) => /Slider/.test(e.path));
+  if (debug.length) problems.push(`debug controls on screen outside developer mode: ${debug.map((e) => e.path)}`);
+  const cdp = await context.newCDPSession(page);
+  const y = phone.height * 0.97, from = phone.width * 0.3, reach = phone.width * 0.06;
+  const touch = (type, x) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 2 }],
+  });
+  const start = await query(page, "player");
+  await touch("touchStart", from);
+  await page.waitForTimeout(300);
+  for (let i = 1; i <= 20; ++i) {
+    await touch("touchMove", from + (reach * i) / 20);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(100);
+  const end = await query(page, "player");
+  await touch("touchEnd");
+  await cdp.detach();
+  const moved = (end.x - start.x) * start.right.x + (end.z - start.z) * start.right.z;
+  const after = await query(page, "speedDrag");
+  say(`a drag from the bottom band moved the racer ${moved.toFixed(2)} to its right; speedDrag ${before} -> ${after}`);
+  if (!(moved > 0.1)) problems.push(`a drag from the bottom band moved the racer ${moved} units to its right`);
+  if (after !== before) problems.push(`a drag from the bottom band changed speedDrag from ${before} to ${after}`);
+}
+
+// The loss panel names the racer that fell, drawn on the screen: an opponent drops below the course and
+// the panel's title reads "<name> fell!" inside the screen, with its letters drawn (and read, when
+// tesseract is there); then its retry button starts the next race.
+async function checkLoss(page, problems) {
+  const drop = await query(page, "drop:1");
+  if (!drop.name) {
+    problems.push(`no opponent could be dropped: ${JSON.stringify(drop)}`);
+    return;
+  }
+  // An opponent may have fallen on its own just before (slow frames make that rarer than 2 %): the
+  // race then ended with it, and the panel names it.
+  const name = drop.state === "Game" ? drop.name : drop.fallen;
+  const wanted = `${name} fell!`;
+  let title = null;
+  const until = Date.now() + 20000;
+  while (Date.now() < until && !title) {
+    const s = await query(page, "screen");
+    if (s.panels.includes("PanelLose")) title = s.elements.find((e) => e.kind === "text" && /PanelLose/.test(e.path) &&
+      /Title/.test(e.path) && e.alpha > 0.99);
+    if (!title) await page.waitForTimeout(50);
+  }
+  if (!title) {
+    problems.push(`no loss panel title on screen after ${name} fell`);
+    return;
+  }
+  await page.waitForTimeout(800); // the punch settles
+  const { report, picture } = await stillShot(page, "loss");
+  const drawn = report.elements.find((e) => e.kind === "text" && /PanelLose/.test(e.path) && /Title/.test(e.path));
+  const [x, y, w, h] = drawn.rect;
+  const inside = x >= 0 && y >= 0 && x + w <= report.width && y + h <= report.height;
+  // Letters: bright pixels over the panel's dark shade, in the title's box.
+  let pixels = 0, bright = 0;
+  for (let py = Math.max(0, Math.round(report.height - y - h)); py < Math.min(picture.height, report.height - y); py += 2)
+    for (let px = Math.max(0, Math.round(x)); px < Math.min(picture.width, x + w); px += 2, ++pixels) {
+      const i = (py * picture.width + px) * picture.channels;
+      if (picture.data[i] + picture.data[i + 1] + picture.data[i + 2] > 600) ++bright;
+    }
+  let read = "";
+  const crop = path.join(build, "browser-test-loss-title.png");
+  await setHidden(page, true);
+  await page.screenshot({ path: crop, clip: { x: x / phone.scale, y: (report.height - y - h) / phone.scale,
+    width: w / phone.scale, height: h / phone.scale } });
+  await setHidden(page, false);
+  const ocr = spawnSync("tesseract", [crop, "-", "--psm", "7"], { encoding: "utf8" });
+  if (ocr.status === 0) read = ocr.stdout.replace(/\s+/g, " ").trim();
+  say(`${name} fell${drop.state === "Game" ? "" : " on its own"}: the loss panel says "${drawn.text}" in ` +
+    `${drawn.rect.map(Math.round)} (${(bright * 100 / Math.max(1, pixels)).toFixed(1)} % of it lit; read on screen: "${read}")`);
+  if (drawn.text !== wanted) problems.push(`the loss panel says "${drawn.text}" when ${name} fell ("${wanted}")`);
+  if (!inside) problems.push(`the loss title ${drawn.rect} is cut by the screen ${report.width}x${report.height}`);
+  if (bright < pixels * 0.01) problems.push(`the loss title's letters are not drawn (${bright} of ${pixels} pixels lit)`);
+  // The name, read from the picture (its letters only: the reader takes the pixel font's "f" for a "t").
+  const letters = (text) => text.toLowerCase().replace(/[^\p{L}]/gu, "");
+  if (ocr.status === 0 && !letters(read).includes(letters(name)))
+    problems.push(`the loss title reads "${read}" on screen, without "${name}"`);
+
+  // The retry button comes and starts the next race.
+  let retry = null;
+  const by = Date.now() + 20000;
+  while (Date.now() < by && !(retry = await query(page, "button:ButtonNext"))) await page.waitForTimeout(100);
+  if (!retry) fail("no retry button on the loss panel");
+  await page.touchscreen.tap(retry.x + retry.width / 2, retry.y + retry.height / 2);
+  await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+    .catch(() => fail("no new race after the loss panel's retry"));
+  say("the loss panel's retry started the next race");
+}
+
 async function checkHidden(page, problems) {
-  // Hiding and reading the game time in one step: the page's visibility handler pauses the game at once.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    const time = window.Module.hopQuery("time");
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-    document.dispatchEvent(new Event("visibilitychange"));
-    return { time, after: window.Module.hopQuery("time"), paused: window.Module.hopQuery("paused") };
-  }, hidden);
-  const hide = await setHidden(true);
+  const hide = await setHidden(page, true);
   await page.waitForTimeout(5000);
   const hiddenAudio = await query(page, "audio");
-  const show = await setHidden(false);
+  const show = await setHidden(page, false);
   await page.waitForTimeout(1000);
   const after = await query(page, "time");
   const shownAudio = await query(page, "audio");
@@ -437,7 +622,11 @@ async function checkHidden(page, problems) {
 }
 
 // The menu's sound switch, tapped off, stays off across a reload (kept in the settings), then back on.
+// Before the first tap the page's audio is held as a phone's browser holds it until a gesture: the tap
+// must resume it.
 async function checkSoundSwitch(page, problems) {
+  await page.evaluate(() => window.AL.currentCtx.audioCtx.suspend());
+  const held = await query(page, "audio");
   const tapSwitch = async () => {
     const button = await query(page, "button:SwitchSOUND");
     if (!button) return fail("no sound switch on the menu");
@@ -447,6 +636,11 @@ async function checkSoundSwitch(page, problems) {
   };
   const before = (await query(page, "switches")).sound;
   const off = await tapSwitch();
+  const resumed = await page.waitForFunction(() => window.Module.hopQuery("audio") === "running", null,
+    { timeout: 3000 }).then(() => "running", () => query(page, "audio"));
+  say(`audio held (${held}), then after a tap: ${resumed}`);
+  if (held !== "suspended" || resumed !== "running")
+    problems.push(`a tap did not resume the held audio (${held} -> ${resumed})`);
   await page.reload();
   await waitFor(page, "the menu after a reload", inMenu, 60);
   const kept = (await query(page, "switches")).sound;
@@ -531,6 +725,55 @@ async function checkOffline(browser, server, problems) {
   return again;
 }
 
+// A desktop browser window in landscape (no touch screen, so no "turn your phone" card) lays the menu and
+// the race out in their portrait column: every text box (texts and the name field) on screen whole, and
+// no two of them overlapping, read from the rectangles the game draws.
+async function checkDesktopWindow(browser, origin, problems) {
+  for (const size of [{ width: 1280, height: 720 }, { width: 2532, height: 1170 }]) {
+    const context = await browser.newContext({ viewport: size, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    watch(page, problems);
+    await page.goto(`${origin}index.html?seed=5`);
+    await waitFor(page, `the menu in a ${size.width}x${size.height} window`, inMenu, 60);
+    const boxes = (screen, parts) => screen.elements.filter((e) => (e.kind === "text" || e.kind === "field") &&
+      parts.some((p) => e.path.includes(p)));
+    const check = (screen, parts, what) => {
+      const texts = boxes(screen, parts);
+      if (texts.length < 2) problems.push(`${size.width}x${size.height} ${what}: only ${texts.length} text boxes`);
+      for (const t of texts) {
+        const [x, y, w, h] = t.rect;
+        if (x < -0.5 || y < -0.5 || x + w > screen.width + 0.5 || y + h > screen.height + 0.5)
+          problems.push(`${size.width}x${size.height} ${what}: "${t.text}" (${t.path}) is cut by the screen edge`);
+      }
+      for (let i = 0; i < texts.length; ++i)
+        for (let j = i + 1; j < texts.length; ++j) {
+          const a = texts[i], b = texts[j];
+          // A caption on its own button or field is one box.
+          if (a.path === b.path || a.path.startsWith(b.path + "/") || b.path.startsWith(a.path + "/")) continue;
+          const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
+          if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
+            problems.push(`${size.width}x${size.height} ${what}: "${a.text}" and "${b.text}" overlap`);
+        }
+      return texts.length;
+    };
+    const menu = await query(page, "screen");
+    const inMenuBoxes = check(menu, ["PanelMenu/"], "menu");
+    if (menu.width !== size.width || menu.height !== size.height)
+      problems.push(`a ${size.width}x${size.height} window gave the game a ${menu.width}x${menu.height} screen`);
+    const play = await query(page, "button:ButtonPlay");
+    await page.mouse.click(play.x + play.width / 2, play.y + play.height / 2);
+    await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+      .catch(() => fail(`no race after a click on Play in a ${size.width}x${size.height} window`));
+    await page.waitForTimeout(1000);
+    const race = await query(page, "screen");
+    const inRaceBoxes = check(race, ["PanelGame/", "PanelTopGame/"], "race");
+    await shoot(page, `window-${size.width}x${size.height}`);
+    say(`a ${size.width}x${size.height} window: ${inMenuBoxes} text boxes on the menu and ${inRaceBoxes} in the ` +
+      "race, none cut or overlapping");
+    await context.close();
+  }
+}
+
 async function checkLandscape(browser, origin, problems) {
   const landscape = { width: phone.height, height: phone.width, scale: phone.scale };
   const context = await newPhone(browser, landscape);
@@ -592,7 +835,8 @@ async function main() {
     await shoot(page, "splash");
     await waitFor(page, "the menu", inMenu, 60);
     await shoot(page, "menu");
-    // Informative: a browser that allows autoplay (headless ones may) runs the audio from the start.
+    // Informative: headless Chromium runs a page's audio without a gesture, whatever its autoplay
+    // policy; that a gesture resumes held audio is checked with the sound switch.
     say(`audio before any gesture: ${await query(page, "audio")}`);
     const graphics = await page.evaluate(() => !!document.getElementById("canvas").getContext("webgl2"));
     if (!graphics) problems.push("the canvas has no WebGL 2 context");
@@ -622,6 +866,7 @@ async function main() {
     await context.close();
 
     await checkLandscape(browser, server.origin, problems);
+    await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
   } finally {
     await browser.close();

@@ -1,12 +1,16 @@
-// The continuous-feedback rate limiter: a request passes only when more than
-// half a second of game time has gone by since the last one that passed.
+// The haptic hooks: each asks the platform for its own pulse pattern, and the
+// continuous-feedback rate limiter passes a request (and its pulse) only when
+// more than half a second of game time has gone by since the last one that passed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "game/racers/HapticsHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 
 namespace hop {
 namespace {
@@ -51,8 +55,43 @@ TEST_P(HapticsHelperTest, ContinuousHapticPassesOnlyAfterHalfASecond) {
   const float passedAt = HapticsHelper::lastContinuousHaptic();
   Advance(GetParam().after);
   EXPECT_EQ(HapticsHelper::TimeSinceLastContinuousHaptic(), GetParam().after);
+  auto device = std::make_unique<HapticDevice>();
+  const HapticDevice& asked = *device;
+  Haptics::Use(std::move(device));
   HapticsHelper::ContinuousHaptic();
   EXPECT_EQ(HapticsHelper::lastContinuousHaptic(), GetParam().passes ? Now() : passedAt);
+  // Only a request that passes asks the platform for a pulse.
+  EXPECT_EQ(asked.pulses().size(), GetParam().passes ? 1u : 0u);
+  Haptics::Use(nullptr);
+}
+
+TEST(HapticsHooksTest, EachHookAsksForItsPatternUnlessHapticsAreOff) {
+  auto device = std::make_unique<HapticDevice>();
+  const HapticDevice& asked = *device;
+  Haptics::Use(std::move(device));
+  struct Case {
+    void (*hook)();
+    const char* name;
+    std::vector<int> pattern;
+  };
+  const Case cases[] = {
+      {HapticsHelper::PickUpHaptic, "PickUpHaptic", {10}},
+      {HapticsHelper::JumpHaptic, "JumpHaptic", {5}},
+      {HapticsHelper::TrampolineJumpHaptic, "TrampolineJumpHaptic", {20}},
+      {HapticsHelper::WinVibration, "WinVibration", HapticsHelper::kWin},
+      {HapticsHelper::DieVibration, "DieVibration", HapticsHelper::kDie},
+  };
+  for (const Case& c : cases) {
+    c.hook();
+    ASSERT_FALSE(asked.pulses().empty()) << c.name;
+    EXPECT_EQ(asked.pulses().back().hook, c.name);
+    EXPECT_EQ(asked.pulses().back().patternMs, c.pattern) << c.name;
+  }
+  Haptics::SetEnabled(false);
+  for (const Case& c : cases) c.hook();
+  Haptics::SetEnabled(true);
+  EXPECT_EQ(asked.pulses().size(), std::size(cases)) << "nothing is asked while haptics are off";
+  Haptics::Use(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, HapticsHelperTest,

@@ -154,6 +154,10 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
       for (std::size_t j = i + 1; j < pictures.size(); ++j) {
         const Box &a = pictures[i], &b = pictures[j];
         if (Inside(a.rect, b.rect) || Inside(b.rect, a.rect)) continue;  // one drawn on the other
+        // The tutorial hand swipes along its two-way arrow, touching it.
+        const auto hand = [](const Box& x) { return Under(x.path, "FingerSwipe/Hand"); };
+        const auto arrow = [](const Box& x) { return Under(x.path, "ArrowTwoWays"); };
+        if ((hand(a) && arrow(b)) || (hand(b) && arrow(a))) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << a.path << " and " << b.path << " cross";
       }
   }

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Label3D.h"
 
 namespace hop {
@@ -47,6 +48,27 @@ TEST_F(Label3DTest, ALabelFollowsItsPointAboveIt) {
   const Vector3 expected = camera->WorldToScreenPoint({2, 4, 10});
   EXPECT_NEAR(shown[0].centre.x, expected.x, 0.01f);
   EXPECT_NEAR(shown[0].centre.y, expected.y, 0.01f);
+}
+
+// Over a drawn model, the name stands its offset above the model's top,
+// however tall the model is.
+TEST_F(Label3DTest, ALabelStandsJustAboveTheTopOfItsDrawnModel) {
+  for (const float height : {1.0f, 2.5f}) {
+    Label3D& label = AddLabel("Ada", {0, 0, 10});
+    SceneObject& model = Engine::Get().ActiveScene().CreateObject("Model");
+    model.transform().SetPosition({2, 3, 10});
+    SceneObject& body = Engine::Get().ActiveScene().CreateObject("Body", &model.transform());
+    MeshRenderer& mesh = body.AddComponent<MeshRenderer>();
+    mesh.mesh.vertices = {{-0.4f, 0, -0.4f}, {0.4f, height, 0.4f}};
+    mesh.mesh.RecalculateBounds();
+    label.follow = Handle<Transform>(model.transform());
+    label.offset = {0, 0.5f, 0};
+    const Vector3 anchor = label.AnchorPosition();
+    EXPECT_NEAR(anchor.y, 3 + height + 0.5f, 1e-4f) << height;
+    EXPECT_NEAR(anchor.x, 2, 1e-4f);
+    Engine::Get().DestroyImmediate(label.object());
+    Engine::Get().DestroyImmediate(model);
+  }
 }
 
 TEST_F(Label3DTest, LabelsFadeWithDistanceButTheOwnOneDoesNot) {
