@@ -21,6 +21,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label3D.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop::GameProbe {
@@ -131,6 +132,19 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
     for (auto& rect : Engine::Get().FindAll<UiRect>())
       if (rect->object().activeInHierarchy() && rect->object().name.find(name) != std::string::npos)
         return place(rect->screenRect());
+    return nullptr;
+  }
+  if (query.starts_with("text:")) {
+    // The first running text element of that object name, with what it says.
+    const std::string name = query.substr(5);
+    for (auto& label : Engine::Get().FindAll<Text>()) {
+      if (!label->IsRunning() || label->object().name != name) continue;
+      if (const auto rect = label->GetComponent<UiRect>()) {
+        nlohmann::json out = place(rect->screenRect());
+        out["text"] = label->text;
+        return out;
+      }
+    }
     return nullptr;
   }
   return {{"error", "unknown query: " + query}};

@@ -40,10 +40,11 @@ nlohmann::json Report();
 // "time", "frames", "paused", "switches", "haptics" (the pulses asked for,
 // by hook), "screen" (the screen report, as beside a desktop screenshot),
 // "speedDrag", "drop:N" (see Drop), "button:NAME" (the first running,
-// interactable button whose name holds NAME) or "rect:NAME" (the first
-// interface element on screen whose name holds NAME); a rectangle is given
-// to `place` to turn it into the caller's coordinates, or null when there is
-// none.
+// interactable button whose name holds NAME), "rect:NAME" (the first
+// interface element on screen whose name holds NAME) or "text:NAME" (the
+// first running text element of that object name, with its "text"); a
+// rectangle is given to `place` to turn it into the caller's coordinates, or
+// null when there is none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
 }  // namespace GameProbe

@@ -62,8 +62,9 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& top = AddEdgeBar(scene, o, "TopBar", Band(0.9f, 1), AnchorType::Top);
   AddPicture(AddElement(scene, &top, "CoinIcon", Centred({0, 0.5f}, {96, 96}, {100, 0})), "UI/Coin", kWhite);
-  menu.textCoins =
-      &AddText(scene, top, "Coins", {{0, 0.5f}, {0, 0.5f}, {420, 96}, {170, 0}, {0, 0.5f}}, "0", 72);
+  menu.textCoins = &Outlined(
+      AddText(scene, top, "Coins", {{0, 0.5f}, {0, 0.5f}, {420, 96}, {170, 0}, {0, 0.5f}}, "0", 72));
+  menu.textCoins->alignment = TextAlignment::Left;  // beside its icon
   // Small and faint in the corner, for whoever tunes the steering: only in
   // developer mode, so a player never opens the tuning panel.
   out.buttonDebug = &AddButton(scene, top, "ButtonDebug", Centred({1, 0.5f}, {72, 72}, {-70, 0}), "UI/Gear",
@@ -72,7 +73,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.64f}, {700, 320}));
   menu.levelMenu = &level;
-  menu.textLevel = &AddText(scene, level, "Level", kFill, "Level \n1", 110);
+  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 110));
 
   SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.46f}, {820, 130}));
   AddPicture(name, "UI/Field", kField);

@@ -56,7 +56,7 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   bar.SetHandleRect(*fill.GetComponent<UiRect>());
   bar.SetSize(0);
 
-  panel.text321 = &AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220);
+  panel.text321 = &Outlined(AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220));
   panel.text321->transform().localScale = {0, 0, 0};
 
   // The tutorial: a hand swiping left and right above a two-way arrow.
@@ -106,9 +106,10 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
   panel.imgCoins = &AddImage(scene, top, "CoinIcon", Centred({1, 0.5f}, {96, 96}, {-90, 0}), "UI/Coin");
   // Right-aligned beside the icon, so a longer count grows to the left.
   SceneObject& count = AddElement(scene, &top, "Coins", Centred({1, 0.5f}, {360, 96}, {-330, 0}));
-  Text& coins = count.AddComponent<Text>();
+  Text& coins = Outlined(count.AddComponent<Text>());
   coins.text.assign(1, '0');  // assign(): g++ 12 at -O2 warns falsely on = "0"
   coins.fontSize = 72;
+  coins.alignment = TextAlignment::Right;
   coins.catchesTouches = false;
   panel.textCoins = &coins;
   panel.object().SetActive(false);
@@ -131,7 +132,7 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
-  Text& headline = AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120);
+  Text& headline = Outlined(AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120));
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
   SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
@@ -158,9 +159,10 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
   SceneObject& window = *finish.window;
   gameOver.textPosition =
-      &AddText(scene, window, "Position", Centred({0.5f, 0.58f}, {800, 320}), "#1", 260, kGold);
+      &Outlined(AddText(scene, window, "Position", Centred({0.5f, 0.58f}, {800, 320}), "#1", 260, kGold));
   AddImage(scene, window, "CoinIcon", Centred({0.5f, 0.43f}, {110, 110}, {-120, 0}), "UI/Coin");
-  gameOver.textCoins = &AddText(scene, window, "Coins", Centred({0.5f, 0.43f}, {300, 110}, {80, 0}), "0", 88);
+  gameOver.textCoins =
+      &Outlined(AddText(scene, window, "Coins", Centred({0.5f, 0.43f}, {300, 110}, {80, 0}), "0", 88));
   SceneObject& confetti = AddElement(scene, &window, "Confetti", Centred({0.5f, 1}, {0, 0}));
   confetti.transform().SetLocalEulerAngles({90, 0, 0});  // showering down from the top edge
   ParticleEffect& fx = confetti.AddComponent<ParticleEffect>();

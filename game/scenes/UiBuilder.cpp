@@ -44,6 +44,12 @@ Text& AddText(Scene& scene, SceneObject& parent, const std::string& name, const 
   return label;
 }
 
+Text& Outlined(Text& text) {
+  text.outlineWidth = 0.07f;
+  text.outlineColor = {0.1f, 0.08f, 0.16f, 0.75f};
+  return text;
+}
+
 Image& AddPicture(SceneObject& element, const std::string& sprite, Color color) {
   Image& image = element.AddComponent<Image>();
   image.sprite = Sprite{sprite, {}};

@@ -50,6 +50,8 @@ constexpr Box Centred(Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
 constexpr Box Band(float fromY, float toY) { return {{0, fromY}, {1, toY}}; }
 
 SceneObject& AddElement(Scene& scene, SceneObject* parent, const std::string& name, const Box& box);
+// Gives a text that lies over the 3D scene a dark outline, so it reads on any colour beneath.
+Text& Outlined(Text& text);
 // The portrait-shaped column on `canvas` that every panel is laid out in,
 // made by the first caller.
 SceneObject& PanelColumn(Scene& scene, Canvas& canvas);

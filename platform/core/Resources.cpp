@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/text/Unicode.h"
@@ -53,6 +54,13 @@ std::string Resources::LoadTextFile(const std::string& name, const std::string& 
   std::ostringstream text;
   text << in.rdbuf();
   return Unicode::FromOutside(text.str(), path);
+}
+
+std::vector<std::uint8_t> Resources::LoadBytes(const std::string& name, const std::string& extension) {
+  const std::string path = PathOf(name, extension);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path + ": the file is missing or cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 Json Resources::LoadJson(const std::string& name) { return ParseJson(LoadText(name), PathOf(name)); }

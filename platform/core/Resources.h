@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
@@ -42,6 +43,9 @@ std::string LoadText(const std::string& name);
 // that are not valid UTF-8 read as U+FFFD (with a warning); ContentError when
 // missing.
 std::string LoadTextFile(const std::string& name, const std::string& extension);
+// The bytes of content/<name>.<extension> as they are (fonts, pictures);
+// ContentError when missing.
+std::vector<std::uint8_t> LoadBytes(const std::string& name, const std::string& extension);
 // Parsed content/<name>.json; ContentError when missing or malformed.
 Json LoadJson(const std::string& name);
 // Parses JSON text from `where` (a file path, for messages). Text nested

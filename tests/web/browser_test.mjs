@@ -8,6 +8,7 @@
 //   its icons are there;
 // - start-up: the canvas shows a picture (not blank) within 0.5 s of navigation and the menu comes
 //   within the splash's 1.7 s plus 0.5 s (best of three fresh visits, so a busy machine does not fail it);
+// - the menu's words read back from the drawn page by OCR (tesseract): PLAY on its button, the level number;
 // - the name field takes text typed on the phone's keyboard, accents included ("Zoë");
 // - the phone's own gestures stay off the canvas (no scroll, zoom, selection or long-press menu);
 // - a tap on Play starts a race whose tutorial hand stays on screen, drawn, for at least 1.5 s after the
@@ -33,6 +34,7 @@
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawn, spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -335,6 +337,48 @@ async function checkGestures(page, problems) {
   if (after.scrolled) problems.push("touches scrolled the page");
   await cdp.detach();
   say(`gestures stay off the canvas: ${JSON.stringify({ ...styles, ...after })}`);
+}
+
+// The words tesseract reads on the page, one line from each rectangle (CSS pixels, cut in from its edges
+// by a fraction); `bright` keeps only the near-white ink (a white text with a dark outline, which
+// tesseract otherwise reads as hollow shapes) as black on white; null without tesseract.
+async function readPage(page, rects) {
+  if (spawnSync("sh", ["-c", "command -v tesseract"]).status !== 0) return null;
+  const dir = await mkdtemp(path.join(os.tmpdir(), "hop-ocr-"));
+  try {
+    const words = {};
+    for (const [name, { rect, inset, bright }] of Object.entries(rects)) {
+      const file = path.join(dir, `${name}.png`);
+      await page.screenshot({ path: file, clip: { x: rect.x + rect.width * inset.x, y: rect.y + rect.height * inset.y,
+        width: rect.width * (1 - 2 * inset.x), height: rect.height * (1 - 2 * inset.y) } });
+      if (bright) spawnSync("convert", [file, "-colorspace", "Gray", "-threshold", "85%", "-negate", file]);
+      words[name] = spawnSync("tesseract", [file, "stdout", "--psm", "7", "-l", "eng"], { encoding: "utf8" }).stdout.trim();
+    }
+    return words;
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+// What the menu draws reads as words: PLAY on its button, the profile's level on the line under "Level".
+async function checkMenuWords(page, problems) {
+  const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
+  const profile = saved && JSON.parse(JSON.parse(saved).PLAYER || "null");
+  const play = await query(page, "button:ButtonPlay");
+  const levelText = await query(page, "text:Level");
+  if (!profile || !play || !levelText) fail(`no profile, Play button or level text on the menu`);
+  const shown = await readPage(page, {
+    play: { rect: play, inset: { x: 0.12, y: 0.2 } },
+    level: { rect: { ...levelText, y: levelText.y + levelText.height / 2, height: levelText.height / 2 },
+      inset: { x: 0, y: 0 }, bright: true },
+  });
+  if (shown === null) {
+    say("no tesseract, the menu's words are not read");
+    return;
+  }
+  if (shown.play !== "PLAY") problems.push(`the Play button reads "${shown.play}" by OCR`);
+  if (shown.level !== String(profile.level)) problems.push(`the level reads "${shown.level}" by OCR, not ${profile.level}`);
+  say(`OCR reads "${shown.play}" and level "${shown.level}" on the menu`);
 }
 
 async function checkName(page, problems) {
@@ -845,6 +889,7 @@ async function main() {
       .map((e) => `${e.name.split("/").pop().split("?")[0]} ${e.transferSize}/${e.decodedBodySize} B`));
     say(`downloaded (transferred/decoded): ${encodings.join(", ")}`);
 
+    await checkMenuWords(page, problems);
     await checkGestures(page, problems);
     await checkName(page, problems);
     const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);

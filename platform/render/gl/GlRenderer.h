@@ -11,13 +11,10 @@
 // - particles as small boxes in their own colour (those of an effect on an
 //   interface element as squares in screen space, over that element);
 // - names of 3D labels where their layout puts them (Label3D::Layout);
-// - the user interface: canvases by sort order, each tree depth first, images
-//   as coloured rectangles and texts in a built-in bitmap font, both faded by
+// - the user interface (GlInterface): sprites and TrueType texts, faded by
 //   their fading groups.
-// Limitations: meshes are drawn as their bounding boxes; sprites show as
-// their tint only; text is ASCII (other characters show as '?'), centred in
-// its rectangle. Dependencies: GLES3 headers (system or emscripten),
-// stb_easy_font.
+// Limitations: meshes are drawn as their bounding boxes. Dependencies: GLES3
+// headers (system or emscripten).
 #pragma once
 #include <memory>
 #include <optional>
@@ -63,8 +60,6 @@ class GlRenderer {
   struct Gl;
   void DrawScene(int width, int height);
   void DrawOverlay(int width, int height);
-  // Draws the queued 2D quads over the whole framebuffer.
-  void DrawQuads(int width, int height);
 
   std::unique_ptr<DrawStyle> style_;
   std::unique_ptr<Gl> gl_;

@@ -156,7 +156,7 @@ namespace {
 TEST(EmojisTest, BagsRepeatNoPictureUntilAllWereGiven) {
   Emojis::Unload();
   const Emojis& e = Emojis::Instance();
-  EXPECT_EQ(e.dead.name, "emoji_dead");
+  EXPECT_EQ(e.dead.name, "Emojis/Dead");
   std::set<std::string> seen;
   for (std::size_t i = 0; i < e.positive.size(); ++i) seen.insert(Emojis::GetRandomPositive().name);
   EXPECT_EQ(seen.size(), e.positive.size());

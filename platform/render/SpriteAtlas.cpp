@@ -1,0 +1,122 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Texture.h"
+
+namespace hop {
+
+namespace {
+constexpr int kMaxHeight = 4096;
+constexpr int kGap = 2;  // transparent pixels between cells, so filtering never reaches a neighbour
+}  // namespace
+
+SpriteAtlas& SpriteAtlas::Default() {
+  static SpriteAtlas atlas;
+  return atlas;
+}
+
+void SpriteAtlas::ReadSlicing() {
+  slicingRead_ = true;
+  Json json;
+  try {
+    json = Resources::LoadJson("Sprites");
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("sprites: ") + e.what());
+    return;
+  }
+  for (const auto& [name, value] : json.items()) {
+    try {
+      Entry e;
+      const JsonFields f(value, Resources::PathOf("Sprites") + ": " + name);
+      std::vector<float> border;
+      f.Maybe("border", border);
+      if (border.size() == 4) std::copy(border.begin(), border.end(), e.border);
+      f.Maybe("scale", e.borderScale);
+      slicing_[name] = e;
+    } catch (const ContentError& e) {
+      Log::Warning(e.what());
+    }
+  }
+}
+
+bool SpriteAtlas::Reserve(int width, int height, int& x, int& y) {
+  if (width + kGap > kWidth) return false;
+  if (shelfX_ + width + kGap > kWidth) {
+    shelfY_ += shelfHeight_ + kGap;
+    shelfX_ = shelfHeight_ = 0;
+  }
+  while (shelfY_ + height + kGap > height_) {
+    if (height_ * 2 > kMaxHeight) return false;
+    height_ *= 2;
+    pixels_.resize(static_cast<std::size_t>(kWidth) * height_ * 4, 0);
+  }
+  x = shelfX_ + kGap;
+  y = shelfY_ + kGap;
+  shelfX_ += width + kGap;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  return true;
+}
+
+const SpriteAtlas::Entry& SpriteAtlas::Add(const std::string& name, int width, int height,
+                                           const std::vector<std::uint8_t>& rgba) {
+  if (!slicingRead_) ReadSlicing();
+  Entry e;
+  if (const auto s = slicing_.find(name); s != slicing_.end()) e = s->second;
+  if (width > 0 && height > 0 && rgba.size() >= static_cast<std::size_t>(width) * height * 4 &&
+      Reserve(width, height, e.x, e.y)) {
+    e.found = true;
+    e.width = width;
+    e.height = height;
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const std::uint8_t* from = &rgba[(static_cast<std::size_t>(row) * width + col) * 4];
+        std::uint8_t* to = &pixels_[(static_cast<std::size_t>(e.y + row) * kWidth + e.x + col) * 4];
+        for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * from[3] + 127) / 255);
+        to[3] = from[3];
+      }
+    ++version_;
+  } else {
+    Log::Warning("sprites: no room in the atlas for " + name);
+  }
+  return entries_[name] = e;
+}
+
+void SpriteAtlas::Preload() {
+  if (!slicingRead_) ReadSlicing();
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : slicing_) names.push_back(name);
+  for (const std::string& name : names) Find(name);
+}
+
+const SpriteAtlas::Entry& SpriteAtlas::Find(const std::string& name) {
+  if (const auto found = entries_.find(name); found != entries_.end()) return found->second;
+  if (name.empty()) return entries_[name];
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = Resources::LoadBytes(name, "png");
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("sprites: ") + e.what());
+    return entries_[name];
+  }
+  Texture image;
+  if (!image.LoadImage(std::span<const std::uint8_t>(bytes))) {
+    Log::Warning("sprites: " + Resources::PathOf(name, "png") + " is not a readable image");
+    return entries_[name];
+  }
+  // The texture keeps rows from the bottom; the atlas from the top.
+  const int w = image.Width(), h = image.Height();
+  const auto data = image.Data();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int row = 0; row < h; ++row)
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(row) * w * 4, w * 4,
+                rgba.begin() + static_cast<std::ptrdiff_t>(h - 1 - row) * w * 4);
+  return Add(name, w, h, rgba);
+}
+
+}  // namespace hop

@@ -1,0 +1,39 @@
+// The 2D layer of the GL renderer: the sky gradient behind the scene, and
+// over it the names of 3D labels and the user interface. Canvases draw by
+// sort order, each tree depth first; images show their sprite from the
+// sprite atlas (nine-sliced when the sprite has a border) tinted by their
+// colour, or their colour alone without a sprite; texts are TrueType glyphs
+// from the font's distance-field atlas, aligned in their rectangle, shrunk
+// to fit it, outlined when asked; everything is faded by its fading groups.
+// One vertex buffer for the whole layer, drawn in runs of one kind of quad
+// (plain, sprite, glyph, outlined glyph), each with its own shader;
+// premultiplied alpha. Laid-out texts are kept until they change.
+// Needs a current GL ES 3.0 / WebGL 2 context.
+#pragma once
+#include <memory>
+
+#include "platform/maths/Math.h"
+
+namespace hop {
+
+class GlInterface {
+ public:
+  // Compiles the shader and makes the buffers and atlases; throws
+  // std::runtime_error when the context cannot.
+  GlInterface();
+  ~GlInterface();
+  GlInterface(const GlInterface&) = delete;
+  GlInterface& operator=(const GlInterface&) = delete;
+
+  // A vertical gradient over the whole framebuffer, without blending.
+  void DrawGradient(int width, int height, const Color& bottom, const Color& top);
+  // Labels and canvases over what is drawn; returns the quads drawn.
+  int DrawOverlay(int width, int height);
+
+ private:
+  struct Gl;
+  void Flush(int width, int height);
+  std::unique_ptr<Gl> gl_;
+};
+
+}  // namespace hop

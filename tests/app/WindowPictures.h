@@ -1,0 +1,100 @@
+// Helpers of the tests that look at what the desktop window draws: running a
+// drawing program where a display can be reached (a virtual one through
+// xvfb-run when there is none), reading its PNG, cutting rectangles out of it
+// and reading text from them with tesseract.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/input/Screen.h"
+#include "platform/render/Texture.h"
+
+namespace hop::WindowPictures {
+
+namespace fs = std::filesystem;
+
+// The command prefix that reaches a display, or "" with `available` false
+// when there is none to reach.
+inline std::string DisplayPrefix(bool& available) {
+  const char* display = std::getenv("DISPLAY");
+  available = true;
+  if (display && *display) return "";
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
+    return "xvfb-run -a -s '-screen 0 1280x1280x24 -nolisten tcp' ";
+  available = false;
+  return "";
+}
+
+// Runs `command` (already quoted) with a display; false when it failed.
+// The GL driver unloads itself at shutdown, leaving its own allocations
+// unreachable; the leak checker would blame them on the game, so it is off
+// for these children (the headless tests keep it on for the game's code).
+inline bool RunWithDisplay(const std::string& command, const std::string& prefix) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  return std::system((env + prefix + command).c_str()) == 0;
+}
+
+inline bool Load(const fs::path& png, Texture& image) {
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  return image.LoadImage(bytes) && image.Width() > 0;
+}
+
+inline bool HaveTesseract() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
+
+// What tesseract reads as one line in a rectangle of the picture (pixels,
+// y up), cut `inset` of its width and height in from each side (so a
+// button's own edges stay out), blown up twice and padded with its corner's
+// colour; surrounding white space removed. `language` is a tesseract
+// language ("nld" knows the diaeresis of "Zoë", which "eng" reads as an e).
+// `brightInk` keeps only near-white pixels, as black on white: a white text
+// with a dark outline otherwise reads as hollow shapes.
+inline std::string Read(const Texture& image, Rect r, const fs::path& dir, const std::string& name,
+                        Vector2 inset = {0, 0}, const std::string& language = "eng", bool brightInk = false) {
+  r = {r.x + r.width * inset.x, r.y + r.height * inset.y, r.width * (1 - 2 * inset.x),
+       r.height * (1 - 2 * inset.y)};
+  const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+  const int x1 = std::min(image.Width(), static_cast<int>(r.xMax())),
+            y1 = std::min(image.Height(), static_cast<int>(r.yMax()));
+  if (x1 <= x0 || y1 <= y0) return "";
+  constexpr int kZoom = 2, kPad = 24;
+  Texture crop((x1 - x0) * kZoom + 2 * kPad, (y1 - y0) * kZoom + 2 * kPad, TextureFormat::RGB24);
+  const Color edge = image.GetPixel(x0, y0);
+  for (int y = 0; y < crop.Height(); ++y)
+    for (int x = 0; x < crop.Width(); ++x) {
+      const int sx = x0 + (x - kPad) / kZoom, sy = y0 + (y - kPad) / kZoom;
+      const bool in = x >= kPad && y >= kPad && sx < x1 && sy < y1;
+      Color c = in ? image.GetPixel(sx, sy) : edge;
+      if (brightInk) {
+        const float ink = (c.r + c.g + c.b) / 3 > 0.85f ? 0.0f : 1.0f;
+        c = {ink, ink, ink, 1};
+      }
+      crop.SetPixel(x, y, c);
+    }
+  const fs::path png = dir / (name + ".png");
+  const std::vector<std::uint8_t> bytes = crop.EncodeToPNG();
+  std::ofstream(png, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::string command =
+      "tesseract '" + png.string() + "' stdout --psm 7 -l " + language + " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    ::pclose(pipe);
+  }
+  const auto first = out.find_first_not_of(" \t\r\n\f");
+  if (first == std::string::npos) return "";
+  return out.substr(first, out.find_last_not_of(" \t\r\n\f") - first + 1);
+}
+
+}  // namespace hop::WindowPictures
