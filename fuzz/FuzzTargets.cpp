@@ -14,7 +14,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
@@ -23,6 +25,7 @@
 #include "game/look/ColorPalette.h"
 #include "game/scenes/LevelBuilder.h"
 #include "platform/anim/AnimationGraph.h"
+#include "platform/audio/SoundDecoder.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Settings.h"
 
@@ -78,6 +81,21 @@ void ReadLayers(const std::string& text) {
   ReadAsset(text, layers);
 }
 
+// A sound file: decoded whole, and as a looping music stream for a few seconds.
+void ReadSound(const std::string& bytes) {
+  const std::span<const unsigned char> data(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                            bytes.size());
+  try {
+    DecodeSound(data, "fuzz.ogg");
+  } catch (const SoundError&) {
+  }
+  if (bytes.size() < 4 || bytes.compare(0, 4, "OggS") != 0) return;
+  VorbisStream stream(std::make_shared<const std::vector<unsigned char>>(data.begin(), data.end()),
+                      "fuzz.ogg");
+  std::vector<std::int16_t> out(static_cast<std::size_t>(stream.channels()) * 4096);
+  for (int i = 0; i < 16; ++i) stream.Read(out);
+}
+
 struct Target {
   const char* name;
   const char* seeds;  // folders or files, separated by spaces
@@ -92,6 +110,7 @@ constexpr Target kTargets[] = {
     {"palette", "content/Palettes", ReadPalette},
     {"tuning", "content/GameParameters.json", ReadTuning},
     {"layers", "content/LayerManager.json", ReadLayers},
+    {"sound", "content/Sounds", ReadSound},
 };
 
 const Target* gTarget = nullptr;

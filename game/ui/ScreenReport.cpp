@@ -35,7 +35,10 @@ std::string PathOf(const SceneObject& o) {
 void Collect(const SceneObject& o, bool isCanvasRoot, float canvasScale, nlohmann::json& out) {
   if (!o.activeInHierarchy()) return;
   if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
-  if (const auto rect = o.GetComponent<UiRect>()) {
+  const auto rect = o.GetComponent<UiRect>();
+  // Shrunk to nothing (as the countdown text is), an element draws nothing,
+  // though its children may.
+  if (rect && rect->screenRect().width > 0 && rect->screenRect().height > 0) {
     const float alpha = FadingGroup::AlphaAt(o);
     for (const auto& component : o.components()) {
       const auto* graphic = dynamic_cast<const Graphic*>(component.get());

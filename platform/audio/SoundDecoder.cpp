@@ -1,9 +1,11 @@
 #include "platform/audio/SoundDecoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_STDIO
@@ -81,12 +83,95 @@ std::string VorbisProblem(int error) {
   }
 }
 
+// The first `count` packets of an Ogg stream, put together from its pages
+// (each page: "OggS", a 27-byte header, a table of segment sizes, the
+// segments; a packet ends at a segment shorter than 255 bytes).
+std::vector<std::vector<unsigned char>> FirstPackets(std::span<const unsigned char> b, std::size_t count,
+                                                     const std::string& where) {
+  std::vector<std::vector<unsigned char>> packets(1);
+  std::size_t at = 0;
+  while (packets.size() <= count) {
+    if (at + 27 > b.size() || std::memcmp(b.data() + at, "OggS", 4) != 0) Fail(where, "cut short");
+    const std::size_t segments = b[at + 26];
+    std::size_t body = at + 27 + segments;
+    if (body > b.size()) Fail(where, "cut short");
+    for (std::size_t s = 0; s < segments && packets.size() <= count; ++s) {
+      const std::size_t size = b[at + 27 + s];
+      if (body + size > b.size()) Fail(where, "cut short");
+      packets.back().insert(packets.back().end(), b.begin() + body, b.begin() + body + size);
+      body += size;
+      if (size < 255) packets.emplace_back();
+    }
+    at = body;
+  }
+  packets.resize(count);
+  return packets;
+}
+
+// The comment header (the stream's second packet) read as the decoder reads
+// it: a vendor text and a list of texts, each with its length. The decoder
+// trusts the lengths and fails badly when they claim more than there is, so
+// such a header is refused here. Returns the memory its texts take decoded.
+std::size_t CheckComments(std::span<const unsigned char> b, const std::string& where) {
+  const std::vector<unsigned char> header = FirstPackets(b, 2, where)[1];
+  std::size_t at = 7;  // packet type 3, "vorbis"
+  const auto text = [&]() -> std::size_t {
+    if (at + 4 > header.size()) Fail(where, "broken comment header");
+    const std::uint32_t length = Le32(header.data() + at);
+    at += 4;
+    if (length > header.size() - at) Fail(where, "broken comment header");
+    at += length;
+    return length + 1;
+  };
+  if (header.size() < 7 || header[0] != 3 || std::memcmp(header.data() + 1, "vorbis", 6) != 0)
+    Fail(where, "no comment header");
+  std::size_t memory = text();
+  if (at + 4 > header.size()) Fail(where, "broken comment header");
+  const std::uint32_t comments = Le32(header.data() + at);
+  at += 4;
+  if (comments > (header.size() - at) / 4) Fail(where, "broken comment header");
+  memory += comments * sizeof(char*);
+  for (std::uint32_t i = 0; i < comments; ++i) memory += text();
+  return memory;
+}
+
+// The decoder's whole working memory comes from `arena`, which the caller
+// keeps as long as the decoder: the decoder itself allocates nothing, so a
+// broken file cannot leave anything behind, whatever path it fails by.
+constexpr std::size_t kFirstArenaBytes = 256 * 1024;
+constexpr std::size_t kMaxArenaBytes = 16 * 1024 * 1024;
+
+// Decodes up to out.size() interleaved samples as 16-bit ones; the frames
+// decoded. The decoder gives floats, clamped here: a broken stream's
+// samples may be far out of range, or not numbers at all.
+int ReadVorbis(stb_vorbis* v, int channels, std::span<std::int16_t> out) {
+  float buffer[4096];
+  const int room = static_cast<int>(std::min<std::size_t>(out.size(), std::size(buffer)));
+  const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, buffer, room - room % channels);
+  for (int i = 0; i < frames * channels; ++i) {
+    const float f = buffer[i];
+    out[static_cast<std::size_t>(i)] = !(f > -1.0f)  ? std::int16_t{-32767}
+                                       : !(f < 1.0f) ? std::int16_t{32767}
+                                                     : static_cast<std::int16_t>(f * 32767.0f);
+  }
+  return frames;
+}
+
 // Opens Ogg Vorbis bytes; SoundError when they are not.
-stb_vorbis* OpenVorbis(std::span<const unsigned char> b, const std::string& where) {
+stb_vorbis* OpenVorbis(std::span<const unsigned char> b, std::vector<char>& arena, const std::string& where) {
   if (b.size() > kMaxSoundFileBytes)
     Fail(where, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
+  // The comments always fit, so the decoder never runs out of memory on them.
+  const std::size_t comments = CheckComments(b, where);
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
+  stb_vorbis* v = nullptr;
+  for (std::size_t size = kFirstArenaBytes + comments * 2; !v && size <= kMaxArenaBytes + comments * 2;
+       size *= 4) {
+    arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) break;
+  }
   if (!v) Fail(where, VorbisProblem(error));
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   try {
@@ -99,17 +184,17 @@ stb_vorbis* OpenVorbis(std::span<const unsigned char> b, const std::string& wher
 }
 
 SoundClip DecodeVorbis(std::span<const unsigned char> b, const std::string& where) {
-  stb_vorbis* v = OpenVorbis(b, where);
+  std::vector<char> arena;
+  stb_vorbis* v = OpenVorbis(b, arena, where);
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   SoundClip clip;
   clip.channels = info.channels;
   clip.sampleRate = static_cast<int>(info.sample_rate);
   const std::size_t limit =
       static_cast<std::size_t>(kMaxClipSeconds * clip.sampleRate) * static_cast<std::size_t>(clip.channels);
-  std::vector<short> chunk(4096 * static_cast<std::size_t>(clip.channels));
+  std::vector<std::int16_t> chunk(4096);
   for (;;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(v, clip.channels, chunk.data(),
-                                                                static_cast<int>(chunk.size()));
+    const int frames = ReadVorbis(v, clip.channels, chunk);
     if (frames <= 0) break;
     clip.samples.insert(clip.samples.end(), chunk.begin(), chunk.begin() + frames * clip.channels);
     if (clip.samples.size() > limit) {
@@ -151,7 +236,7 @@ SoundClip LoadSoundFile(const std::string& path) { return DecodeSound(ReadSoundF
 VorbisStream::VorbisStream(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& where)
     : bytes_(std::move(bytes)) {
   if (!bytes_) Fail(where, "empty");
-  vorbis_ = OpenVorbis(*bytes_, where);
+  vorbis_ = OpenVorbis(*bytes_, arena_, where);
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
   channels_ = info.channels;
   sampleRate_ = static_cast<int>(info.sample_rate);
@@ -165,8 +250,7 @@ std::size_t VorbisStream::Read(std::span<std::int16_t> out) {
   std::size_t written = 0;
   bool rewound = false;
   while (written + static_cast<std::size_t>(channels_) <= out.size()) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out.data() + written,
-                                                                static_cast<int>(out.size() - written));
+    const int frames = ReadVorbis(vorbis_, channels_, out.subspan(written));
     if (frames > 0) {
       written += static_cast<std::size_t>(frames * channels_);
       rewound = false;

@@ -61,6 +61,7 @@ class VorbisStream {
 
  private:
   std::shared_ptr<const std::vector<unsigned char>> bytes_;
+  std::vector<char> arena_;  // the decoder's working memory
   stb_vorbis* vorbis_ = nullptr;
   int channels_ = 0;
   int sampleRate_ = 0;

@@ -92,6 +92,24 @@ TEST_F(ContentFailureTest, ABrokenOptionalFileIsLeftOutAndTheGamePlaysOn) {
   }
 }
 
+TEST_F(ContentFailureTest, AMissingOrBrokenSoundIsNamedAndTheRaceGoesOnWithoutIt) {
+  const fs::path content = Content([](const fs::path& c) {
+    fs::remove(c / "Sounds" / "Coin.ogg");
+    Write(c / "Sounds" / "Hop.ogg", "OggS and then nothing a decoder could use");
+  });
+  const Result r = Run(content, "--autoplay --races 1 --seed 3");
+  EXPECT_EQ(r.code, 0);
+  ASSERT_TRUE(r.report.is_object());
+  EXPECT_EQ(r.report["races"].size(), 1u);
+  EXPECT_FALSE(r.report.contains("content_error"));
+  EXPECT_TRUE(AnyErrorMentions(r.report, "Sounds/Coin.ogg", "cannot be opened")) << r.report["errors"].dump();
+  EXPECT_TRUE(AnyErrorMentions(r.report, "Sounds/Hop.ogg", "stays silent")) << r.report["errors"].dump();
+  EXPECT_FALSE(r.report["cues"].contains("Coin"));
+  EXPECT_FALSE(r.report["cues"].contains("Hop"));
+  EXPECT_GT(r.report["cues"].value("Trampoline", 0) + r.report["cues"].value("Button_Tap", 0), 0)
+      << "the other sounds play: " << r.report["cues"].dump();
+}
+
 TEST_F(ContentFailureTest, ABrokenFileTheGameCannotRunWithoutShowsTheErrorScreenAndFails) {
   const auto allPalettesBroken = [](const fs::path& c) {
     for (auto& entry : fs::directory_iterator(c / "Palettes")) Write(entry.path(), "[]");

@@ -169,6 +169,8 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
   RunFrames(120);
   ASSERT_EQ(GameManager::instance->gameState, GameState::Game);
   Check("race", {"PanelGame/", "PanelTopGame/"});
+  // The countdown text is shrunk to nothing for the whole race: not drawn, so not reported.
+  for (const Box& b : Drawn()) EXPECT_FALSE(Under(b.path, "Text321")) << b.path << " \"" << b.text << "\"";
 
   MenuDirector& menu = *MenuDirector::instance;
   menu.panelGameOver->Setup(3, 120, 0);

@@ -87,6 +87,26 @@ TEST(SoundDecoderTest, BrokenFilesAreClearErrorsNamingTheFile) {
   }
 }
 
+TEST(SoundDecoderTest, FilesThatOnceBrokeTheDecoderAreRefusedCleanly) {
+  // Found by fuzzing: a comment header claiming more comments than it holds
+  // (the decoder read a list it had failed to make), and a codebook whose
+  // error path lost memory (seen by the sanitizer build), and samples far out
+  // of range (their conversion overflowed), and a codebook too large to count.
+  for (const char* name :
+       {"comment-list.ogg", "sparse-codebook.ogg", "loud-samples.ogg", "huge-codebook.ogg"}) {
+    const std::string path = std::string(HOP_SOURCE_DIR) + "/tests/platform/audio/broken/" + name;
+    try {
+      const SoundClip clip = LoadSoundFile(path);
+      EXPECT_GT(clip.samples.size(), 0u) << name;
+    } catch (const SoundError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+  std::vector<unsigned char> bytes =
+      Bytes(std::string(HOP_SOURCE_DIR) + "/tests/platform/audio/broken/comment-list.ogg");
+  EXPECT_NE(ErrorOf(bytes).find("broken comment header"), std::string::npos) << ErrorOf(bytes);
+}
+
 TEST(SoundDecoderTest, AWavFileDecodes) {
   // 16-bit mono, 8000 Hz, four samples.
   std::vector<unsigned char> wav = {'R', 'I', 'F',  'F',  44, 0, 0, 0,    'W',  'A',  'V',  'E',  'f',
