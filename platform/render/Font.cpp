@@ -181,18 +181,21 @@ Font::Layout Font::Place(const std::string& utf8, const Placement& at) {
     else if (d.code != U'\r')
       lines.back().push_back(d.code);
   }
+  // Each line's width up to its last character that is not a space: a
+  // trailing space neither shifts an aligned line nor shrinks the text.
   std::vector<float> widths;
   for (const auto& line : lines) {
-    float pen = 0;
+    float pen = 0, width = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const Glyph& g = GlyphOf(line[i]);
       pen += g.advance;
+      if (line[i] != U' ' && line[i] != U'\t' && line[i] != U'\u00a0') width = pen;
       if (i + 1 < line.size() && g.index) {
         const Glyph& next = GlyphOf(line[i + 1]);
         if (next.index) pen += Kern(g.index, next.index);
       }
     }
-    widths.push_back(pen);
+    widths.push_back(width);
   }
   const float widest = *std::max_element(widths.begin(), widths.end());
   out.scale = at.pixels / kBasePixels;

@@ -7,7 +7,8 @@
 //
 // Layout places UTF-8 text in a rectangle: lines split at "\n", each line
 // aligned left, centred or right, the block centred vertically, the whole
-// text scaled down when its widest line is wider than the box. The atlas
+// text scaled down when its widest line is wider than the box. Spaces at the
+// end of a line count for neither. The atlas
 // keeps rows from the top; a drawing backend uploads it whenever
 // atlasVersion() changes.
 //
@@ -67,8 +68,8 @@ class Font {
 
   struct Layout {
     std::vector<Quad> quads;
-    // Each line's extent: from its pen start to its end across, from the
-    // descent to the ascent up.
+    // Each line's extent: from its pen start to its last character that is
+    // not a space across, from the descent to the ascent up.
     std::vector<Rect> lines;
     float scale = 1;  // screen pixels per base-size pixel
     float width = 0;  // the widest line's advance, in screen pixels

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,56 @@ TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
   EXPECT_EQ(Read(finish, rects.next, dir_, "next", kButtonInset), "NEXT");
 #endif
 }
+
+// The menu's words read back on portrait phones and landscape windows: the
+// Play caption, both lines of the level text (aligned together over their
+// box) and the name in its field.
+struct WindowSize {
+  int width, height;
+};
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+class DrawnMenuTest : public DrawnTextTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(DrawnMenuTest, OcrReadsTheMenusWords) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
+  const WindowSize size = GetParam();
+  const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
+  const fs::path png = dir_ / "menu.png";
+  ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --window " + window + " --screenshot '" + png.string() +
+                                 "' --seconds 3 --seed 1 --data-dir '" + (dir_ / "data").string() + "' 2>" +
+                                 (dir_ / "menu.txt").string(),
+                             prefix));
+  Texture menu;
+  ASSERT_TRUE(Load(png, menu));
+  ASSERT_EQ(menu.Width(), size.width);
+  ASSERT_EQ(menu.Height(), size.height);
+  const PanelRects rects = LayoutRects(size.width, size.height);
+  const Rect level = rects.level;
+  EXPECT_EQ(Read(menu, rects.play, dir_, "play", {0.12f, 0.2f}), "PLAY") << window;
+  EXPECT_EQ(Read(menu, {level.x, level.y + level.height / 2, level.width, level.height / 2}, dir_, "word",
+                 {0, 0}, "eng", true),
+            "Level")
+      << window;
+  EXPECT_EQ(
+      Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "number", {0, 0}, "eng", true), "1")
+      << window;
+  EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}), "You") << window;
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DrawnMenuTest,
+                         ::testing::Values(WindowSize{720, 1280}, WindowSize{1440, 3200},
+                                           WindowSize{1280, 720}, WindowSize{2532, 1170}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace hop

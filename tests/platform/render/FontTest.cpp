@@ -93,6 +93,23 @@ TEST(FontTest, LinesAlignLeftCentreOrRightInTheirBox) {
   }
 }
 
+TEST(FontTest, SpacesAtTheEndOfALineDoNotMoveItsAlignmentOrShrinkIt) {
+  Font& font = Font::Default();
+  const Rect box{0, 0, 400, 200};
+  for (const TextAlignment alignment : {TextAlignment::Center, TextAlignment::Right}) {
+    const Font::Layout spaced = font.Place("Level   \n1", {box, alignment, 60, true});
+    const Font::Layout plain = font.Place("Level\n1", {box, alignment, 60, true});
+    ASSERT_EQ(spaced.quads.size(), plain.quads.size());
+    for (std::size_t i = 0; i < plain.quads.size(); ++i)
+      EXPECT_NEAR(spaced.quads[i].screen.x, plain.quads[i].screen.x, kNear) << static_cast<int>(alignment);
+    EXPECT_FLOAT_EQ(spaced.lines[0].width, plain.lines[0].width);
+  }
+  // A line that only just fits is not shrunk for its trailing spaces.
+  const float width = font.Place("12", {box, TextAlignment::Left, 100, false}).width;
+  const Font::Layout fits = font.Place("12   ", {{0, 0, width + 1, 100}, TextAlignment::Left, 100, true});
+  EXPECT_FLOAT_EQ(fits.scale, 100 / Font::kBasePixels);
+}
+
 TEST(FontTest, AWideNumberShrinksToItsBoxUnlessAskedNotTo) {
   Font& font = Font::Default();
   const Rect box{0, 0, 150, 100};
