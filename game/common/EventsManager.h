@@ -28,8 +28,8 @@ using ActionEventFloat = ListenerList<float>;
 
 class EventsManager {
  public:
-  // The lists are public so listeners subscribe with Add/Remove on them:
-  // EventsManager::OnUpdate.Add(this, &DeviceManager::Check).
+  // The lists are public so listeners subscribe with Subscribe/Unsubscribe on them:
+  // EventsManager::OnUpdate.Subscribe(*this, &DeviceManager::Check).
   static inline ActionEvent OnUpdate;
   static inline ActionEvent OnFixedUpdate;
   static inline ActionEvent OnLateUpdate;
@@ -52,33 +52,33 @@ class EventsManager {
   static inline ActionEvent OnConnect;
   static inline ActionEvent OnDisconnect;
 
-  static void CastUpdate() { OnUpdate.Invoke(); }
-  static void CastFixedUpdate() { OnFixedUpdate.Invoke(); }
-  static void CastLateUpdate() { OnLateUpdate.Invoke(); }
-  static void CastChangeSound() { OnChangeSound.Invoke(); }
-  static void CastChangeLanguage() { OnChangeLanguage.Invoke(); }
-  static void CastFacebookNotConnected() { OnFacebookNotConnected.Invoke(); }
-  static void CastFacebookConnected() { OnFacebookConnected.Invoke(); }
-  static void CastChangeFriends() { OnChangeFriends.Invoke(); }
-  static void CastChangeImageFB() { OnChangeImageFB.Invoke(); }
+  static void CastUpdate() { OnUpdate.Notify(); }
+  static void CastFixedUpdate() { OnFixedUpdate.Notify(); }
+  static void CastLateUpdate() { OnLateUpdate.Notify(); }
+  static void CastChangeSound() { OnChangeSound.Notify(); }
+  static void CastChangeLanguage() { OnChangeLanguage.Notify(); }
+  static void CastFacebookNotConnected() { OnFacebookNotConnected.Notify(); }
+  static void CastFacebookConnected() { OnFacebookConnected.Notify(); }
+  static void CastChangeFriends() { OnChangeFriends.Notify(); }
+  static void CastChangeImageFB() { OnChangeImageFB.Notify(); }
   static void CastChangeFriendStatus(const std::string& val, std::int32_t val2) {
-    OnChangeFriendStatus.Invoke(val, val2);
+    OnChangeFriendStatus.Notify(val, val2);
   }
-  static void CastMailNotification(bool enable) { OnMailNotification.Invoke(enable); }
+  static void CastMailNotification(bool enable) { OnMailNotification.Notify(enable); }
   static void CastChangeCharacterSelected(bool isKid, std::int32_t idkid) {
-    OnChangeCharacterSelected.Invoke(isKid, idkid);
+    OnChangeCharacterSelected.Notify(isKid, idkid);
   }
-  static void CastChangeName(const std::string& name) { OnChangeName.Invoke(name); }
-  static void CastChangePoints(std::int32_t points) { OnChangePoints.Invoke(points); }
-  static void CastChangeGems(std::int32_t gems) { OnChangeGems.Invoke(gems); }
-  static void CastChangeLevel(std::int32_t level) { OnChangeLevel.Invoke(level); }
-  static void CastChangeSeason() { OnChangeSeason.Invoke(); }
-  static void CastStartGame() { OnStartGame.Invoke(); }
+  static void CastChangeName(const std::string& name) { OnChangeName.Notify(name); }
+  static void CastChangePoints(std::int32_t points) { OnChangePoints.Notify(points); }
+  static void CastChangeGems(std::int32_t gems) { OnChangeGems.Notify(gems); }
+  static void CastChangeLevel(std::int32_t level) { OnChangeLevel.Notify(level); }
+  static void CastChangeSeason() { OnChangeSeason.Notify(); }
+  static void CastStartGame() { OnStartGame.Notify(); }
   static void CastChangeAmontPlayers(std::int32_t currentPlayers, std::int32_t totalPlayers) {
-    OnChangeAmountPlayers.Invoke(currentPlayers, totalPlayers);
+    OnChangeAmountPlayers.Notify(currentPlayers, totalPlayers);
   }
-  static void CastConnect() { OnConnect.Invoke(); }
-  static void CastDisconnect() { OnDisconnect.Invoke(); }
+  static void CastConnect() { OnConnect.Notify(); }
+  static void CastDisconnect() { OnDisconnect.Notify(); }
 
   // Empties the sound and language lists only.
   static void ClearAllEvents() {

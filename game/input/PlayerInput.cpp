@@ -17,31 +17,22 @@ namespace {
 
 bool InState(GameState state) { return GameManager::instance->gameState == state; }
 
-// Subscribes one of the component's operations under its name; a listener
-// whose component has been destroyed fails instead of touching freed memory.
-void Listen(TouchEvent& list, PlayerInput& input, const char* name,
-            void (PlayerInput::*operation)(const Touch&)) {
-  list.Add(&input, name, [self = Handle<PlayerInput>(input), operation](const Touch& touch) {
-    ((*self).*operation)(touch);
-  });
-}
-
 }  // namespace
 
 void PlayerInput::Setup(PlayerManager& player) {
   playerManager = Handle<PlayerManager>(player);
-  Listen(TouchManager::OnBeganTouch, *this, "OnBeganTouch", &PlayerInput::OnBeganTouch);
+  TouchManager::OnBeganTouch.Subscribe(*this, &PlayerInput::OnBeganTouch);
 }
 
-void PlayerInput::StopInput() { TouchManager::OnBeganTouch.Remove(this, "OnBeganTouch"); }
+void PlayerInput::StopInput() { TouchManager::OnBeganTouch.Unsubscribe(*this, &PlayerInput::OnBeganTouch); }
 
 void PlayerInput::OnDestroyed() {
   StopInput();
   for (auto& [id, finger] : TouchManager::touchEvents) {
-    finger.OnMovedTouch.Remove(this, "OnMovedTouch");
-    finger.OnStationaryTouch.Remove(this, "OnStationaryTouch");
-    finger.OnCanceledTouch.Remove(this, "OnFinishTouch");
-    finger.OnEndedTouch.Remove(this, "OnFinishTouch");
+    finger.OnMovedTouch.Unsubscribe(*this, &PlayerInput::OnMovedTouch);
+    finger.OnStationaryTouch.Unsubscribe(*this, &PlayerInput::OnStationaryTouch);
+    finger.OnCanceledTouch.Unsubscribe(*this, &PlayerInput::OnFinishTouch);
+    finger.OnEndedTouch.Unsubscribe(*this, &PlayerInput::OnFinishTouch);
   }
 }
 
@@ -50,10 +41,10 @@ void PlayerInput::OnBeganTouch(const Touch& touch) {
   if (InState(GameState::GameOver) || readingTouch) return;
   readingTouch = true;
   TouchEvents& finger = TouchManager::touchEvents.at(touch.fingerId);
-  Listen(finger.OnMovedTouch, *this, "OnMovedTouch", &PlayerInput::OnMovedTouch);
-  Listen(finger.OnStationaryTouch, *this, "OnStationaryTouch", &PlayerInput::OnStationaryTouch);
-  Listen(finger.OnCanceledTouch, *this, "OnFinishTouch", &PlayerInput::OnFinishTouch);
-  Listen(finger.OnEndedTouch, *this, "OnFinishTouch", &PlayerInput::OnFinishTouch);
+  finger.OnMovedTouch.Subscribe(*this, &PlayerInput::OnMovedTouch);
+  finger.OnStationaryTouch.Subscribe(*this, &PlayerInput::OnStationaryTouch);
+  finger.OnCanceledTouch.Subscribe(*this, &PlayerInput::OnFinishTouch);
+  finger.OnEndedTouch.Subscribe(*this, &PlayerInput::OnFinishTouch);
   drag = Vector2(0, 0);
   dragInput = Vector2(0, 0);
   dragStartPosition = touch.position;

@@ -11,16 +11,16 @@ void TouchEvents::FireEvent(const Touch& touch) const {
     case TouchPhase::Began:
       return;
     case TouchPhase::Moved:
-      OnMovedTouch.Invoke(touch);
+      OnMovedTouch.Notify(touch);
       return;
     case TouchPhase::Stationary:
-      OnStationaryTouch.Invoke(touch);
+      OnStationaryTouch.Notify(touch);
       return;
     case TouchPhase::Ended:
-      OnEndedTouch.Invoke(touch);
+      OnEndedTouch.Notify(touch);
       return;
     case TouchPhase::Canceled:
-      OnCanceledTouch.Invoke(touch);
+      OnCanceledTouch.Notify(touch);
       return;
   }
   throw ArgumentOutOfRangeError("touch phase " + std::to_string(static_cast<int>(touch.phase)));

@@ -26,11 +26,11 @@ void TouchManager::OnFrame() {
     }
     // A finger id seen again replaces its entry; the old listeners are dropped unheard.
     touchEvents[touch.fingerId] = TouchEvents();
-    OnBeganTouch.Invoke(touch);
+    OnBeganTouch.Notify(touch);
     // Subscribed last, so every listener hears of the end before the entry goes.
     TouchEvents& entry = EntryOf(touch.fingerId);
-    entry.OnCanceledTouch.Add(nullptr, "OnTouchFinished", &TouchManager::OnTouchFinished);
-    entry.OnEndedTouch.Add(nullptr, "OnTouchFinished", &TouchManager::OnTouchFinished);
+    entry.OnCanceledTouch.Subscribe(&TouchManager::OnTouchFinished);
+    entry.OnEndedTouch.Subscribe(&TouchManager::OnTouchFinished);
   }
 }
 

@@ -90,11 +90,11 @@ void PlayerAnimator::OnFrame() {
   if (std::floor(n) != lastLoop) {
     lastLoop = std::floor(n);
     OwnHopStarted(*this);
-    OnNewJump.Invoke();
+    OnNewJump.Notify();
   }
   if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) {
     OwnHopFinishing(*this);
-    OnFinishingJump.Invoke();
+    OnFinishingJump.Notify();
   }
   lastNormalizedTime = n;
 }

@@ -22,9 +22,6 @@ class AnimationStateMachine;
 
 class PlayerAnimator : public Behaviour {
  public:
-  // A hop listener: no arguments, no result.
-  using ActionEvent = std::function<void()>;
-
   // The current model's state machine; set by Setup.
   Handle<AnimationStateMachine> animator;
   // The last walking value requested.
@@ -37,7 +34,8 @@ class PlayerAnimator : public Behaviour {
   static constexpr std::int32_t Lose = AnimationName("lose").id();
   static constexpr std::int32_t Jump = AnimationName("Jump").id();
 
-  // Raised when a hop begins, and when a hop passes 0.95 of its length.
+  // Raised when a hop begins, and when a hop passes 0.95 of its length. A
+  // listener whose component is destroyed fails with a null reference.
   static inline ListenerList<> OnNewJump;
   static inline ListenerList<> OnFinishingJump;
 
@@ -47,25 +45,6 @@ class PlayerAnimator : public Behaviour {
   float lastLoop = 0;
   // The jump state's normalized time at the last frame step; 0 outside it.
   float lastNormalizedTime = 0;
-
-  // A listener bound to a scene object or component fails with a null
-  // reference once its receiver is destroyed, instead of touching freed memory.
-  template <class R>
-  static void SubscribeOnNewJump(R* receiver, void (R::*handler)()) {
-    Subscribe(OnNewJump, receiver, handler);
-  }
-  template <class R>
-  static void UnsubscribeOnNewJump(R* receiver, void (R::*handler)()) {
-    OnNewJump.Remove(receiver, handler);
-  }
-  template <class R>
-  static void SubscribeOnFinishingJump(R* receiver, void (R::*handler)()) {
-    Subscribe(OnFinishingJump, receiver, handler);
-  }
-  template <class R>
-  static void UnsubscribeOnFinishingJump(R* receiver, void (R::*handler)()) {
-    OnFinishingJump.Remove(receiver, handler);
-  }
 
   // Points the driver at a new model; empties the new-hop list (the
   // finishing-hop list keeps every racer ever set up).
@@ -93,14 +72,6 @@ class PlayerAnimator : public Behaviour {
   float GetJumpAnimationNormalizedTime() const;
 
   void OnFrame() override;
-
- private:
-  // A listener bound to a scene object or component fails with a null
-  // reference once its receiver is gone (the list checks it).
-  template <class R>
-  static void Subscribe(ListenerList<>& list, R* receiver, void (R::*handler)()) {
-    list.Subscribe(*receiver, handler);
-  }
 };
 
 }  // namespace hop

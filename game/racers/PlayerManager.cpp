@@ -68,11 +68,11 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   }
 
   playerAnimator->Setup(model->animator);  // empties the new-hop list
-  PlayerAnimator::SubscribeOnNewJump(this, &PlayerManager::PlayerAnimatorOnOnNewJump);
+  PlayerAnimator::OnNewJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnNewJump);
   // The finishing-hop list is never emptied; keep one entry per racer
   // rather than one per race it has been set up for.
-  PlayerAnimator::UnsubscribeOnFinishingJump(this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
-  PlayerAnimator::SubscribeOnFinishingJump(this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
+  PlayerAnimator::OnFinishingJump.Unsubscribe(*this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
+  PlayerAnimator::OnFinishingJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
 
   model->ChangeMeshVisible(true);
   model->Setup(*this);

@@ -4,6 +4,7 @@
 // levels the game scene holds are built by MenuPanelsBuilder,
 // RacePanelsBuilder and LevelBuilder.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ class Transform;
 
 // Registers the scene builders and templates with the engine (idempotent).
 void RegisterGameContent();
+
+// The start of every run, on every backend (which has chosen its storage by
+// then): seeds the shared random source, registers the content and loads
+// "0-Splash".
+void StartGame(std::uint64_t seed);
 
 // "0-Splash": the game manager and the panel that fades out over the menu.
 void BuildSplash(Scene& scene);

@@ -35,11 +35,11 @@ void ContainerFixRatio::OnCreated() {
 }
 
 void ContainerFixRatio::OnEnabled() {
-  DeviceManager::instance->OnOrientationChange.Add(this, &ContainerFixRatio::ChangeContainer);
+  DeviceManager::instance->OnOrientationChange.Subscribe(*this, &ContainerFixRatio::ChangeContainer);
 }
 
 void ContainerFixRatio::OnDisabled() {
-  DeviceManager::instance->OnOrientationChange.Remove(this, &ContainerFixRatio::ChangeContainer);
+  DeviceManager::instance->OnOrientationChange.Unsubscribe(*this, &ContainerFixRatio::ChangeContainer);
 }
 
 void ContainerFixRatio::ChangeContainer(ScreenOrientation orientation) {

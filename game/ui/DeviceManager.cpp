@@ -12,13 +12,13 @@ void DeviceManager::OnCreated() {
   instance = Handle<DeviceManager>(this);
   CalculateResolution();
   CheckForChange();
-  EventsManager::OnUpdate.Add(this, &DeviceManager::DoUpdate);
+  EventsManager::OnUpdate.Subscribe(*this, &DeviceManager::DoUpdate);
   subscribed_ = true;
 }
 
 void DeviceManager::OnDestroyed() {
   // The bus outlives scenes; a destroyed manager must not stay on it.
-  if (subscribed_) EventsManager::OnUpdate.Remove(this, &DeviceManager::DoUpdate);
+  if (subscribed_) EventsManager::OnUpdate.Unsubscribe(*this, &DeviceManager::DoUpdate);
   subscribed_ = false;
 }
 
@@ -52,12 +52,12 @@ void DeviceManager::CheckForChange() {
   const Vector2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
   if (currentResolution != size) {
     currentResolution = size;
-    OnResolutionChange.Invoke(size);
+    OnResolutionChange.Notify(size);
   }
   const ScreenOrientation orientation = Screen::orientation();
   if (currentOrientation != orientation) {
     currentOrientation = orientation;
-    OnOrientationChange.Invoke(orientation);
+    OnOrientationChange.Notify(orientation);
   }
 }
 

@@ -11,7 +11,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -51,30 +50,6 @@ class ListenerList {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
   }
 
-  // The same list with the game's own spelling: Add / Remove / Invoke. A
-  // listener may also be named: equal when receiver and name are the same.
-  Id Add(const void* receiver, std::string name, Function call) {
-    const Id id = Append(receiver, {}, nullptr, std::move(call));
-    entries_.back().name = std::move(name);
-    return id;
-  }
-  void Remove(const void* receiver, const std::string& name) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (it->receiver == receiver && !it->name.empty() && it->name == name) {
-        entries_.erase(std::next(it).base());
-        return;
-      }
-  }
-  template <class R, class M>
-  Id Add(R* receiver, M R::*operation) {
-    return Subscribe(*receiver, operation);
-  }
-  template <class R, class M>
-  void Remove(R* receiver, M R::*operation) {
-    Unsubscribe(*receiver, operation);
-  }
-  void Invoke(Args... args) const { Notify(args...); }
-
   void Clear() { entries_.clear(); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -99,7 +74,6 @@ class ListenerList {
     std::shared_ptr<const void> operation;
     SameFn same;
     Function call;
-    std::string name;  // set for named listeners
   };
 
   template <class R, class M>
@@ -121,7 +95,7 @@ class ListenerList {
   }
 
   Id Append(const void* receiver, std::shared_ptr<const void> op, SameFn same, Function call) {
-    entries_.push_back(Entry{nextId_, receiver, std::move(op), same, std::move(call), {}});
+    entries_.push_back(Entry{nextId_, receiver, std::move(op), same, std::move(call)});
     return nextId_++;
   }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,12 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/text/Unicode.h"
 #include "platform/ui/TextInput.h"
+#ifdef HOP_OPENAL
+#include "platform/audio/openal/OpenAlAudio.h"
+#endif
 
 namespace hop {
 
@@ -59,24 +65,9 @@ void OnCursor(GLFWwindow* window, double x, double y) {
 }
 
 void OnCharacter(GLFWwindow* /*window*/, unsigned int codepoint) {
-  char utf8[4];
-  int n = 0;
-  if (codepoint < 0x80) {
-    utf8[n++] = static_cast<char>(codepoint);
-  } else if (codepoint < 0x800) {
-    utf8[n++] = static_cast<char>(0xC0 | (codepoint >> 6));
-    utf8[n++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-  } else if (codepoint < 0x10000) {
-    utf8[n++] = static_cast<char>(0xE0 | (codepoint >> 12));
-    utf8[n++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-  } else {
-    utf8[n++] = static_cast<char>(0xF0 | (codepoint >> 18));
-    utf8[n++] = static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-    utf8[n++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-  }
-  TextInput::Type(std::string_view(utf8, static_cast<std::size_t>(n)));
+  std::string text;
+  Unicode::AppendUtf8(text, static_cast<char32_t>(codepoint));
+  TextInput::Type(text);
 }
 
 void OnKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
@@ -109,11 +100,14 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 
 }  // namespace
 
-int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyle> style) {
+RunResult DesktopPlatform::Run(const App& app) {
+  const App::Desktop& options = app.desktop;
+  RunResult result;
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     std::fprintf(stderr, "desktop: no window system (is DISPLAY set?)\n");
-    return 3;
+    result.status = RunStatus::NoWindow;
+    return result;
   }
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
@@ -121,12 +115,12 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_RESIZABLE, options.screenshot.empty() ? GLFW_TRUE : GLFW_FALSE);
-  GLFWwindow* window =
-      glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  GLFWwindow* window = glfwCreateWindow(options.width, options.height, app.name.c_str(), nullptr, nullptr);
   if (!window) {
     std::fprintf(stderr, "desktop: cannot open a window with an OpenGL ES 3.0 context\n");
     glfwTerminate();
-    return 3;
+    result.status = RunStatus::NoWindow;
+    return result;
   }
   glfwMakeContextCurrent(window);
   // A screenshot run goes as fast as it can; play follows the display.
@@ -134,12 +128,13 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
 
   std::unique_ptr<GlRenderer> renderer;
   try {
-    renderer = std::make_unique<GlRenderer>(std::move(style));
+    renderer = app.drawStyle ? std::make_unique<GlRenderer>(app.drawStyle()) : std::make_unique<GlRenderer>();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "desktop: %s\n", e.what());
     glfwDestroyWindow(window);
     glfwTerminate();
-    return 3;
+    result.status = RunStatus::NoWindow;
+    return result;
   }
   GlRenderer::Install(renderer.get());
 
@@ -152,8 +147,16 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
   glfwSetCharCallback(window, OnCharacter);
   glfwSetKeyCallback(window, OnKey);
 
+  UseDataFolder(app.dataFolder);
+#ifdef HOP_OPENAL
+  // Sound where the machine has a device; without one the game stays silent
+  // (the recorder).
+  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+#endif
+  if (app.start) app.start();
+
   Engine& engine = Engine::Get();
-  int result = 0;
+  const double startTime = engine.time();
   const bool screenshot = !options.screenshot.empty();
   // The frames a picture is taken after, and their files.
   std::vector<std::pair<long long, std::string>> shots;
@@ -166,30 +169,31 @@ int DesktopPlatform::Run(const DesktopOptions& options, std::unique_ptr<DrawStyl
     shots.emplace_back(std::llround(options.shotsAt[i] / kFixedFrame), file);
   }
   std::size_t nextShot = 0;
-  long long frame = 0;
   auto last = std::chrono::steady_clock::now();
   while (!glfwWindowShouldClose(window)) {
     glfwPollEvents();
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
-    if (options.beforeFrame) options.beforeFrame();
+    if (app.beforeFrame) app.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
-    if (options.afterFrame) options.afterFrame();
-    ++frame;
-    while (screenshot && nextShot < shots.size() && frame >= shots[nextShot].first) {
+    if (app.afterFrame) app.afterFrame();
+    ++result.frames;
+    while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].first) {
       const std::string& file = shots[nextShot++].second;
       if (!WriteScreenshot(file, Screen::width(), Screen::height())) {
         std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", file.c_str());
-        result = 1;
+        result.status = RunStatus::ScreenshotFailed;
       } else if (options.onShot) {
         options.onShot(file);
       }
     }
-    if (screenshot && (nextShot >= shots.size() || result != 0)) break;
+    if (screenshot && (nextShot >= shots.size() || result.status != RunStatus::Ran)) break;
     glfwSwapBuffers(window);
   }
 
+  result.gameSeconds = engine.time() - startTime;
+  if (app.stop) app.stop();
   engine.Quit();
   GlRenderer::Install(nullptr);
   renderer.reset();

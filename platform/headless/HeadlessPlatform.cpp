@@ -3,37 +3,40 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Analytics.h"
-#include "platform/storage/Settings.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/storage/FileStorage.h"
 
 namespace hop {
 
-void HeadlessPlatform::UseDataFolder(const std::string& folder) {
-  const std::string dir = DataFolder(folder);
-  Settings::Use(std::make_unique<FileSettings>(dir));
-  Analytics::Use(std::make_unique<FileAnalytics>(dir));
-}
+RunResult HeadlessPlatform::Run(const App& app) {
+  UseDataFolder(app.dataFolder);
+  // Nothing plays: sounds and pulses are recorded, for the report and tests.
+  Audio::Use(std::make_unique<RecordingAudio>());
+  Haptics::Use(std::make_unique<HapticDevice>());
+  if (app.start) app.start();
 
-HeadlessStats HeadlessPlatform::Run(long long maxFrames, const std::function<bool(long long)>& keepGoing,
-                                    const std::function<void()>& beforeFrame,
-                                    const std::function<void()>& afterFrame) {
-  HeadlessStats stats;
+  RunResult result;
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
   // The clock is read once for the whole run, not around every frame: the
   // figure is the run's CPU time, its hooks included, per frame.
   const std::clock_t start = std::clock();
-  while (stats.frames < maxFrames && (!keepGoing || keepGoing(stats.frames))) {
-    if (beforeFrame) beforeFrame();
-    engine.Frame(frameSeconds_);
-    ++stats.frames;
-    if (afterFrame) afterFrame();
+  const App::Headless& options = app.headless;
+  while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
+    if (app.beforeFrame) app.beforeFrame();
+    engine.Frame(options.frameSeconds);
+    ++result.frames;
+    if (app.afterFrame) app.afterFrame();
   }
   const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  stats.gameSeconds = engine.time() - startTime;
-  stats.cpuMsPerFrame = stats.frames ? cpuSeconds * 1000.0 / static_cast<double>(stats.frames) : 0;
-  return stats;
+  result.gameSeconds = engine.time() - startTime;
+  result.cpuMsPerFrame = result.frames ? cpuSeconds * 1000.0 / static_cast<double>(result.frames) : 0;
+
+  if (app.stop) app.stop();
+  engine.Quit();
+  return result;
 }
 
 }  // namespace hop

@@ -5,17 +5,23 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <string>
 
+#include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderScale.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTouches.h"
 
@@ -24,6 +30,21 @@ namespace {
 
 // The JavaScript bodies below are not C++: keep the formatter out of them.
 // clang-format off
+
+// The page's "seed" parameter; 0 when there is none.
+EM_JS(double, hop_page_seed, (), {
+  var seed = Number(new URLSearchParams(location.search).get("seed"));
+  return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
+});
+
+// The page's parameter `name` copied to buffer as UTF-8; -1 when it has none,
+// else the bytes it needs (without the terminating zero).
+EM_JS(int, hop_page_parameter, (const char* name, char* buffer, int size), {
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return -1;
+  stringToUTF8(value, buffer, size);
+  return lengthBytesUTF8(value);
+});
 
 EM_JS(int, hop_in_browser, (), {
   return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
@@ -188,7 +209,7 @@ constexpr float kMaxPixelRatio = 2;
 
 struct State {
   std::string canvas;
-  std::function<void()> beforeFrame;
+  App app;  // the hooks the page calls for as long as it lives
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   Box box;
   int width = 0, height = 0;              // the screen in device pixels
@@ -199,9 +220,8 @@ struct State {
   WebTouches touches;
   double lastTime = 0;
   bool keyboardShown = false;
-  WebPlatform::Query query;
+  std::unique_ptr<GlRenderer> renderer;
   bool contextLost = false, contextRestored = false;
-  std::function<void()> onContextLost, onContextRestored;
 };
 std::unique_ptr<State> gState;
 
@@ -277,6 +297,25 @@ void TakeKeys() {
   }
 }
 
+void DropRenderer() {
+  GlRenderer::Install(nullptr);
+  gState->renderer.reset();
+}
+
+// The GL renderer with the app's draw style; none (and a warning) when it
+// cannot be made.
+void MakeRenderer() {
+  State& s = *gState;
+  DropRenderer();
+  try {
+    s.renderer =
+        s.app.drawStyle ? std::make_unique<GlRenderer>(s.app.drawStyle()) : std::make_unique<GlRenderer>();
+    GlRenderer::Install(s.renderer.get());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("WebPlatform: no drawing: ") + e.what());
+  }
+}
+
 void Frame() {
   State& s = *gState;
   const double now = emscripten_get_now();
@@ -288,20 +327,22 @@ void Frame() {
   if (s.contextRestored) {
     s.contextRestored = false;
     Log::Info("WebPlatform: WebGL context restored; drawing resources rebuilt");
-    if (s.onContextRestored) s.onContextRestored();
+    MakeRenderer();
   }
   // The time between frames is the frame's whole cost, drawing included.
   s.scale.Frame(frameMs);
   UpdateBuffer();
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
-  if (s.beforeFrame) s.beforeFrame();
+  if (s.app.beforeFrame) s.app.beforeFrame();
+  if (s.renderer) s.renderer->SetFramebufferSize(s.bufferWidth, s.bufferHeight);
   if (s.context && !s.contextLost) {
     glViewport(0, 0, s.bufferWidth, s.bufferHeight);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   Engine::Get().Frame(static_cast<float>(frameMs / 1000.0));
+  if (s.app.afterFrame) s.app.afterFrame();
   hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (!s.drawn) {
@@ -387,7 +428,7 @@ EM_BOOL OnContextLost(int, const void*, void*) {
   s.contextLost = true;
   s.contextRestored = false;
   Log::Warning("WebPlatform: WebGL context lost");
-  if (s.onContextLost) s.onContextLost();
+  DropRenderer();
   return EM_TRUE;  // asks the browser to restore it
 }
 
@@ -398,50 +439,9 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
   return EM_TRUE;
 }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
-  std::string text(static_cast<std::size_t>(hop_query_text_length()) + 1, '\0');
-  hop_query_text(text.data(), static_cast<int>(text.size()));
-  text.resize(text.size() - 1);
-  nlohmann::json answer;
-  if (gState && gState->query) {
-    try {
-      answer = gState->query(text);
-    } catch (const std::exception& e) {
-      answer = {{"error", e.what()}};
-    }
-  }
-  hop_query_answer(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-}
-
-bool WebPlatform::InBrowser() { return hop_in_browser() != 0; }
-
-void WebPlatform::UseLocalStorage() {
-  Settings::Use(std::make_unique<LocalStorageSettings>());
-  Analytics::Use(std::make_unique<LocalStorageAnalytics>());
-}
-
-bool WebPlatform::HasGraphics() { return gState && gState->context; }
-
-void WebPlatform::OnGraphicsLost(std::function<void()> lost, std::function<void()> restored) {
-  if (!gState) gState = std::make_unique<State>();
-  gState->onContextLost = std::move(lost);
-  gState->onContextRestored = std::move(restored);
-}
-
-void WebPlatform::FramebufferSize(int& width, int& height) {
-  width = gState ? gState->bufferWidth : 0;
-  height = gState ? gState->bufferHeight : 0;
-}
-
-void WebPlatform::SetQuery(Query query) {
-  if (!gState) gState = std::make_unique<State>();
-  gState->query = std::move(query);
-  hop_query_install();
-}
-
-nlohmann::json WebPlatform::ToPage(Rect r) {
+// A rectangle in screen pixels (origin bottom-left) as CSS pixels from the
+// page's top-left.
+nlohmann::json ToPage(Rect r) {
   if (!gState || gState->width == 0) return nullptr;
   const Box& b = gState->box;
   const double sx = b.cssWidth / gState->width, sy = b.cssHeight / gState->height;
@@ -451,8 +451,8 @@ nlohmann::json WebPlatform::ToPage(Rect r) {
           {"height", r.height * sy}};
 }
 
-void WebPlatform::Open(const std::string& canvas) {
-  if (!gState) gState = std::make_unique<State>();
+// The canvas, its WebGL 2 context, the input handlers and the screen.
+void Open(const std::string& canvas) {
   State& s = *gState;
   s.canvas = canvas;
 
@@ -488,14 +488,76 @@ void WebPlatform::Open(const std::string& canvas) {
   UpdateScreen();
 }
 
-void WebPlatform::Run(std::function<void()> beforeFrame) {
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
+  std::string text(static_cast<std::size_t>(hop_query_text_length()) + 1, '\0');
+  hop_query_text(text.data(), static_cast<int>(text.size()));
+  text.resize(text.size() - 1);
+  nlohmann::json answer;
+  if (text == "audio") {
+    // The page's own audio context, which the game does not see.
+    answer = WebAudio::State();
+  } else if (gState && gState->app.web.query) {
+    try {
+      answer = gState->app.web.query(text, ToPage);
+    } catch (const std::exception& e) {
+      answer = {{"error", e.what()}};
+    }
+  }
+  hop_query_answer(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+RunResult WebPlatform::Run(const App& app) {
+  RunResult result;
+  if (!hop_in_browser()) {
+    result.status = RunStatus::NoWindow;
+    return result;
+  }
+  Settings::Use(std::make_unique<LocalStorageSettings>());
+  Analytics::Use(std::make_unique<LocalStorageAnalytics>());
+  // Sound through Web Audio, resumed by the player's first gesture (and
+  // every one after, should the browser suspend it); vibration on phones.
+  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+  WebAudio::ResumeOnGesture();
+  Haptics::Use(std::make_unique<WebHaptics>());
+  gState = std::make_unique<State>();
   State& s = *gState;
-  s.beforeFrame = std::move(beforeFrame);
+  s.app = app;
+  if (s.app.web.query) hop_query_install();
+  // The canvas first, so the scenes start on the page's real screen size.
+  Open(s.app.web.canvas);
+  // It lives as long as the page, and is made anew when the browser gives
+  // back a lost context.
+  if (s.context) MakeRenderer();
+  if (s.app.start) s.app.start();
+
   s.lastTime = emscripten_get_now();
   // The browser calls Frame at its display rate; the simulated endless loop
   // unwinds main and keeps the program alive in the page.
   emscripten_set_main_loop(Frame, 0, EM_TRUE);
   __builtin_unreachable();
+}
+
+std::optional<std::uint64_t> WebPlatform::PageSeed() {
+  if (!hop_in_browser()) return std::nullopt;
+  const double seed = hop_page_seed();
+  if (seed > 0) return static_cast<std::uint64_t>(seed);
+  return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
+         static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+}
+
+std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {
+  if (!hop_in_browser()) return std::nullopt;
+  std::string value(64, '\0');
+  int length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
+  if (length < 0) return std::nullopt;
+  if (static_cast<std::size_t>(length) >= value.size()) {
+    value.assign(static_cast<std::size_t>(length) + 1, '\0');
+    length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
+  }
+  value.resize(static_cast<std::size_t>(length));
+  return value;
 }
 
 }  // namespace hop

@@ -9,7 +9,9 @@
 // env(safe-area-inset-*)) and orientation, turns touches (real multi-touch
 // with phases) and the mouse (finger 0) into the frame's touch list, and
 // shows the phone's keyboard through a hidden <input> while a text field is
-// being edited. Settings and analytics live in localStorage.
+// being edited. Settings and analytics live in localStorage. The GL renderer
+// draws on the canvas when the page has WebGL 2; the game plays on without
+// drawing otherwise.
 // Limitations: a phone opens its keyboard only for a focus inside a touch
 // handler, so the keyboard opens when a tap lifts over a text field (and on
 // desktop whenever a field starts editing); typed text arrives as inserted
@@ -17,45 +19,31 @@
 // Dependencies: emscripten's <emscripten/html5.h> and WebGL 2
 // (-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2).
 #pragma once
-#include <functional>
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <optional>
 #include <string>
 
-#include "platform/input/Screen.h"
+#include "platform/core/App.h"
 
 namespace hop {
 
 class WebPlatform {
  public:
-  // Whether the program runs in a page (not under Node).
-  static bool InBrowser();
-  // Settings and analytics in the page's localStorage.
-  static void UseLocalStorage();
+  // In a page: sets up storage, the canvas (the app's CSS selector), its
+  // WebGL 2 context and renderer, the input handlers, the screen metrics and
+  // the app's query hook, starts the app and hands the frame to the browser.
+  // It never returns then: the program lives on in the page. Not in a page
+  // (under Node): NoWindow at once, with nothing set up.
+  static RunResult Run(const App& app);
 
-  // Sets up the canvas (a CSS selector), its WebGL 2 context, the input
-  // handlers and the screen metrics. Call once, before the first scene.
-  static void Open(const std::string& canvas = "#canvas");
-  // Hands the frame to the browser: the page calls Engine::Frame from then
-  // on, `beforeFrame` before each one (after the platform took its input).
-  // Never returns; the program lives on in the page.
-  [[noreturn]] static void Run(std::function<void()> beforeFrame = {});
-  // Whether the WebGL 2 context could be made.
-  static bool HasGraphics();
-  // Told when the browser takes the WebGL context away (every GL resource
-  // is gone) and, before the first frame after it gives it back, that the
-  // resources must be made again.
-  static void OnGraphicsLost(std::function<void()> lost, std::function<void()> restored);
-  // The canvas's drawing buffer in pixels: the screen's size times the
-  // render scale (see RenderScale).
-  static void FramebufferSize(int& width, int& height);
-
-  // Answers Module.hopQuery(text) in the page (for browser tests): the
-  // handler's JSON, or null when it has none.
-  using Query = std::function<nlohmann::json(const std::string& text)>;
-  static void SetQuery(Query query);
-  // A rectangle in screen pixels (origin bottom-left) as CSS pixels from
-  // the page's top-left, as {x, y, width, height}.
-  static nlohmann::json ToPage(Rect screenRect);
+  // In a page, the seed it asks for: its "seed" parameter
+  // (index.html?seed=N), so a test can replay the same draws, or else a
+  // fresh one from the clock and the browser's random source. None outside
+  // a page.
+  static std::optional<std::uint64_t> PageSeed();
+  // In a page, the value of one of its parameters (index.html?name=value);
+  // none outside a page or when the page has none of that name.
+  static std::optional<std::string> PageParameter(const std::string& name);
 };
 
 }  // namespace hop

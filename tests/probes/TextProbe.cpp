@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/App.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/render/DrawStyle.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -22,29 +24,40 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: hop_text_probe OUT.png SIZE TEXT\n");
     return 2;
   }
-  Engine& engine = Engine::Get();
-  Scene& scene = engine.ActiveScene();
-  SceneObject& root = scene.CreateObject("Canvas");
-  Canvas& canvas = root.AddComponent<Canvas>();
-  canvas.referenceResolution = {TextProbe::kWidth, TextProbe::kHeight};
-  root.AddComponent<UiRect>();
-  root.AddComponent<Image>().color = {0.1f, 0.12f, 0.2f, 1};
-  SceneObject& label = scene.CreateObject("Text", &root.transform());
-  UiRect& rect = label.AddComponent<UiRect>();
-  rect.anchorMin = rect.anchorMax = {0, 0};
-  rect.pivot = {0, 0};
-  rect.anchoredPosition = {TextProbe::kBox.x, TextProbe::kBox.y};
-  rect.sizeDelta = {TextProbe::kBox.width, TextProbe::kBox.height};
-  Text& text = label.AddComponent<Text>();
-  text.text = argv[3];
-  text.fontSize = static_cast<float>(std::atof(argv[2]));
-  text.alignment = TextAlignment::Left;
-  text.shrinkToFit = false;
-
-  DesktopOptions options;
-  options.width = TextProbe::kWidth;
-  options.height = TextProbe::kHeight;
-  options.screenshot = argv[1];
-  options.seconds = 2 / 60.0;
-  return DesktopPlatform::Run(options, std::make_unique<DrawStyle>());
+  App app;
+  app.name = "Text probe";
+  app.start = [&] {
+    Engine& engine = Engine::Get();
+    Scene& scene = engine.ActiveScene();
+    SceneObject& root = scene.CreateObject("Canvas");
+    Canvas& canvas = root.AddComponent<Canvas>();
+    canvas.referenceResolution = {TextProbe::kWidth, TextProbe::kHeight};
+    root.AddComponent<UiRect>();
+    root.AddComponent<Image>().color = {0.1f, 0.12f, 0.2f, 1};
+    SceneObject& label = scene.CreateObject("Text", &root.transform());
+    UiRect& rect = label.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.pivot = {0, 0};
+    rect.anchoredPosition = {TextProbe::kBox.x, TextProbe::kBox.y};
+    rect.sizeDelta = {TextProbe::kBox.width, TextProbe::kBox.height};
+    Text& text = label.AddComponent<Text>();
+    text.text = argv[3];
+    text.fontSize = static_cast<float>(std::atof(argv[2]));
+    text.alignment = TextAlignment::Left;
+    text.shrinkToFit = false;
+  };
+  app.drawStyle = [] { return std::make_unique<DrawStyle>(); };
+  app.desktop.width = TextProbe::kWidth;
+  app.desktop.height = TextProbe::kHeight;
+  app.desktop.screenshot = argv[1];
+  app.desktop.seconds = 2 / 60.0;
+  switch (DesktopPlatform::Run(app).status) {
+    case RunStatus::Ran:
+      return 0;
+    case RunStatus::ScreenshotFailed:
+      return 1;
+    case RunStatus::NoWindow:
+      break;
+  }
+  return 3;
 }

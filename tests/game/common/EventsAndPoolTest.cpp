@@ -18,16 +18,16 @@ TEST(EventsManagerTest, SubscribeUnsubscribeAndOrder) {
   std::vector<std::string> calls;
   Listener a{&calls, "a"}, b{&calls, "b"}, c{&calls, "c"};
   EventsManager::CastChangeLevel(1);  // nobody listens: nothing happens
-  EventsManager::OnChangeLevel.Add(&a, &Listener::Level);
-  EventsManager::OnChangeLevel.Add(&b, &Listener::Level);
-  EventsManager::OnChangeLevel.Add(&a, &Listener::Level);
-  EventsManager::OnChangeLevel.Add(&c, &Listener::Level);
+  EventsManager::OnChangeLevel.Subscribe(a, &Listener::Level);
+  EventsManager::OnChangeLevel.Subscribe(b, &Listener::Level);
+  EventsManager::OnChangeLevel.Subscribe(a, &Listener::Level);
+  EventsManager::OnChangeLevel.Subscribe(c, &Listener::Level);
   EventsManager::CastChangeLevel(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2", "a2", "c2"}));
   calls.clear();
-  EventsManager::OnChangeLevel.Remove(&a, &Listener::Level);  // the later of the two entries
+  EventsManager::OnChangeLevel.Unsubscribe(a, &Listener::Level);  // the later of the two entries
   Listener stranger{&calls, "x"};
-  EventsManager::OnChangeLevel.Remove(&stranger, &Listener::Level);  // never subscribed
+  EventsManager::OnChangeLevel.Unsubscribe(stranger, &Listener::Level);  // never subscribed
   EventsManager::CastChangeLevel(3);
   EXPECT_EQ(calls, (std::vector<std::string>{"a3", "b3", "c3"}));
   EventsManager::OnChangeLevel.Clear();
@@ -36,8 +36,8 @@ TEST(EventsManagerTest, SubscribeUnsubscribeAndOrder) {
 TEST(EventsManagerTest, ClearAllEventsEmptiesOnlySoundAndLanguage) {
   std::vector<std::string> calls;
   Listener a{&calls, "a"};
-  EventsManager::OnChangeSound.Add(&a, &Listener::Sound);
-  EventsManager::OnUpdate.Add(&a, &Listener::Update);
+  EventsManager::OnChangeSound.Subscribe(a, &Listener::Sound);
+  EventsManager::OnUpdate.Subscribe(a, &Listener::Update);
   EventsManager::ClearAllEvents();
   EventsManager::CastChangeSound();
   EventsManager::CastUpdate();
@@ -48,17 +48,17 @@ TEST(EventsManagerTest, ClearAllEventsEmptiesOnlySoundAndLanguage) {
 TEST(EventsManagerTest, AFailingListenerStopsTheRaiseAndChangesApplyNextTime) {
   ActionEvent list;
   int later = 0;
-  list.Add(nullptr, "fail", [] { throw std::runtime_error("listener failed"); });
-  list.Add(nullptr, "later", [&] { ++later; });
-  EXPECT_THROW(list.Invoke(), std::runtime_error);
+  list.Subscribe([] { throw std::runtime_error("listener failed"); });
+  list.Subscribe([&] { ++later; });
+  EXPECT_THROW(list.Notify(), std::runtime_error);
   EXPECT_EQ(later, 0);
   ActionEvent growing;
   int calls = 0;
-  growing.Add(nullptr, "adder", [&] {
+  growing.Subscribe([&] {
     ++calls;
-    growing.Add(nullptr, "added", [&] { ++calls; });
+    growing.Subscribe([&] { ++calls; });
   });
-  growing.Invoke();
+  growing.Notify();
   EXPECT_EQ(calls, 1) << "a raise works on a snapshot";
 }
 

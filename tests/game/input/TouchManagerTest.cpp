@@ -20,7 +20,7 @@ struct Recorder {
   int generation = 0;
 
   void Listen() {
-    TouchManager::OnBeganTouch.Add(this, "began", [this](const Touch& t) { Began(t); });
+    TouchManager::OnBeganTouch.Subscribe([this](const Touch& t) { Began(t); });
   }
   void Began(const Touch& touch) {
     const std::string id = std::to_string(touch.fingerId);
@@ -33,7 +33,7 @@ struct Recorder {
     Follow(entry.OnCanceledTouch, "canceled " + tag);
   }
   void Follow(TouchEvent& list, std::string what) {
-    list.Add(this, what, [this, what](const Touch& t) {
+    list.Subscribe([this, what](const Touch& t) {
       heard.push_back(what + (TouchManager::touchEvents.count(t.fingerId) ? " (entry)" : " (no entry)"));
     });
   }
@@ -94,7 +94,7 @@ TEST_F(TouchManagerTest, CancelledTouchEndsTheEntryThroughItsCancelList) {
 TEST_F(TouchManagerTest, TwoFingersInOneFrameAreDispatchedOneAfterTheOther) {
   recorder.Listen();
   std::size_t firstEndListeners = 0;
-  TouchManager::OnBeganTouch.Add(nullptr, "probe", [&](const Touch& t) {
+  TouchManager::OnBeganTouch.Subscribe([&](const Touch& t) {
     if (t.fingerId == 1) firstEndListeners = TouchManager::touchEvents.at(0).OnEndedTouch.size();
   });
   Input::SetFrameTouches({Make(0, TouchPhase::Began), Make(1, TouchPhase::Began)});
@@ -151,8 +151,8 @@ TEST_F(TouchManagerTest, FailureEndsTheFramesDispatchAndTheNextFrameStartsAfresh
 
 TEST_F(TouchManagerTest, ListenerAddedDuringABeganNotificationHearsTheNextOne) {
   std::vector<int> late;
-  TouchManager::OnBeganTouch.Add(nullptr, "adder", [&](const Touch&) {
-    TouchManager::OnBeganTouch.Add(nullptr, "late", [&](const Touch& t) { late.push_back(t.fingerId); });
+  TouchManager::OnBeganTouch.Subscribe([&](const Touch&) {
+    TouchManager::OnBeganTouch.Subscribe([&](const Touch& t) { late.push_back(t.fingerId); });
   });
   Input::SetFrameTouches({Make(0, TouchPhase::Began)});
   Frame();

@@ -103,8 +103,8 @@ TEST_F(PlayerAnimatorTest, RaisesHopNotificationsFromTheJumpStatesTime) {
     PlayerAnimator& fresh = racer.AddComponent<PlayerAnimator>();
     driver.SetEnabled(false);
     fresh.Setup(Handle<AnimationStateMachine>(machine));
-    PlayerAnimator::SubscribeOnNewJump(&listener, &Counter::Count);
-    PlayerAnimator::SubscribeOnFinishingJump(&finishing, &Counter::Count);
+    PlayerAnimator::OnNewJump.Subscribe(listener, &Counter::Count);
+    PlayerAnimator::OnFinishingJump.Subscribe(finishing, &Counter::Count);
     listener.calls = finishing.calls = 0;
     if (c.enterFromOutside) FrameAt(kOutside);
     for (const HopFrame& f : c.frames) {
@@ -129,7 +129,7 @@ TEST_F(PlayerAnimatorTest, HopPhaseIsTheFractionOfTheCurrentLoop) {
 
 TEST_F(PlayerAnimatorTest, EnteringTheJumpStateCountsFromTheFirstFrameOfTheCrossFade) {
   driver.Setup(Handle<AnimationStateMachine>(machine));
-  PlayerAnimator::SubscribeOnNewJump(&listener, &Counter::Count);
+  PlayerAnimator::OnNewJump.Subscribe(listener, &Counter::Count);
   FrameAt(kOutside);
   machine.speed = 1;
   driver.SetWalk(true);
@@ -145,7 +145,7 @@ TEST_F(PlayerAnimatorTest, EnteringTheJumpStateCountsFromTheFirstFrameOfTheCross
 
 TEST_F(PlayerAnimatorTest, DoJumpRestartsTheHop) {
   driver.Setup(Handle<AnimationStateMachine>(machine));
-  PlayerAnimator::SubscribeOnNewJump(&listener, &Counter::Count);
+  PlayerAnimator::OnNewJump.Subscribe(listener, &Counter::Count);
   FrameAt(1.5f);
   machine.speed = 0;
   driver.DoJump();
@@ -155,15 +155,15 @@ TEST_F(PlayerAnimatorTest, DoJumpRestartsTheHop) {
 }
 
 TEST_F(PlayerAnimatorTest, SetupEmptiesOnlyTheNewHopList) {
-  PlayerAnimator::SubscribeOnNewJump(&listener, &Counter::Count);
-  PlayerAnimator::SubscribeOnFinishingJump(&finishing, &Counter::Count);
+  PlayerAnimator::OnNewJump.Subscribe(listener, &Counter::Count);
+  PlayerAnimator::OnFinishingJump.Subscribe(finishing, &Counter::Count);
   driver.Setup(Handle<AnimationStateMachine>(machine));
   driver.SetWalk(true);
   driver.Setup(Handle<AnimationStateMachine>(machine));
   EXPECT_FALSE(driver.walk);
   EXPECT_EQ(PlayerAnimator::OnNewJump.size(), 0u);
   EXPECT_EQ(PlayerAnimator::OnFinishingJump.size(), 1u);
-  PlayerAnimator::UnsubscribeOnFinishingJump(&finishing, &Counter::Count);
+  PlayerAnimator::OnFinishingJump.Unsubscribe(finishing, &Counter::Count);
   EXPECT_EQ(PlayerAnimator::OnFinishingJump.size(), 0u);
 }
 
@@ -204,7 +204,7 @@ TEST_F(PlayerAnimatorTest, WithoutAStateMachineTheDriverWaits) {
 TEST_F(PlayerAnimatorTest, ADestroyedListenerFailsInsteadOfBeingCalled) {
   driver.Setup(Handle<AnimationStateMachine>(machine));
   SceneObject& gone = engine.ActiveScene().CreateObject("gone");
-  PlayerAnimator::SubscribeOnFinishingJump(&gone.AddComponent<Counter>(), &Counter::Count);
+  PlayerAnimator::OnFinishingJump.Subscribe(gone.AddComponent<Counter>(), &Counter::Count);
   engine.DestroyImmediate(gone);
   Log::Clear();
   FrameAt(0.5f);

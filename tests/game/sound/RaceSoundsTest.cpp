@@ -36,8 +36,6 @@
 namespace hop {
 namespace {
 
-constexpr float kFrame = 1 / 60.0f;
-
 // What the main player did in the race, seen from outside the sound code.
 struct RaceLog {
   std::vector<double> hops;         // game time of each hop start

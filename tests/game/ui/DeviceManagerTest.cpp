@@ -64,8 +64,8 @@ TEST_F(DeviceManagerTest, ChangesAreNotifiedOnceEach) {
   DeviceManager& manager = Create();
   std::vector<Vector2> sizes;
   std::vector<ScreenOrientation> orientations;
-  manager.OnResolutionChange.Add(nullptr, "sizes", [&](Vector2 s) { sizes.push_back(s); });
-  manager.OnOrientationChange.Add(nullptr, "turns", [&](ScreenOrientation o) { orientations.push_back(o); });
+  manager.OnResolutionChange.Subscribe([&](Vector2 s) { sizes.push_back(s); });
+  manager.OnOrientationChange.Subscribe([&](ScreenOrientation o) { orientations.push_back(o); });
   manager.CheckForChange();
   Screen::SetSize(1920, 1080);
   Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
@@ -78,7 +78,7 @@ TEST_F(DeviceManagerTest, ChangesAreNotifiedOnceEach) {
 TEST_F(DeviceManagerTest, UpdateChecksOnlyAfterMoreThanTheDelay) {
   DeviceManager& manager = Create();
   int checks = 0;
-  manager.OnOrientationChange.Add(nullptr, "count", [&](ScreenOrientation) { ++checks; });
+  manager.OnOrientationChange.Subscribe([&](ScreenOrientation) { ++checks; });
   const ScreenOrientation turns[] = {ScreenOrientation::LandscapeLeft, ScreenOrientation::Portrait,
                                      ScreenOrientation::LandscapeRight};
   // Each update turns the screen; only a check can notice.
