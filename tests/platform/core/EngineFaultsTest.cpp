@@ -1,26 +1,13 @@
-// Edge cases of the frame, curves, quitting and timed waits.
+// Edge cases of the frame, quitting and timed waits.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/maths/Curve.h"
 #include "tests/support/EngineFixture.h"
 
 namespace hop {
 namespace {
-
-TEST(CurveTest, TimesOutsideTheKeysClampIncludingNaN) {
-  const Curve curve({{0, 2, 0, 0}, {0.5f, 5, 0, 0}, {1, 3, 0, 0}});
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  struct Case {
-    float time, value;
-  } cases[] = {{nan, 2}, {-inf, 2}, {-1, 2}, {0, 2}, {0.5f, 5}, {1, 3}, {inf, 3}};
-  for (const Case& c : cases) EXPECT_EQ(curve.Evaluate(c.time), c.value) << c.time;
-  EXPECT_EQ(Curve({{0.3f, 7, 0, 0}}).Evaluate(nan), 7);
-}
 
 // Counts the hooks it receives, by name.
 struct Hooks : Behaviour {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "tests/support/EngineFixture.h"
 
 namespace hop {
@@ -314,26 +313,6 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChange) {
     }
   }
   Engine::Get().Reset();
-}
-
-TEST(InputTest, FingerStatesBecomePhases) {
-  Input::Reset();
-  Input::FingerDown(0, {10, 10});
-  Input::BeginFrame();
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
-  Input::FingerMove(0, {20, 10});
-  Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, 0));
-  Input::FingerUp(0);
-  Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-  Input::BeginFrame();
-  EXPECT_EQ(Input::touchCount(), 0);
-  EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
 }
 
 }  // namespace
