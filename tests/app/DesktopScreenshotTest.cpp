@@ -25,10 +25,13 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
+#include "tests/app/WindowPictures.h"
 
 namespace hop {
 namespace {
 namespace fs = std::filesystem;
+using WindowPictures::DisplayPrefix;
+using WindowPictures::WithDisplay;
 
 constexpr double kSeconds = 3;
 
@@ -45,17 +48,6 @@ class DesktopScreenshotTest : public ::testing::Test {
     Engine::Get().Reset();
     Screen::SetSize(width_, height_);
     fs::remove_all(dir_);
-  }
-
-  // The command that reaches a display, or "" when there is none to reach.
-  static std::string DisplayPrefix(bool& available) {
-    const char* display = std::getenv("DISPLAY");
-    available = true;
-    if (display && *display) return "";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-      return "xvfb-run -a -s '-screen 0 720x1280x24 -nolisten tcp' ";
-    available = false;
-    return "";
   }
 
   // The Play button's rectangle after the same seconds, from the game run
@@ -101,17 +93,13 @@ class DesktopScreenshotTest : public ::testing::Test {
   // Runs the window for kSeconds on `data` and loads its last frame.
   Texture Screenshot(const std::string& prefix, const fs::path& data) {
     const fs::path png = dir_ / "shot.png";
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-    const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
-                                "' --seconds " + std::to_string(kSeconds) + " --seed 1 --data-dir '" +
-                                data.string() + "' 2>" + (dir_ / "stderr.txt").string();
+    const std::string command = WithDisplay(
+        "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds " + std::to_string(kSeconds) +
+            " --seed 1 --data-dir '" + data.string() + "' 2>" + (dir_ / "stderr.txt").string(),
+        prefix);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(png, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     Texture image;
-    EXPECT_TRUE(image.LoadImage(bytes)) << png;
+    EXPECT_TRUE(WindowPictures::Load(png, image)) << png;
     return image;
   }
 
@@ -140,22 +128,14 @@ TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
   const std::string prefix = DisplayPrefix(available);
   if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
   const fs::path png = dir_ / "menu.png";
-  // The GL driver unloads itself at shutdown, leaving its own allocations
-  // unreachable; the leak checker would blame them on the game, so it is
-  // off for this child (the headless tests keep it on for the game's code).
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
-                              "' --seconds " + std::to_string(kSeconds) + " --seed 1 --data-dir '" +
-                              (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string();
+  const std::string command = WithDisplay(
+      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds " + std::to_string(kSeconds) +
+          " --seed 1 --data-dir '" + (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string(),
+      prefix);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
   Texture image;
-  ASSERT_TRUE(image.LoadImage(bytes)) << png;
-  ASSERT_GT(image.Width(), 0);
+  ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
 
   std::set<Rgb> colours;
   for (int y = 0; y < image.Height(); y += 4)
@@ -236,22 +216,17 @@ TEST_F(DesktopScreenshotTest, BrokenContentShowsTheErrorScreenInTheWindow) {
   fs::copy(HOP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
   fs::remove(content / "GameParameters.json");
   const fs::path png = dir_ / "error.png";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
-                              "' --seconds 2 --content '" + content.string() + "' --data-dir '" +
-                              (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string();
+  const std::string command = WithDisplay(
+      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds 2 --content '" + content.string() +
+          "' --data-dir '" + (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string(),
+      prefix);
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << command;
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the run failed: " << command;
 
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
   Texture image;
-  ASSERT_TRUE(image.LoadImage(bytes)) << png;
+  ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
   const int w = image.Width(), h = image.Height();
-  ASSERT_GT(w, 0);
   // Above and below the card: the error screen's red backdrop.
   const Rgb backdrop{140, 31, 51};
   int border = 0, red = 0;

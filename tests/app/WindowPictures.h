@@ -32,14 +32,18 @@ inline std::string DisplayPrefix(bool& available) {
   return "";
 }
 
-// Runs `command` (already quoted) with a display; false when it failed.
-// The GL driver unloads itself at shutdown, leaving its own allocations
-// unreachable; the leak checker would blame them on the game, so it is off
-// for these children (the headless tests keep it on for the game's code).
-inline bool RunWithDisplay(const std::string& command, const std::string& prefix) {
+// `command` (already quoted) as run with a display. The GL driver unloads
+// itself at shutdown, leaving its own allocations unreachable; the leak
+// checker would blame them on the game, so it is off for these children (the
+// headless tests keep it on for the game's code).
+inline std::string WithDisplay(const std::string& command, const std::string& prefix) {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  return std::system((env + prefix + command).c_str()) == 0;
+  return "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' " + prefix + command;
+}
+
+// Runs `command` (already quoted) with a display; false when it failed.
+inline bool RunWithDisplay(const std::string& command, const std::string& prefix) {
+  return std::system(WithDisplay(command, prefix).c_str()) == 0;
 }
 
 inline bool Load(const fs::path& png, Texture& image) {
