@@ -5,6 +5,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 
 namespace hop {
 
@@ -12,6 +13,9 @@ void SplashDirector::OnCreated() {
   // A second splash director stays inert.
   if (instance) return;
   instance = Handle<SplashDirector>(this);
+  // Until the menu is set up under the splash, the frames go to loading it;
+  // the work start-up left for later waits.
+  WarmUp::SetHeld(true);
   GameManager::instance->StartSequence(LoadGame());
 }
 
@@ -23,19 +27,24 @@ Sequence SplashDirector::LoadGame() {
   co_await NextFrame();
   GameManager::instance->loadFromInit = true;
   auto load = engine.LoadSceneAsync("1-Game");
-  if (!load) co_return;
+  if (!load) {
+    WarmUp::SetHeld(false);
+    co_return;
+  }
   load->allowActivation = false;
   while (!load->isDone && load->progress < 0.9f) co_await NextFrame();
   load->allowActivation = true;
   // Broken content builds an error screen instead of the menu: uncover it.
   while (!MenuDirector::instance) {
     if (!ContentFailure().empty()) {
+      WarmUp::SetHeld(false);
       splash->Hide(0);
       co_return;
     }
     co_await NextFrame();
   }
   MenuDirector::instance->Setup();
+  WarmUp::SetHeld(false);
   co_await Seconds(1.0f);
   splash->Hide(0);
   co_await Seconds(0.7f);

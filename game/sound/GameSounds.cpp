@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/flow/GameDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/core/WarmUp.h"
 #include "platform/ui/Button.h"
 
 namespace hop {
@@ -29,9 +33,14 @@ void GameSounds::Load() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  for (const char* cue : {kHop, kCoin, kTrampoline, kFall, kLose, kButtonTap, "Panel_In", "Panel_Out"})
-    Ensure(cue);
-  for (int place = 1; place <= kFinishPlaces; ++place) Ensure(FinishCue(place));
+  // Decoding every sound takes a while: it is left to the warm-up, one sound
+  // a step, and a cue played before its turn is decoded on the spot.
+  std::vector<std::string> cues{kHop, kCoin, kTrampoline, kFall, kLose, kButtonTap, "Panel_In", "Panel_Out"};
+  for (int place = 1; place <= kFinishPlaces; ++place) cues.push_back(FinishCue(place));
+  WarmUp::Add("sounds", [cues = std::move(cues), next = std::size_t{0}]() mutable {
+    Ensure(cues[next]);
+    return ++next >= cues.size();
+  });
   if (Audio::LoadMusic(kMusic, Resources::PathOf(std::string("Sounds/") + kMusic, "ogg")))
     Audio::SetMusic(kMusic);
   Button::onAnyClick.Subscribe([](Button&) { ButtonTap(); });
@@ -56,7 +65,7 @@ void GameSounds::ForRacer(const PlayerManager& racer, const std::string& cue, fl
     if (volume <= 0) return;
   }
   if (cue == kHop) volume *= kHopVolume;
-  Audio::Play(cue, volume, pitch);
+  if (Ensure(cue)) Audio::Play(cue, volume, pitch);
 }
 
 void GameSounds::Hop(const PlayerManager& racer) {
@@ -79,8 +88,13 @@ void GameSounds::Coin(const PlayerManager& racer) {
 
 void GameSounds::Trampoline(const PlayerManager& racer) { ForRacer(racer, kTrampoline); }
 void GameSounds::Fall(const PlayerManager& racer) { ForRacer(racer, kFall); }
-void GameSounds::Finish(std::int32_t place) { Audio::Play(FinishCue(place)); }
-void GameSounds::Lose() { Audio::Play(kLose); }
+void GameSounds::Finish(std::int32_t place) {
+  const std::string cue = FinishCue(place);
+  if (Ensure(cue)) Audio::Play(cue);
+}
+void GameSounds::Lose() {
+  if (Ensure(kLose)) Audio::Play(kLose);
+}
 
 void GameSounds::Panel(const std::string& cue) {
   const long long frame = Engine::Get().frameCount();
@@ -89,6 +103,8 @@ void GameSounds::Panel(const std::string& cue) {
   Audio::Play(cue, 0.6f);
 }
 
-void GameSounds::ButtonTap() { Audio::Play(kButtonTap, 0.8f); }
+void GameSounds::ButtonTap() {
+  if (Ensure(kButtonTap)) Audio::Play(kButtonTap, 0.8f);
+}
 
 }  // namespace hop

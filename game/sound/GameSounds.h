@@ -5,9 +5,10 @@
 // cycle (no random draw, so races replay the same), and each coin of a run
 // taken in quick succession sounds a step higher.
 //
-// Sounds are content files, content/Sounds/<cue>.ogg, loaded once at
-// start-up; a panel's in and out cue names (SoundEventIn, SoundEventOut)
-// name files the same way.
+// Sounds are content files, content/Sounds/<cue>.ogg, decoded once: ahead
+// of need while the game starts (a warm-up job), or at a cue's first play
+// when that comes first; a panel's in and out cue names (SoundEventIn,
+// SoundEventOut) name files the same way.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -36,7 +37,8 @@ class GameSounds {
   // Past this distance an opponent is not heard at all.
   static constexpr float kOpponentSilentDistance = 60;
 
-  // Loads every cue's sound and the music, and starts the music; once per run.
+  // Reads the music and starts it, and leaves every cue's sound to the
+  // warm-up; once per run.
   static void Load();
   // "Finish_<place>", the fanfare for a place (1 = first).
   static std::string FinishCue(std::int32_t place);

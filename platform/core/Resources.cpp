@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/text/Unicode.h"
 
@@ -47,20 +46,36 @@ std::string Resources::PathOf(const std::string& name, const std::string& extens
 
 std::string Resources::LoadText(const std::string& name) { return LoadTextFile(name, "json"); }
 
+namespace {
+
+// A file's whole content as `Bytes` (a std::string or a byte vector). One of
+// known size is read in one go: through a stream buffer, a font or a level takes
+// tens of milliseconds in the browser. Anything else is read as a stream.
+template <class Bytes>
+Bytes ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw ContentError(path + ": the file is missing or cannot be read");
+  const std::streamoff size = in.tellg();
+  if (size > 0 && in.seekg(0)) {
+    Bytes bytes(static_cast<std::size_t>(size), 0);
+    if (in.read(reinterpret_cast<char*>(bytes.data()), size) &&
+        in.peek() == std::ifstream::traits_type::eof())
+      return bytes;
+  }
+  in.clear();
+  in.seekg(0);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 std::string Resources::LoadTextFile(const std::string& name, const std::string& extension) {
   const std::string path = PathOf(name, extension);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": the file is missing or cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Unicode::FromOutside(text.str(), path);
+  return Unicode::FromOutside(ReadWhole<std::string>(path), path);
 }
 
 std::vector<std::uint8_t> Resources::LoadBytes(const std::string& name, const std::string& extension) {
-  const std::string path = PathOf(name, extension);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path + ": the file is missing or cannot be read");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadWhole<std::vector<std::uint8_t>>(PathOf(name, extension));
 }
 
 Json Resources::LoadJson(const std::string& name) { return ParseJson(LoadText(name), PathOf(name)); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 constexpr float kFixedFrame = 1.0f / 60.0f;
+// Time each frame gives to the work start-up left for later, in ms.
+constexpr double kWarmUpMs = 10;
 
 // Window coordinates (top-left origin, screen units) to screen pixels
 // (bottom-left origin, framebuffer pixels).
@@ -178,6 +181,8 @@ RunResult DesktopPlatform::Run(const App& app) {
     if (app.beforeFrame) app.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
     if (app.afterFrame) app.afterFrame();
+    // Work left from start-up, a slice a frame.
+    WarmUp::Run(kWarmUpMs);
     ++result.frames;
     while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].first) {
       const std::string& file = shots[nextShot++].second;

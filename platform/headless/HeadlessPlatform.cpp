@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/storage/FileStorage.h"
 
@@ -16,6 +17,9 @@ RunResult HeadlessPlatform::Run(const App& app) {
   Audio::Use(std::make_unique<RecordingAudio>());
   Haptics::Use(std::make_unique<HapticDevice>());
   if (app.start) app.start();
+  // Nothing is shown, so nothing waits for the first picture: what start-up
+  // left for later is done now, the same in every run.
+  WarmUp::RunAll();
 
   RunResult result;
   Engine& engine = Engine::Get();
@@ -29,6 +33,7 @@ RunResult HeadlessPlatform::Run(const App& app) {
     engine.Frame(options.frameSeconds);
     ++result.frames;
     if (app.afterFrame) app.afterFrame();
+    WarmUp::RunAll();
   }
   const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   result.gameSeconds = engine.time() - startTime;

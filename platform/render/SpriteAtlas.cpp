@@ -88,10 +88,18 @@ const SpriteAtlas::Entry& SpriteAtlas::Add(const std::string& name, int width, i
 }
 
 void SpriteAtlas::Preload() {
-  if (!slicingRead_) ReadSlicing();
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : slicing_) names.push_back(name);
+  const std::vector<std::string> names = Listed();
   for (const std::string& name : names) Find(name);
+}
+
+const std::vector<std::string>& SpriteAtlas::Listed() {
+  if (!slicingRead_) ReadSlicing();
+  if (listed_.size() != slicing_.size()) {
+    listed_.clear();
+    for (const auto& [name, entry] : slicing_) listed_.push_back(name);
+    std::sort(listed_.begin(), listed_.end());
+  }
+  return listed_;
 }
 
 const SpriteAtlas::Entry& SpriteAtlas::Find(const std::string& name) {

@@ -40,6 +40,8 @@ class SpriteAtlas {
   // Loads every sprite content/Sprites.json lists, so none first loads (and
   // re-uploads the atlas) in the middle of a race.
   void Preload();
+  // The names content/Sprites.json lists, in order.
+  const std::vector<std::string>& Listed();
   // Adds (or replaces) a sprite from RGBA8 pixels, rows from the top.
   const Entry& Add(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba);
 
@@ -53,6 +55,7 @@ class SpriteAtlas {
 
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<std::string, Entry> slicing_;  // border and scale by name, from content
+  std::vector<std::string> listed_;
   bool slicingRead_ = false;
   std::vector<std::uint8_t> pixels_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * 256 * 4, 0);

@@ -4,14 +4,18 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderScale.h"
@@ -191,6 +195,12 @@ EM_JS(void, hop_page_ready, (), {
   if (note) note.remove();
 });
 
+// A moment of start-up on the page's timeline (performance.mark), where a
+// profile and the page's tests see it: "hop NAME".
+EM_JS(void, hop_mark, (const char* name), {
+  if (typeof performance !== "undefined" && performance.mark) performance.mark("hop " + UTF8ToString(name));
+});
+
 // Frame facts for tests: Module.hopFrames counts drawn frames, and
 // Module.hopPixelRatio is the ratio the canvas renders at.
 EM_JS(void, hop_frame_facts, (double ratio), {
@@ -206,6 +216,8 @@ struct Box {
 // The most a canvas renders at: phones of ratio 3 draw at 2 (and lower when
 // frames run long), which keeps the picture sharp at a fraction of the cost.
 constexpr float kMaxPixelRatio = 2;
+// Time each frame gives to the work start-up left for later, in ms.
+constexpr double kWarmUpMs = 10;
 
 struct State {
   std::string canvas;
@@ -222,6 +234,8 @@ struct State {
   bool keyboardShown = false;
   std::unique_ptr<GlRenderer> renderer;
   bool contextLost = false, contextRestored = false;
+  std::vector<std::string> scenes;  // loaded at the end of the last frame, for the marks
+  bool warmedUp = false;
 };
 std::unique_ptr<State> gState;
 
@@ -253,7 +267,12 @@ void UpdateBuffer() {
   if (width == s.bufferWidth && height == s.bufferHeight) return;
   s.bufferWidth = width;
   s.bufferHeight = height;
-  emscripten_set_canvas_element_size(s.canvas.c_str(), width, height);
+  // Setting a canvas's size, even to the one it has, clears it and makes its
+  // drawing buffer anew: the page may have sized it already.
+  int current[2] = {0, 0};
+  emscripten_get_canvas_element_size(s.canvas.c_str(), &current[0], &current[1]);
+  if (current[0] != width || current[1] != height)
+    emscripten_set_canvas_element_size(s.canvas.c_str(), width, height);
 }
 
 // The screen in device pixels, its safe area and orientation; while the page
@@ -316,6 +335,24 @@ void MakeRenderer() {
   }
 }
 
+// Marks the scenes that came and went this frame, and the end of the warm-up.
+void MarkStartUp() {
+  State& s = *gState;
+  if (!s.warmedUp && !WarmUp::Pending()) {
+    s.warmedUp = true;
+    hop_mark("warmed up");
+  }
+  std::vector<std::string> scenes = Engine::Get().LoadedSceneNames();
+  if (scenes == s.scenes) return;
+  for (const std::string& name : scenes)
+    if (std::find(s.scenes.begin(), s.scenes.end(), name) == s.scenes.end())
+      hop_mark(("scene " + name + " loaded").c_str());
+  for (const std::string& name : s.scenes)
+    if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
+      hop_mark(("scene " + name + " unloaded").c_str());
+  s.scenes = std::move(scenes);
+}
+
 void Frame() {
   State& s = *gState;
   const double now = emscripten_get_now();
@@ -329,26 +366,37 @@ void Frame() {
     Log::Info("WebPlatform: WebGL context restored; drawing resources rebuilt");
     MakeRenderer();
   }
-  // The time between frames is the frame's whole cost, drawing included.
-  s.scale.Frame(frameMs);
+  // The time between frames is the frame's whole cost, drawing included;
+  // the frames that put the first scenes on screen (while the warm-up is
+  // held) are loading, and say nothing of what drawing costs.
+  if (!WarmUp::held()) s.scale.Frame(frameMs);
   UpdateBuffer();
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
   if (s.app.beforeFrame) s.app.beforeFrame();
   if (s.renderer) s.renderer->SetFramebufferSize(s.bufferWidth, s.bufferHeight);
-  if (s.context && !s.contextLost) {
+  // While the first scenes load under the splash (the warm-up held), its
+  // first picture stays on the canvas: drawing the same splash again would
+  // only slow the loading down.
+  const bool draw = !(s.drawn && WarmUp::held());
+  GlRenderer::Install(draw ? s.renderer.get() : nullptr);
+  if (draw && s.context && !s.contextLost) {
     glViewport(0, 0, s.bufferWidth, s.bufferHeight);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   Engine::Get().Frame(static_cast<float>(frameMs / 1000.0));
   if (s.app.afterFrame) s.app.afterFrame();
-  hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
+  // Work left from start-up, in a slice the frame can spare.
+  WarmUp::Run(kWarmUpMs);
+  if (draw) hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (!s.drawn) {
     s.drawn = true;
+    hop_mark("first frame");
     hop_page_ready();
   }
+  MarkStartUp();
   // The keyboard follows the field being edited.
   const bool open = TextInput::keyboardOpen();
   if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
@@ -463,6 +511,9 @@ void Open(const std::string& canvas) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.antialias = EM_TRUE;
+  // WebGL 2 has all the renderer uses; enabling every extension the browser
+  // offers costs a round trip to the GPU process each.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   s.context = emscripten_webgl_create_context(canvas.c_str(), &attributes);
   if (s.context > 0) {
     emscripten_webgl_make_context_current(s.context);
@@ -514,11 +565,11 @@ RunResult WebPlatform::Run(const App& app) {
     result.status = RunStatus::NoWindow;
     return result;
   }
+  hop_mark("main");
   Settings::Use(std::make_unique<LocalStorageSettings>());
   Analytics::Use(std::make_unique<LocalStorageAnalytics>());
   // Sound through Web Audio, resumed by the player's first gesture (and
   // every one after, should the browser suspend it); vibration on phones.
-  if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
   WebAudio::ResumeOnGesture();
   Haptics::Use(std::make_unique<WebHaptics>());
   gState = std::make_unique<State>();
@@ -530,7 +581,16 @@ RunResult WebPlatform::Run(const App& app) {
   // It lives as long as the page, and is made anew when the browser gives
   // back a lost context.
   if (s.context) MakeRenderer();
+  hop_mark("renderer");
   if (s.app.start) s.app.start();
+  hop_mark("started");
+  // Making the audio context takes a while, in one piece: it comes last in
+  // the warm-up, and sounds played before it (while the splash covers the
+  // screen) are not heard.
+  WarmUp::Add("sound device", [] {
+    if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+    return true;
+  });
 
   s.lastTime = emscripten_get_now();
   // The browser calls Frame at its display rate; the simulated endless loop

@@ -1,11 +1,13 @@
 // Base of tests that run frames: a fresh engine (made before the derived
-// fixture's objects), a quiet log, and frames of a fixed length.
+// fixture's objects), no warm-up left from another test, a quiet log, and
+// frames of a fixed length.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 
 namespace hop {
 
@@ -24,6 +26,7 @@ class EngineFixture : public ::testing::Test {
  private:
   static Engine& Fresh() {
     Engine::Get().Reset();
+    WarmUp::Clear();
     Log::Clear();
     Log::SetEcho(false);
     return Engine::Get();

@@ -291,9 +291,12 @@ async function checkStartUp(browser, origin, problems) {
     await page.goto(`${origin}index.html?seed=2`);
     const menu = await waitFor(page, "the menu", inMenu, 60);
     const picture = await page.evaluate(() => window.hopFirstPicture ?? null);
+    // The game's own marks of its start-up ("hop main", "hop first frame", ...), ms since navigation.
+    const marks = await page.evaluate(() => performance.getEntriesByType("mark")
+      .filter((m) => m.name.startsWith("hop ")).map((m) => `${m.name.slice(4)} ${m.startTime.toFixed(0)}`));
     await context.close();
     say(`visit ${attempt}: first picture on the canvas after ${picture === null ? "never" : picture.toFixed(0) + " ms"}, ` +
-      `menu after ${menu.at.toFixed(0)} ms`);
+      `menu after ${menu.at.toFixed(0)} ms (load ${os.loadavg()[0].toFixed(1)}); start-up marks: ${marks.join(", ")}`);
     if (picture !== null && (!best || picture + menu.at < best.picture + best.menu)) best = { picture, menu: menu.at };
     if (best && best.picture <= 500 && best.menu <= (splashSeconds + 0.5) * 1000) break;
   }

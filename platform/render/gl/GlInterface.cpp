@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/ParticleEffect.h"
@@ -406,11 +407,20 @@ struct GlInterface::Gl {
 GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
   // A font that cannot be read stops here, naming its file. Printable ASCII
-  // and every listed sprite are made now: a glyph or sprite first met
-  // mid-race would cost that frame its rasterising or the atlas upload.
-  Font& font = Font::Default();
-  for (char32_t c = 32; c < 127; ++c) font.GlyphOf(c);
-  SpriteAtlas::Default().Preload();
+  // and every listed sprite are made ahead of need, a few a frame (a glyph
+  // or sprite first met mid-race would cost that frame its rasterising or
+  // the atlas upload); one drawn before its turn is made on the spot.
+  Font::Default();
+  WarmUp::Add("glyphs", [code = char32_t{32}]() mutable {
+    Font::Default().GlyphOf(code);
+    return ++code >= 127;
+  });
+  WarmUp::Add("sprites", [next = std::size_t{0}]() mutable {
+    SpriteAtlas& atlas = SpriteAtlas::Default();
+    const std::vector<std::string>& names = atlas.Listed();
+    if (next < names.size()) atlas.Find(names[next++]);
+    return next >= names.size();
+  });
   const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
   const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
   const char* fragments[4] = {kFlatFragment, kSpriteFragment, plainGlyph.c_str(), outlinedGlyph.c_str()};

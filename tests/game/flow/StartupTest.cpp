@@ -8,6 +8,7 @@
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 #include "tests/support/EngineFixture.h"
 
 namespace hop {
@@ -31,7 +32,9 @@ TEST_F(StartupTest, SplashLoadsTheGameSetsUpTheMenuAndUnloadsItself) {
   Handle<GameManager> manager = GameManager::instance;
   Handle<PanelTransitions> splash = SplashDirector::instance->panelSplash;
 
+  EXPECT_TRUE(WarmUp::held()) << "the frames go to loading the game scene";
   const double menuAt = RunUntil([] { return bool(MenuDirector::instance); });
+  EXPECT_FALSE(WarmUp::held()) << "once the menu is set up under the splash, start-up's leftovers may run";
   EXPECT_TRUE(GameManager::instance->loadFromInit);
   EXPECT_EQ(GameManager::instance->gameState, GameState::Menu);
   EXPECT_LT(menuAt, 0.2) << "a load goes on as soon as it reaches 0.9";
