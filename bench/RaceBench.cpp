@@ -2,6 +2,11 @@
 // level, setting up a race (with the frames between races, so destroyed
 // models are gone), launching to the menu; how a race frame grows with the
 // number of racers and of the level's colliders, and after a session of races.
+//
+// A race frame's cost depends on where the race is (racers bunched at the
+// start, spread out later), so the race benchmarks play a fixed number of
+// frames from a fixed seed: every run and repetition times the same frames,
+// and their figures compare.
 #include <benchmark/benchmark.h>
 
 #include "game/flow/GameDirector.h"
@@ -12,6 +17,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/maths/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Settings.h"
 
@@ -25,6 +31,7 @@ int LaunchToMenu() {
   Engine& engine = Engine::Get();
   engine.Reset();
   Log::SetEcho(false);
+  Random::Seed(1);
   Settings::Use(std::make_unique<MemorySettings>());
   RegisterGameContent();
   engine.LoadSceneNow("0-Splash");
@@ -89,7 +96,7 @@ void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
   Engine& engine = Engine::Get();
   director.Setup();
   for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the start sequence sets the race going
-  int frames = 0;
+  int frames = 0, races = 1;
   for (auto _ : state) {
     director.players[0]->DoPress();
     engine.Frame(kFrame);
@@ -97,11 +104,13 @@ void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
       state.PauseTiming();
       director.Setup();
       for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+      ++races;
       state.ResumeTiming();
     }
     ++frames;
   }
   state.counters["frames"] = frames;
+  state.counters["races"] = races;
   state.counters["components_on_player"] =
       static_cast<double>(director.players[0]->object().components().size());
 }
@@ -128,7 +137,11 @@ void BM_RaceFrame(benchmark::State& state) {
   TimeRaceFrames(state, director);
   Engine::Get().Reset();
 }
-BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
+// Frames timed by each race-frame benchmark: a little over two races of the
+// longest level when the main player holds its finger down.
+constexpr int kTimedFrames = 4000;
+
+BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 // A race frame with 4, 16 and 64 racers: the cost should grow as the racers do.
 void BM_RaceFrameRacers(benchmark::State& state) {
@@ -139,7 +152,12 @@ void BM_RaceFrameRacers(benchmark::State& state) {
   TimeRaceFrames(state, director);
   Engine::Get().Reset();
 }
-BENCHMARK(BM_RaceFrameRacers)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrameRacers)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames);
 
 // A race frame on levels with 100 to 2,000 more standing colliders: the cost
 // should hardly grow.
@@ -151,7 +169,12 @@ void BM_RaceFrameColliders(benchmark::State& state) {
   TimeRaceFrames(state, director);
   Engine::Get().Reset();
 }
-BENCHMARK(BM_RaceFrameColliders)->Arg(100)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrameColliders)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames);
 
 // A race frame after 0 and after 500 races of a session (each race set up and
 // played for a second): the cost should stay where it was.
@@ -167,7 +190,7 @@ void BM_RaceFrameAfterRaces(benchmark::State& state) {
   TimeRaceFrames(state, director);
   engine.Reset();
 }
-BENCHMARK(BM_RaceFrameAfterRaces)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrameAfterRaces)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 }  // namespace hop

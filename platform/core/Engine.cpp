@@ -290,7 +290,7 @@ void Engine::LogFailure(const Component* component, const char* step, const std:
 
 void Engine::Destroy(SceneObject& object) {
   if (object.destroyPending_) return;
-  object.destroyPending_ = true;
+  object.MarkDestroyPending();
   pendingObjectDestroys_.emplace_back(&object);
 }
 
@@ -329,7 +329,7 @@ void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* root : roots) CollectSubtree(*root, subtree);
   std::vector<Handle<Component>> doomed;
   for (SceneObject* o : subtree) {
-    o->destroyPending_ = true;
+    o->MarkDestroyPending();
     for (auto& c : o->components_) doomed.emplace_back(c.get());
   }
   for (auto& h : doomed) {

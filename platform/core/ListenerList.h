@@ -9,6 +9,7 @@
 // (a scene object or component) has been destroyed fails with a
 // null-reference failure instead of touching freed memory.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -37,33 +38,44 @@ class ListenerList {
 
   template <class R, class M>
   void Unsubscribe(R& receiver, M R::*operation) {
+    if (!entries_) return;
     const auto op = operation;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    for (auto it = entries_->rbegin(); it != entries_->rend(); ++it)
       if (it->receiver == &receiver && it->same == &SameOperation<R, M> &&
           it->same(it->operation.get(), &op)) {
-        entries_.erase(std::next(it).base());
+        const auto at = std::next(it).base() - entries_->begin();
+        Entries& entries = Writable();
+        entries.erase(entries.begin() + at);
         return;
       }
   }
 
   void Unsubscribe(Id id) {
-    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    if (!entries_) return;
+    const auto found =
+        std::find_if(entries_->begin(), entries_->end(), [id](const Entry& e) { return e.id == id; });
+    if (found == entries_->end()) return;
+    std::erase_if(Writable(), [id](const Entry& e) { return e.id == id; });
   }
 
-  void Clear() { entries_.clear(); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  void Clear() { entries_.reset(); }
+  std::size_t size() const { return entries_ ? entries_->size() : 0; }
+  bool empty() const { return size() == 0; }
 
   // Calls every listener; a failure stops the notification and propagates.
   void Notify(Args... args) const {
-    for (const Function& call : Snapshot()) call(args...);
+    const Snapshot calls = entries_;
+    if (calls)
+      for (const Entry& e : *calls) e.call(args...);
   }
 
   // Calls every listener through `guard(call)`, e.g. the engine's SafeCall,
   // so that one failing listener does not keep the others from running.
   template <class Guard>
   void NotifyEach(Guard&& guard, Args... args) const {
-    for (const Function& call : Snapshot()) guard([&] { call(args...); });
+    const Snapshot calls = entries_;
+    if (calls)
+      for (const Entry& e : *calls) guard([&] { e.call(args...); });
   }
 
  private:
@@ -95,18 +107,24 @@ class ListenerList {
   }
 
   Id Append(const void* receiver, std::shared_ptr<const void> op, SameFn same, Function call) {
-    entries_.push_back(Entry{nextId_, receiver, std::move(op), same, std::move(call)});
+    Writable().push_back(Entry{nextId_, receiver, std::move(op), same, std::move(call)});
     return nextId_++;
   }
 
-  std::vector<Function> Snapshot() const {
-    std::vector<Function> calls;
-    calls.reserve(entries_.size());
-    for (const Entry& e : entries_) calls.push_back(e.call);
-    return calls;
+  // The entries a notification in progress walks are never changed: a change
+  // while one holds them is made on a copy. So a notification costs no copy
+  // of its listeners, only a change during one does.
+  using Entries = std::vector<Entry>;
+  using Snapshot = std::shared_ptr<const Entries>;
+  Entries& Writable() {
+    if (!entries_)
+      entries_ = std::make_shared<Entries>();
+    else if (entries_.use_count() > 1)
+      entries_ = std::make_shared<Entries>(*entries_);
+    return *entries_;
   }
 
-  std::vector<Entry> entries_;
+  std::shared_ptr<Entries> entries_;
   Id nextId_ = 1;
 };
 

@@ -234,6 +234,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {}
 
 SceneObject::~SceneObject() {
+  if (destroyPending_) --destroyPendingCount_;
   // Components die before the object; the transform last of all.
   while (components_.size() > 1) components_.pop_back();
   components_.clear();
@@ -246,6 +247,7 @@ bool SceneObject::activeInHierarchy() const {
 }
 
 bool SceneObject::destroyPendingInHierarchy() const {
+  if (destroyPendingCount_ == 0) return false;
   for (const Transform* t = transform_; t; t = t->parent())
     if (t->object().destroyPending_) return true;
   return false;

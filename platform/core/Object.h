@@ -323,11 +323,21 @@ class SceneObject : public Tracked {
              std::is_same_v<decltype(&T::OnFixedStep), Hook>);
   }
 
+  // Flags this object as going; counted, so that while nothing is going a
+  // component's check of its hierarchy costs nothing.
+  void MarkDestroyPending() {
+    if (destroyPending_) return;
+    destroyPending_ = true;
+    ++destroyPendingCount_;
+  }
+
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Objects alive with destroyPending_ set.
+  static inline std::size_t destroyPendingCount_ = 0;
 };
 
 template <class T>

@@ -101,9 +101,10 @@ void PhysicsWorld::TakeMoves() {
       entry.stale = true;
       // A standing collider that moved is read at once; moving ones when a
       // query or the step needs them.
-      if (entry.body)
+      if (entry.body) {
         staleMoving_.push_back(index);
-      else
+        staleLayers_ |= LayerBit(collider->object().layer);
+      } else
         ReadStale(index);
     }
   }
@@ -124,9 +125,10 @@ void PhysicsWorld::ReadStale(int index) {
   Entry& entry = entries_[index];
   ReadPose(entry);
   if (rebuildTree_) return;
-  if (entry.body)
+  if (entry.body) {
     movingTree_.Update(treeItem_[index], entry.box, entry.layerBit);
-  else
+    movingRefitted_ = true;
+  } else
     tree_.Update(treeItem_[index], entry.box, entry.layerBit);
 }
 
@@ -149,6 +151,7 @@ void PhysicsWorld::Refresh(bool everything) {
     // collider left may no longer be valid.
     TakeMoves();
     staleMoving_.clear();
+    staleLayers_ = 0;
     RebuildTree();
     return;
   }
@@ -156,9 +159,14 @@ void PhysicsWorld::Refresh(bool everything) {
   for (int i : staleMoving_)
     if (entries_[i].stale) ReadStale(i);
   staleMoving_.clear();
+  staleLayers_ = 0;
   // A moving collider's layer is looked at every step.
   for (int i : moving_)
     if (entries_[i].layerBit != LayerBit(entries_[i].collider->object().layer)) ReadStale(i);
+  // Refitting keeps a tree built where the racers started: as they spread
+  // out along the course its branches grow and overlap, and every query
+  // visits more of them. Built again from where they are now, it stays tight.
+  if (movingRefitted_) BuildTree(movingTree_, moving_);
 }
 
 void PhysicsWorld::RebuildTree() {
@@ -172,18 +180,20 @@ void PhysicsWorld::RebuildTree() {
     treeItem_[i] = static_cast<int>(list.size());
     list.push_back(static_cast<int>(i));
   }
-  const auto build = [&](BoundsTree& tree, const std::vector<int>& list) {
-    treeBoxes_.clear();
-    treeLayers_.clear();
-    for (int i : list) {
-      treeBoxes_.push_back(entries_[i].box);
-      treeLayers_.push_back(entries_[i].layerBit);
-    }
-    tree.Build(treeBoxes_, treeLayers_);
-  };
-  build(tree_, still_);
-  build(movingTree_, moving_);
+  BuildTree(tree_, still_);
+  BuildTree(movingTree_, moving_);
   rebuildTree_ = false;
+}
+
+void PhysicsWorld::BuildTree(BoundsTree& tree, const std::vector<int>& list) {
+  treeBoxes_.clear();
+  treeLayers_.clear();
+  for (int i : list) {
+    treeBoxes_.push_back(entries_[i].box);
+    treeLayers_.push_back(entries_[i].layerBit);
+  }
+  tree.Build(treeBoxes_, treeLayers_);
+  if (&tree == &movingTree_) movingRefitted_ = false;
 }
 
 void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {
@@ -192,14 +202,23 @@ void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {
     return;
   }
   TakeMoves();
-  // Moving colliders that moved are read now, the ones the mask can select only.
+  // Moving colliders that moved are read now, the ones the mask can select
+  // only. Most queries look for layers no moving collider is on (the floor
+  // under a racer): they skip the list without walking it.
+  if (!(staleLayers_ & layerMask)) return;
+  std::uint32_t left = 0;
   std::erase_if(staleMoving_, [&](int i) {
     Entry& entry = entries_[i];
     if (!entry.stale) return true;
-    if (!(LayerBit(entry.collider->object().layer) & layerMask)) return false;
+    const std::uint32_t bit = LayerBit(entry.collider->object().layer);
+    if (!(bit & layerMask)) {
+      left |= bit;
+      return false;
+    }
     ReadStale(i);
     return true;
   });
+  staleLayers_ = left;
 }
 
 void PhysicsWorld::SyncTransforms() { Refresh(true); }
@@ -273,7 +292,8 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
 }
 
 void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began) {
-  std::unordered_set<std::uint64_t> now;
+  std::unordered_set<std::uint64_t>& now = touchingNow_;
+  now.clear();
   const auto consider = [&](const Entry& a, const Entry& b) {
     if (!a.collider->isTrigger && !b.collider->isTrigger) return;
     if (a.body == b.body) return;  // parts of one moving thing
@@ -293,7 +313,7 @@ void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handl
     std::sort(near.begin(), near.end());
     for (int n : near) consider(a, entries_[moving_[n]]);
   }
-  touching_ = std::move(now);
+  std::swap(touching_, now);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -5,7 +5,8 @@
 // A collider's volume and layer are read when it joins, and again only after
 // its transform (or one above it) has moved, or at SyncTransforms; so a
 // level's standing colliders cost nothing while they stand still. Moving
-// colliders have a tree of their own, refitted branch by branch as they move.
+// colliders have a tree of their own, refitted branch by branch as they move
+// between steps and built again at each step from where they are.
 //
 // The step runs once per fixed step of the frame: kinematic moves are
 // applied, the colliders that moved are read again, and each pair that has newly
@@ -82,6 +83,8 @@ class PhysicsWorld : private Transform::Watcher {
   // Brings the tree and the moving colliders up to date for a query.
   void PrepareQuery(std::uint32_t layerMask);
   void RebuildTree();
+  // Builds one tree over the listed entries' boxes.
+  void BuildTree(BoundsTree& tree, const std::vector<int>& list);
   void FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began);
 
   std::vector<Entry> entries_;
@@ -95,13 +98,18 @@ class PhysicsWorld : private Transform::Watcher {
   std::unordered_map<const Transform*, std::vector<Collider*>> collidersOf_;
   std::vector<int> scratch_;      // candidates of one query
   std::vector<int> staleMoving_;  // entry indices of moving colliders not read since they moved
+  // The layers of the colliders in staleMoving_, as they were when each moved
+  // (a moving collider's change of layer alone is seen at the next step).
+  std::uint32_t staleLayers_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
   std::vector<Aabb> treeBoxes_;
   std::vector<std::uint32_t> treeLayers_;
   bool posesKnown_ = true;   // false after a collider or body was added or removed
   bool rebuildTree_ = true;  // the set of standing colliders changed
   std::vector<KinematicBody*> bodies_;
-  std::unordered_set<std::uint64_t> touching_;  // serial pairs, smaller serial in the high half
+  std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
+  std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
+  bool movingRefitted_ = false;                    // the moving tree was refitted since it was built
   std::uint32_t nextSerial_ = 1;
 };
 

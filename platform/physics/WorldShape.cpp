@@ -77,6 +77,23 @@ float SegmentBoxDistanceSq(const Vector3& p, const Vector3& q, const Vector3& ha
   return std::min({f1, f2, at(0), at(1)});
 }
 
+// Whether SegmentBoxDistanceSq(p, q, half) <= limitSq, mostly without its
+// search. The search's answer is the least of its samples, at(0) and at(1)
+// among them, so an end within reach answers yes. And no sample can lie
+// nearer the box than the box around the segment does, so a box around the
+// segment out of reach (by a margin for the rounding of the samples'
+// points) answers no. Only the pairs in between need the search.
+bool SegmentBoxWithin(const Vector3& p, const Vector3& q, const Vector3& half, float limitSq) {
+  const auto at = [&](float t) { return PointBoxDistanceSq(p + (q - p) * t, half); };
+  if (at(0) <= limitSq || at(1) <= limitSq) return true;
+  const Vector3 lo = glm::min(p, q), hi = glm::max(p, q);
+  const Vector3 size = glm::max(glm::abs(lo), glm::abs(hi));
+  const float margin = 1e-5f * (1 + std::max({size.x, size.y, size.z, half.x, half.y, half.z}));
+  const Vector3 gap = glm::max(glm::max(lo - half, -half - hi) - Vector3(margin), Vector3(0));
+  if (glm::dot(gap, gap) > limitSq) return false;
+  return SegmentBoxDistanceSq(p, q, half) <= limitSq;
+}
+
 // Oriented boxes overlap unless one of the 15 candidate axes separates them.
 bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
   const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
@@ -318,8 +335,8 @@ bool WorldShape::Overlaps(const WorldShape& other) const {
       if (kind == Kind::Sphere) return other.OverlapsSphere(a, radius);
       if (kind == Kind::Capsule) {
         const Quaternion toLocal = glm::conjugate(other.rotation);
-        return SegmentBoxDistanceSq(toLocal * (a - other.a), toLocal * (b - other.a), other.halfExtents) <=
-               radius * radius;
+        return SegmentBoxWithin(toLocal * (a - other.a), toLocal * (b - other.a), other.halfExtents,
+                                radius * radius);
       }
       return BoxesOverlap(*this, other);
   }

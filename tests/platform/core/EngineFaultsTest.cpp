@@ -60,6 +60,37 @@ TEST_F(EngineFaultsTest, AnObjectDestroyedMidFrameGetsNoLaterHooksOfThatFrame) {
   }
 }
 
+// One object destroyed at once while another waits for the end of the
+// frame: the waiting one's subtree still gets no hooks, and once both are
+// gone every other object runs as before.
+TEST_F(EngineFaultsTest, AnObjectDestroyedAtOnceLeavesAnotherPendingOneHidden) {
+  struct Both : Behaviour {
+    Handle<SceneObject> now, later;
+    void OnFrame() override {
+      if (later) Engine::Get().Destroy(*later);
+      if (now) Engine::Get().DestroyImmediate(*now);
+      now = later = {};
+    }
+  };
+  Scene& scene = engine.ActiveScene();
+  auto& both = scene.CreateObject("both").AddComponent<Both>();
+  auto& first = scene.CreateObject("first");
+  first.AddComponent<Hooks>(&log);
+  auto& second = scene.CreateObject("second");
+  scene.CreateObject("child", &second.transform()).AddComponent<Hooks>(&log);
+  engine.Frame(Engine::kFixedStep);
+  log.clear();
+  both.now = Handle<SceneObject>(first);
+  both.later = Handle<SceneObject>(second);
+  engine.Frame(Engine::kFixedStep);
+  EXPECT_EQ(log, (std::vector<std::string>{"first:fixed", "child:fixed", "first:disabled", "first:destroyed",
+                                           "child:disabled", "child:destroyed"}));
+  log.clear();
+  scene.CreateObject("third").AddComponent<Hooks>(&log);
+  engine.Frame(Engine::kFixedStep);
+  EXPECT_EQ(log, (std::vector<std::string>{"third:fixed", "third:frame", "third:after"}));
+}
+
 TEST_F(EngineFaultsTest, QuitNotifiesEveryComponentEnabledOrNot) {
   Scene& scene = engine.ActiveScene();
   scene.CreateObject("running").AddComponent<Hooks>(&log);

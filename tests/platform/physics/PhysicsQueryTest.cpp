@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -205,6 +206,71 @@ TEST_F(PhysicsQueryTest, MovingCollidersAreSeenWhereTheyAreNow) {
   racer.transform().SetPosition({0, 0, 3});
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 6, &hit));
   EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+}
+
+// Queries for other layers (a racer's look at the floor under it) leave the
+// moved colliders unread; the next query that can see them reads them.
+TEST_F(PhysicsQueryTest, MovingCollidersAreSeenAfterQueriesForOtherLayers) {
+  std::vector<SceneObject*> racers;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& racer = Engine::Get().ActiveScene().CreateObject("racer");
+    racer.layer = 6 + i % 2;
+    racer.AddComponent<KinematicBody>();
+    racer.AddComponent<SphereCollider>().radius = 0.5f;
+    racer.transform().SetPosition({30.0f + 3 * static_cast<float>(i), 0, 2});
+    racers.push_back(&racer);
+  }
+  Engine::Get().Frame(Engine::kFixedStep);
+  for (int i = 0; i < 4; ++i) racers[i]->transform().SetPosition({30.0f + 3 * static_cast<float>(i), 0, 4});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 1, &hit));
+  EXPECT_EQ(HitName(hit), "box");
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t layer = 1u << racers[i]->layer;
+    const Vector3 from(30.0f + 3 * static_cast<float>(i), 0, 0);
+    ASSERT_TRUE(Physics::Raycast(from, {0, 0, 1}, 100, layer, &hit)) << i;
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f) << i;
+    EXPECT_EQ(hit.collider->object().layer, racers[i]->layer);
+    racers[i]->transform().SetPosition({30.0f + 3 * static_cast<float>(i), 0, 6});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 2));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 from(30.0f + 3 * static_cast<float>(i), 0, 0);
+    ASSERT_TRUE(Physics::Raycast(from, {0, 0, 1}, 100, 1u << racers[i]->layer, &hit)) << i;
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-5f) << i;
+  }
+}
+
+// Moving colliders that start bunched and spread far apart over many steps
+// are each found where they went, and their contacts still begin.
+TEST_F(PhysicsQueryTest, MovingCollidersStaySeenAsTheySpreadOut) {
+  constexpr int kRacers = 24;
+  std::vector<SceneObject*> racers;
+  for (int i = 0; i < kRacers; ++i) {
+    SceneObject& racer = Engine::Get().ActiveScene().CreateObject("racer " + std::to_string(i));
+    racer.layer = 6;
+    racer.AddComponent<KinematicBody>();
+    racer.AddComponent<SphereCollider>().radius = 0.4f;
+    racer.transform().SetPosition({100.0f + static_cast<float>(i % 4), 0, static_cast<float>(i / 4)});
+    racers.push_back(&racer);
+  }
+  for (int step = 1; step <= 50; ++step) {
+    for (int i = 0; i < kRacers; ++i)
+      racers[i]->transform().SetPosition(
+          {100.0f + static_cast<float>(i % 4) * (1 + 0.2f * static_cast<float>(step)), 0,
+           static_cast<float>(i / 4) + static_cast<float>(step * i) * 0.5f});
+    Engine::Get().Frame(Engine::kFixedStep);
+  }
+  for (int i = 0; i < kRacers; ++i) {
+    const Vector3 at = racers[i]->transform().position();
+    const auto found = Physics::OverlapSphere(at, 0.1f, 1u << 6);
+    ASSERT_EQ(found.size(), 1u) << i;
+    EXPECT_EQ(found[0]->object().name, racers[i]->name);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 5, 0), {0, -1, 0}, 10, 1u << 6, &hit)) << i;
+    EXPECT_EQ(HitName(hit), racers[i]->name);
+    EXPECT_NEAR(hit.distance, 4.6f, 1e-4f);
+  }
 }
 
 TEST_F(PhysicsQueryTest, ResetLeavesNoColliders) {
