@@ -17,6 +17,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WarmUp.h"
 #include "platform/maths/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Settings.h"
@@ -26,7 +27,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Launches the game and runs until the menu has been set up.
+// Launches the game and runs until the menu has been set up, with the work
+// left for later (sounds to decode, glyphs to draw) done between frames as
+// the headless backend does it, so no race frame pays for it.
 int LaunchToMenu() {
   Engine& engine = Engine::Get();
   engine.Reset();
@@ -39,6 +42,7 @@ int LaunchToMenu() {
   while (!(MenuDirector::instance && MenuDirector::instance->panelMenu &&
            MenuDirector::instance->panelMenu->isShowing)) {
     engine.Frame(kFrame);
+    WarmUp::RunAll();  // as the headless backend does after each frame
     ++frames;
   }
   return frames;

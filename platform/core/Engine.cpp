@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/input/Input.h"
 
@@ -360,15 +359,16 @@ void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
     for (auto& c : o->components_) c->MarkDead();
   }
   // One pass over each scene the trees lie in, so that tearing down a scene
-  // costs as much as its objects, not their square.
-  std::unordered_set<SceneObject*> set(subtree.begin(), subtree.end());
+  // costs as much as its objects, not their square. The objects marked dead
+  // just now are the only dead ones a scene holds (every destroy takes its
+  // dead out before it returns), so the pass only looks at each one's flag.
   std::vector<Scene*> scenes;
   for (SceneObject* o : subtree)
     if (std::find(scenes.begin(), scenes.end(), o->scene_) == scenes.end()) scenes.push_back(o->scene_);
   std::vector<std::unique_ptr<SceneObject>> dying;
   for (Scene* scene : scenes)
     std::erase_if(scene->objects_, [&](std::unique_ptr<SceneObject>& p) {
-      if (!set.contains(p.get())) return false;
+      if (p->IsAlive()) return false;
       p->transform_->children_.clear();
       dying.push_back(std::move(p));
       return true;

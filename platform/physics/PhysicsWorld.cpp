@@ -125,10 +125,9 @@ void PhysicsWorld::ReadStale(int index) {
   Entry& entry = entries_[index];
   ReadPose(entry);
   if (rebuildTree_) return;
-  if (entry.body) {
+  if (entry.body)
     movingTree_.Update(treeItem_[index], entry.box, entry.layerBit);
-    movingRefitted_ = true;
-  } else
+  else
     tree_.Update(treeItem_[index], entry.box, entry.layerBit);
 }
 
@@ -163,10 +162,6 @@ void PhysicsWorld::Refresh(bool everything) {
   // A moving collider's layer is looked at every step.
   for (int i : moving_)
     if (entries_[i].layerBit != LayerBit(entries_[i].collider->object().layer)) ReadStale(i);
-  // Refitting keeps a tree built where the racers started: as they spread
-  // out along the course its branches grow and overlap, and every query
-  // visits more of them. Built again from where they are now, it stays tight.
-  if (movingRefitted_) BuildTree(movingTree_, moving_);
 }
 
 void PhysicsWorld::RebuildTree() {
@@ -193,7 +188,6 @@ void PhysicsWorld::BuildTree(BoundsTree& tree, const std::vector<int>& list) {
     treeLayers_.push_back(entries_[i].layerBit);
   }
   tree.Build(treeBoxes_, treeLayers_);
-  if (&tree == &movingTree_) movingRefitted_ = false;
 }
 
 void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {

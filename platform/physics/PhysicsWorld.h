@@ -5,8 +5,7 @@
 // A collider's volume and layer are read when it joins, and again only after
 // its transform (or one above it) has moved, or at SyncTransforms; so a
 // level's standing colliders cost nothing while they stand still. Moving
-// colliders have a tree of their own, refitted branch by branch as they move
-// between steps and built again at each step from where they are.
+// colliders have a tree of their own, refitted branch by branch as they move.
 //
 // The step runs once per fixed step of the frame: kinematic moves are
 // applied, the colliders that moved are read again, and each pair that has newly
@@ -109,7 +108,6 @@ class PhysicsWorld : private Transform::Watcher {
   std::vector<KinematicBody*> bodies_;
   std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
   std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
-  bool movingRefitted_ = false;                    // the moving tree was refitted since it was built
   std::uint32_t nextSerial_ = 1;
 };
 

@@ -91,6 +91,31 @@ TEST_F(EngineFaultsTest, AnObjectDestroyedAtOnceLeavesAnotherPendingOneHidden) {
   EXPECT_EQ(log, (std::vector<std::string>{"third:fixed", "third:frame", "third:after"}));
 }
 
+// A destroy inside another's hook takes its own objects out of the scene;
+// the scene keeps every other object, in its order.
+TEST_F(EngineFaultsTest, ADestroyInsideADestroyLeavesTheSceneInOrder) {
+  struct TakesAnother : Behaviour {
+    Handle<SceneObject> other;
+    void OnDestroyed() override {
+      if (other) Engine::Get().DestroyImmediate(*other);
+    }
+  };
+  Scene& scene = engine.ActiveScene();
+  scene.CreateObject("a");
+  auto& first = scene.CreateObject("first");
+  scene.CreateObject("b");
+  auto& second = scene.CreateObject("second");
+  scene.CreateObject("child of second", &second.transform());
+  scene.CreateObject("c");
+  first.AddComponent<TakesAnother>().other = Handle<SceneObject>(second);
+  engine.Frame(Engine::kFixedStep);
+  engine.Destroy(first);
+  engine.Frame(Engine::kFixedStep);
+  std::vector<std::string> names;
+  for (const auto& o : scene.objects()) names.push_back(o->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(EngineFaultsTest, QuitNotifiesEveryComponentEnabledOrNot) {
   Scene& scene = engine.ActiveScene();
   scene.CreateObject("running").AddComponent<Hooks>(&log);
