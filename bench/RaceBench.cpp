@@ -180,8 +180,11 @@ BENCHMARK(BM_RaceFrameColliders)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTimedFrames);
 
-// A race frame after 0 and after 500 races of a session (each race set up and
-// played for a second): the cost should stay where it was.
+// A race frame after 0, 1 and 500 races of a session (each race set up and
+// played for a second): the cost should stay where it was. The timed races
+// start from the same seed, so after 1 and after 500 races they are the same
+// races; the first race of a session differs a little (the opponents wait
+// longer before they set off).
 void BM_RaceFrameAfterRaces(benchmark::State& state) {
   LaunchToMenu();
   Engine& engine = Engine::Get();
@@ -191,10 +194,16 @@ void BM_RaceFrameAfterRaces(benchmark::State& state) {
     director.Setup();
     for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
   }
+  Random::Seed(1);
   TimeRaceFrames(state, director);
   engine.Reset();
 }
-BENCHMARK(BM_RaceFrameAfterRaces)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
+BENCHMARK(BM_RaceFrameAfterRaces)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames);
 
 }  // namespace
 }  // namespace hop

@@ -286,6 +286,13 @@ class SceneObject : public Tracked {
     CollectInChildren<T>(*this, includeInactive, out);
     return out;
   }
+  // Calls visit(T&) for the same components, in the same order, without
+  // making a list; `visit` must not add or remove components or objects.
+  template <class T, class Visit>
+  void ForEachInChildren(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    VisitInChildren<T>(*this, includeInactive, visit);
+  }
   template <class T>
   Handle<T> GetComponentInChildren(bool includeInactive = false) const {
     auto all = GetComponentsInChildren<T>(includeInactive);
@@ -311,6 +318,15 @@ class SceneObject : public Tracked {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.emplace_back(t);
     for (Transform* child : o.transform_->children())
       CollectInChildren<T>(child->object(), includeInactive, out);
+  }
+
+  template <class T, class Visit>
+  static void VisitInChildren(const SceneObject& o, bool includeInactive, Visit& visit) {
+    if (!includeInactive && !o.activeSelf_) return;
+    for (auto& c : o.components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) visit(*t);
+    for (Transform* child : o.transform_->children())
+      VisitInChildren<T>(child->object(), includeInactive, visit);
   }
 
   // Whether T (or a base between it and Component) overrides a hook the

@@ -68,8 +68,9 @@ class BoundsTree {
   std::vector<std::uint32_t> itemLayers_;
 };
 
-inline float BoundsTree::Enter(const Aabb& box, const Vector3& origin, const Vector3& inverse, float grow,
-                               float maxDistance) {
+// Kept inline: a query calls it twice for every branch it steps into.
+[[gnu::always_inline]] inline float BoundsTree::Enter(const Aabb& box, const Vector3& origin,
+                                                      const Vector3& inverse, float grow, float maxDistance) {
   const Vector3 t1 = (box.min - Vector3(grow) - origin) * inverse;
   const Vector3 t2 = (box.max + Vector3(grow) - origin) * inverse;
   const Vector3 lo = glm::min(t1, t2), hi = glm::max(t1, t2);

@@ -59,6 +59,27 @@ void PhysicsWorld::Remove(Collider& collider) {
   std::erase_if(touching_, [&](std::uint64_t key) {
     return static_cast<std::uint32_t>(key >> 32) == serial || static_cast<std::uint32_t>(key) == serial;
   });
+  const int last = static_cast<int>(entries_.size()) - 1;
+  if (!rebuildTree_) {
+    // A standing collider leaves its tree in place, seen by no query, until
+    // the tree is next built: taking a coin does not cost a build of the
+    // whole level. The last entry takes the freed slot and keeps its place.
+    const Entry& gone = entries_[slot];
+    if (!gone.body) {
+      tree_.Update(treeItem_[slot], gone.box, 0);
+      still_[treeItem_[slot]] = -1;
+    }
+    if (slot != last && !entries_[last].body) still_[treeItem_[last]] = slot;
+    // Moving colliders are listed in the order of their entries (which one
+    // is told of a contact first, which one wins a tie): their list and tree
+    // are made again when one of them leaves or changes slot.
+    if (gone.body || entries_[last].body) rebuildMoving_ = true;
+    treeItem_[slot] = treeItem_[last];
+    treeItem_.pop_back();
+  }
+  std::erase(staleMoving_, slot);
+  for (int& i : staleMoving_)
+    if (i == last) i = slot;
   entries_[slot] = entries_.back();
   entries_[slot].collider->worldSlot_ = slot;
   entries_.pop_back();
@@ -67,7 +88,6 @@ void PhysicsWorld::Remove(Collider& collider) {
     std::erase(found->second, &collider);
     if (found->second.empty()) collidersOf_.erase(found);
   }
-  rebuildTree_ = true;
 }
 
 void PhysicsWorld::Add(KinematicBody& body) {
@@ -155,6 +175,7 @@ void PhysicsWorld::Refresh(bool everything) {
     return;
   }
   TakeMoves();
+  if (rebuildMoving_) RebuildMoving();
   for (int i : staleMoving_)
     if (entries_[i].stale) ReadStale(i);
   staleMoving_.clear();
@@ -177,7 +198,20 @@ void PhysicsWorld::RebuildTree() {
   }
   BuildTree(tree_, still_);
   BuildTree(movingTree_, moving_);
-  rebuildTree_ = false;
+  rebuildTree_ = rebuildMoving_ = false;
+}
+
+void PhysicsWorld::RebuildMoving() {
+  moving_.clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    if (!entry.body) continue;
+    if (entry.stale) ReadPose(entry);
+    treeItem_[i] = static_cast<int>(moving_.size());
+    moving_.push_back(static_cast<int>(i));
+  }
+  BuildTree(movingTree_, moving_);
+  rebuildMoving_ = false;
 }
 
 void PhysicsWorld::BuildTree(BoundsTree& tree, const std::vector<int>& list) {
@@ -191,7 +225,7 @@ void PhysicsWorld::BuildTree(BoundsTree& tree, const std::vector<int>& list) {
 }
 
 void PhysicsWorld::PrepareQuery(std::uint32_t layerMask) {
-  if (!posesKnown_ || rebuildTree_ || hierarchyVersion_ != Transform::HierarchyVersion()) {
+  if (!posesKnown_ || rebuildTree_ || rebuildMoving_ || hierarchyVersion_ != Transform::HierarchyVersion()) {
     Refresh();
     return;
   }
@@ -253,8 +287,9 @@ std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius
       foundMoving = item;
     }
   });
-  tree_.Raycast(origin, d, nearest, radius, layerMask,
-                [&](int item, float& limit) { test(still_[item], limit); });
+  tree_.Raycast(origin, d, nearest, radius, layerMask, [&](int item, float& limit) {
+    if (still_[item] >= 0) test(still_[item], limit);
+  });
   if (!found) return std::nullopt;
   RaycastHit result;
   result.distance = hit.distance;
@@ -281,7 +316,9 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
   movingTree_.Overlap(box, layerMask, [&](int item) { near.push_back(item); });
   std::sort(near.begin(), near.end());
   for (int item : near) test(moving_[item]);
-  tree_.Overlap(box, layerMask, [&](int item) { test(still_[item]); });
+  tree_.Overlap(box, layerMask, [&](int item) {
+    if (still_[item] >= 0) test(still_[item]);
+  });
   return found;
 }
 
@@ -298,7 +335,9 @@ void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handl
   std::vector<int>& near = scratch_;
   for (std::size_t m = 0; m < moving_.size(); ++m) {
     const Entry& a = entries_[moving_[m]];
-    tree_.Overlap(a.box, [&](int item) { consider(a, entries_[still_[item]]); });
+    tree_.Overlap(a.box, [&](int item) {
+      if (still_[item] >= 0) consider(a, entries_[still_[item]]);
+    });
     // Each pair of moving colliders once, in the order they are listed.
     near.clear();
     movingTree_.Overlap(a.box, [&](int item) {

@@ -82,12 +82,14 @@ class PhysicsWorld : private Transform::Watcher {
   // Brings the tree and the moving colliders up to date for a query.
   void PrepareQuery(std::uint32_t layerMask);
   void RebuildTree();
+  // Lists the moving colliders again in the order of their entries and builds their tree.
+  void RebuildMoving();
   // Builds one tree over the listed entries' boxes.
   void BuildTree(BoundsTree& tree, const std::vector<int>& list);
   void FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began);
 
   std::vector<Entry> entries_;
-  std::vector<int> still_;     // tree item -> entry index
+  std::vector<int> still_;     // tree item -> entry index; -1 for a collider gone since the build
   std::vector<int> moving_;    // entry indices of moving colliders
   std::vector<int> treeItem_;  // entry index -> item in its tree (still_ or moving_ position)
   BoundsTree tree_;
@@ -103,8 +105,9 @@ class PhysicsWorld : private Transform::Watcher {
   std::uint64_t hierarchyVersion_ = 0;
   std::vector<Aabb> treeBoxes_;
   std::vector<std::uint32_t> treeLayers_;
-  bool posesKnown_ = true;   // false after a collider or body was added or removed
-  bool rebuildTree_ = true;  // the set of standing colliders changed
+  bool posesKnown_ = true;      // false after a collider or body was added or removed
+  bool rebuildTree_ = true;     // the set of standing colliders changed
+  bool rebuildMoving_ = false;  // a moving collider left, or changed slot
   std::vector<KinematicBody*> bodies_;
   std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
   std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found

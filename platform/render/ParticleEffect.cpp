@@ -12,8 +12,10 @@ template <class F>
 void ParticleEffect::ForEachEffect(bool withChildren, F&& apply) {
   apply(*this);
   if (!withChildren) return;
-  for (auto& effect : object().GetComponentsInChildren<ParticleEffect>(true))
-    if (effect.Raw() != this) apply(*effect);
+  // Without a list: a racer stops its falling effect every frame it stands.
+  object().ForEachInChildren<ParticleEffect>(true, [&](ParticleEffect& effect) {
+    if (&effect != this) apply(effect);
+  });
 }
 
 void ParticleEffect::Play(bool withChildren) {

@@ -32,6 +32,34 @@ TEST_F(EngineTest, LifecycleOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:created", "a:enabled", "a:started", "a:frame"}));
 }
 
+// Visiting the components in a tree meets the ones the list has, in its order:
+// inactive ones only when asked for, none whose destroy is pending.
+TEST_F(EngineTest, VisitingATreeMeetsWhatItsListHolds) {
+  Scene& scene = engine.ActiveScene();
+  auto& root = scene.CreateObject("root");
+  root.AddComponent<Recorder>(&log);
+  auto& off = scene.CreateObject("off", &root.transform());
+  off.AddComponent<Recorder>(&log);
+  scene.CreateObject("under off", &off.transform()).AddComponent<Recorder>(&log);
+  auto& on = scene.CreateObject("on", &root.transform());
+  on.AddComponent<Recorder>(&log);
+  auto& going = on.AddComponent<Recorder>(&log);
+  on.AddComponent<Recorder>(&log);
+  off.SetActive(false);
+  engine.Destroy(going);
+  for (bool inactive : {false, true}) {
+    std::vector<Recorder*> listed, visited;
+    for (auto& r : root.GetComponentsInChildren<Recorder>(inactive)) listed.push_back(r.Raw());
+    root.ForEachInChildren<Recorder>(inactive, [&](Recorder& r) { visited.push_back(&r); });
+    EXPECT_EQ(visited, listed);
+    EXPECT_EQ(visited.size(), inactive ? 5u : 3u);
+  }
+  root.SetActive(false);
+  int seen = 0;
+  root.ForEachInChildren<Recorder>(false, [&](Recorder&) { ++seen; });
+  EXPECT_EQ(seen, 0);
+}
+
 TEST_F(EngineTest, DestroyedHandleIsAbsent) {
   auto& a = engine.ActiveScene().CreateObject("a");
   Handle<SceneObject> h(a);

@@ -273,6 +273,59 @@ TEST_F(PhysicsQueryTest, MovingCollidersStaySeenAsTheySpreadOut) {
   }
 }
 
+// Colliders leaving one by one (coins taken, a racer gone) are seen by no
+// query from then on; the rest, standing and moving, are seen where they are.
+TEST_F(PhysicsQueryTest, CollidersThatLeaveAreGoneAndTheRestStay) {
+  Scene& scene = Engine::Get().ActiveScene();
+  std::vector<SceneObject*> coins, racers;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject& coin = scene.CreateObject("coin " + std::to_string(i));
+    coin.layer = 8;
+    coin.transform().SetPosition({60, 0, 2.0f * static_cast<float>(i)});
+    coin.AddComponent<SphereCollider>().radius = 0.3f;
+    coins.push_back(&coin);
+  }
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& racer = scene.CreateObject("racer " + std::to_string(i));
+    racer.layer = 6;
+    racer.AddComponent<KinematicBody>();
+    racer.AddComponent<SphereCollider>().radius = 0.4f;
+    racer.transform().SetPosition({70.0f + 2 * static_cast<float>(i), 0, 0});
+    racers.push_back(&racer);
+  }
+  Engine::Get().Frame(Engine::kFixedStep);
+  const auto hitName = [](const Vector3& from, const Vector3& direction, std::uint32_t mask) {
+    RaycastHit hit;
+    return Physics::Raycast(from, direction, 100, mask, &hit) ? HitName(hit) : std::string();
+  };
+  for (int gone : {5, 19, 0, 6}) {
+    Engine::Get().DestroyImmediate(*coins[gone]);
+    coins[gone] = nullptr;
+  }
+  Engine::Get().DestroyImmediate(*racers[1]);
+  racers[1] = nullptr;
+  EXPECT_EQ(hitName({60, 0, 9}, {0, 0, -1}, 1u << 8), "coin 4");
+  EXPECT_EQ(hitName({60, 0, 9}, {0, 0, 1}, 1u << 8), "coin 7");
+  EXPECT_EQ(hitName({60, 0, 41}, {0, 0, -1}, 1u << 8), "coin 18");
+  for (int i = 0; i < 20; ++i) {
+    const auto found = Physics::OverlapSphere({60, 0, 2.0f * static_cast<float>(i)}, 0.1f, 1u << 8);
+    ASSERT_EQ(found.size(), coins[i] ? 1u : 0u) << i;
+    if (coins[i]) {
+      EXPECT_EQ(found[0]->object().name, coins[i]->name);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!racers[i]) {
+      EXPECT_EQ(hitName({70.0f + 2 * static_cast<float>(i), 5, 0}, {0, -1, 0}, 1u << 6), "") << i;
+      continue;
+    }
+    racers[i]->transform().SetPosition({70.0f + 2 * static_cast<float>(i), 0, 30});
+    EXPECT_EQ(hitName({70.0f + 2 * static_cast<float>(i), 5, 30}, {0, -1, 0}, 1u << 6), racers[i]->name);
+  }
+  Engine::Get().Frame(Engine::kFixedStep);
+  EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 5u + 16u + 3u);
+}
+
 TEST_F(PhysicsQueryTest, ResetLeavesNoColliders) {
   EXPECT_EQ(PhysicsWorld::Get().colliderCount(), 5u);
   Engine::Get().Reset();
