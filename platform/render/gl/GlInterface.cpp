@@ -468,15 +468,9 @@ GlInterface::~GlInterface() {
 void GlInterface::DrawGradient(int width, int height, const Color& bottom, const Color& top) {
   Gl& g = *gl_;
   g.vertices.clear();
-  // Opaque, so drawing it blended as the interface's plain quads are changes
-  // nothing on screen, and it shares their pipeline: a software rasteriser
-  // compiles one pipeline fewer before the first picture.
-  const auto opaque = [](const Color& c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, 1}; };
-  const Color opaqueTop = opaque(top);
-  AddQuad(g.vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {},
-          {0, opaque(bottom)}, &opaqueTop);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  AddQuad(g.vertices, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, {}, {0, bottom},
+          &top);
+  glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glUseProgram(g.programs[0]);
   glUniform2f(g.screens[0], static_cast<float>(width), static_cast<float>(height));
@@ -486,7 +480,6 @@ void GlInterface::DrawGradient(int width, int height, const Color& bottom, const
                g.vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size()));
   glBindVertexArray(0);
-  glDisable(GL_BLEND);
 }
 
 int GlInterface::DrawOverlay(int width, int height) {
