@@ -60,6 +60,7 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
+         "               [--probe FILE.json] [--boxes] [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
@@ -78,6 +79,10 @@ const char* CommandLine::Usage() {
          "  --window WxH       the window's size in pixels, 64 to 8192 each (default 720x1280)\n"
          "  --shots T1,T2,...  with --screenshot: also a picture at each of these seconds (in order)\n"
          "  --press-play S     tap the menu's Play button after S seconds\n"
+         "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
+         "                     are on the last picture, as JSON\n"
+         "  --boxes            draw every mesh as its bounding box (the debug view)\n"
+         "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -139,13 +144,18 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const std::string* v = value();
       if (!v) return needs("a name");
       out.name = Unicode::FromOutside(*v, "The --name argument");
-    } else if (option == "--data-dir" || option == "--report" || option == "--screenshot") {
+    } else if (option == "--data-dir" || option == "--report" || option == "--screenshot" ||
+               option == "--probe") {
       const std::string* v = value();
       if (!v || v->empty())
         return needs(option == "--report"       ? "a file or -"
                      : option == "--screenshot" ? "a PNG file"
+                     : option == "--probe"      ? "a JSON file"
                                                 : "a folder");
-      (option == "--data-dir" ? out.dataDir : option == "--report" ? out.report : out.screenshot) = *v;
+      (option == "--data-dir"     ? out.dataDir
+       : option == "--report"     ? out.report
+       : option == "--screenshot" ? out.screenshot
+                                  : out.probe) = *v;
     } else if (option == "--window") {
       const std::string* v = value();
       if (!v) return needs("a size WIDTHxHEIGHT");
@@ -176,6 +186,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.pressPlay = *t;
     } else if (option == "--dev") {
       out.dev = true;
+    } else if (option == "--boxes") {
+      out.boxes = true;
+    } else if (option == "--no-particles") {
+      out.particles = false;
     } else if (option == "--content") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");
@@ -189,6 +203,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (out.help) return std::nullopt;
   if (!out.screenshot.empty() && out.headless)
     return std::string("--screenshot needs the window, not --headless");
+  if (!out.probe.empty() && out.screenshot.empty()) return std::string("--probe needs --screenshot");
   return std::nullopt;
 }
 

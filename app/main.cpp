@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #ifdef HOP_DESKTOP
+#include "app/ScreenProbe.h"
 #include "platform/desktop/DesktopPlatform.h"
 #endif
 #ifdef __EMSCRIPTEN__
@@ -145,6 +146,12 @@ int main(int argc, char** argv) {
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
+#ifdef HOP_DESKTOP
+    // Where things are on the screenshot: the frame it shows is the last one run.
+    static long long frame = 0;
+    if (!options.probe.empty() && ++frame == static_cast<long long>(options.seconds * 60 + 0.5))
+      std::ofstream(options.probe) << ProbeScreen().dump(1) << "\n";
+#endif
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
@@ -161,6 +168,8 @@ int main(int argc, char** argv) {
   app.desktop.screenshot = options.screenshot;
   app.desktop.seconds = options.seconds;
   app.desktop.shotsAt = options.shots;
+  app.desktop.boxes = options.boxes;
+  app.desktop.particles = options.particles;
   // Each picture gets a report of what is on it, beside it (FILE.json).
   app.desktop.onShot = [](const std::string& png) {
     const std::size_t dot = png.rfind('.');

@@ -81,6 +81,17 @@ def star(cx, cy, outer, inner, points=5, turn=-math.pi / 2):
     return polygon(pts)
 
 
+def ellipse(cx, cy, rx, ry, turn=0.0):
+    """An ellipse of radii rx, ry, turned by `turn` radians (y down); the distance is close enough for a soft edge."""
+    c, s = math.cos(turn), math.sin(turn)
+
+    def d(x, y):
+        u, v = (x - cx) * c + (y - cy) * s, (y - cy) * c - (x - cx) * s
+        return (math.hypot(u / rx, v / ry) - 1) * min(rx, ry)
+
+    return d
+
+
 def union(*shapes):
     return lambda x, y: min(s(x, y) for s in shapes)
 
@@ -206,6 +217,12 @@ def field(size=96, radius=30):
     return paint(size, size, [(outer, SHADE), (box(h, h + 1.5, h - 4, h - 5.5, radius - 3), WHITE)])
 
 
+def card(size=96, radius=36):
+    """A plain rounded card the interface tints: the backing of texts that sit over the race."""
+    h = size / 2
+    return paint(size, size, [(box(h, h, h - 1, h - 1, radius), WHITE)])
+
+
 def capsule_bar(width=96, height=48, inset=True):
     r = height / 2 - 1
     shape = capsule(r + 1, height / 2, width - r - 1, height / 2, r)
@@ -297,6 +314,51 @@ def arrow_two_ways(width=288, height=72):
     right = polygon([(width - 6, h), (width - 52, 8), (width - 52, height - 8)])
     shape = union(shaft, grow(left, 4), grow(right, 4))
     return paint(width, height, outlined(shape, WHITE, DARK_OUTLINE, 4))
+
+
+def dot(size=64):
+    """A plain disc the interface tints: the splash's hop trail, and squashed, a shadow."""
+    h = size / 2
+    return paint(size, size, [(circle(h, h, h - 1), WHITE)])
+
+
+RACER = hex_colour("f04b5a")  # the racers' own colour, as the game's model of the main player
+RACER_LIGHT = hex_colour("ff7a82")
+RACER_DEEP = hex_colour("c92f45")
+BELLY = hex_colour("fff1dc")
+EAR = hex_colour("ffb7c5")
+FEET = hex_colour("ff9f3a")
+EYE = hex_colour("1e1e28")
+
+
+def racer(size=192):
+    """The game's round racer seen from the front, as its model: a ball body with a pale belly, big eyes,
+    ears, little arms and feet, in a dark outline like the one the race draws around it."""
+    k = size / 192
+    m = 96 * k
+    body = ellipse(m, 112 * k, 70 * k, 66 * k)
+    ears = [ellipse(m + side * 44 * k, 46 * k, 17 * k, 32 * k, side * 0.42) for side in (-1, 1)]
+    inner_ears = [ellipse(m + side * 45 * k, 48 * k, 8 * k, 19 * k, side * 0.42) for side in (-1, 1)]
+    arms = [ellipse(m + side * 70 * k, 122 * k, 11 * k, 22 * k, -side * 0.6) for side in (-1, 1)]
+    feet = [ellipse(m + side * 30 * k, 172 * k, 26 * k, 13 * k) for side in (-1, 1)]
+    silhouette = union(body, *ears, *arms, *feet)
+    layers = [(grow(silhouette, 6 * k), EYE)]
+    layers += [(shape, RACER) for shape in ears + arms]
+    layers += [(shape, EAR) for shape in inner_ears]
+    layers += [(shape, FEET) for shape in feet]
+    layers += [
+        (body, vertical(RACER_LIGHT, RACER_DEEP, 46 * k, 178 * k)),
+        (ellipse(m - 30 * k, 70 * k, 20 * k, 11 * k, -0.5), (255, 255, 255, 110)),
+        (ellipse(m, 138 * k, 42 * k, 32 * k), BELLY),
+    ]
+    for side in (-1, 1):
+        layers += [
+            (ellipse(m + side * 25 * k, 92 * k, 18 * k, 21 * k), WHITE),
+            (ellipse(m + side * 27 * k, 95 * k, 10 * k, 12.5 * k), EYE),
+            (circle(m + side * 27 * k - 4 * k, 90 * k, 3.6 * k), WHITE),
+        ]
+    layers += [(arc(m, 116 * k, 11 * k, 4.5 * k, math.radians(30), math.radians(150)), EYE)]
+    return paint(size, size, layers)
 
 
 # --- emojis: a round face and its features ---
@@ -419,6 +481,7 @@ SPRITES = {
     "UI/ButtonNext": (button, (128, 128), [48, 52, 48, 44]),
     "UI/Switch": (button, (128, 128), [48, 52, 48, 44]),
     "UI/Field": (field, (96, 96), [34, 34, 34, 34]),
+    "UI/Card": (card, (96, 96), [40, 40, 40, 40]),
     "UI/ProgressTrack": (capsule_bar, (96, 48), [24, 0, 24, 0]),
     "UI/ProgressFill": (lambda: capsule_bar(inset=False), (96, 48), [24, 0, 24, 0]),
     "UI/SliderTrack": (capsule_bar, (96, 48), [24, 0, 24, 0]),
@@ -431,6 +494,8 @@ SPRITES = {
     "UI/FingerUp": (hand, (160, 192), None),
     "UI/FingerTouching": (lambda: hand(pressed=True), (160, 192), None),
     "UI/ArrowTwoWays": (arrow_two_ways, (288, 72), None),
+    "UI/Dot": (dot, (64, 64), None),
+    "UI/Racer": (racer, (192, 192), None),
     "Emojis/Grin": (grin, (128, 128), None),
     "Emojis/StarEyes": (star_eyes, (128, 128), None),
     "Emojis/Cool": (cool, (128, 128), None),

@@ -4,9 +4,9 @@
 //   each build in a cache of its own;
 // - the web app manifest and its icons (drawn here, 192 and 512 px);
 // - a gzip (.gz) and a brotli (.br) copy beside each file, for servers that send them as they are.
-// Then it prints every file's size raw, gzipped and brotli-compressed, and the share of the game's
-// sounds (content/Sounds, embedded in hoprace.wasm), which must stay within its budget of 400 KiB
-// gzipped.
+// Then it prints every file's size raw, gzipped and brotli-compressed, and the share of each kind of
+// the game's content (models, fonts, images, sounds, data; all embedded in hoprace.wasm), of which the
+// sounds must stay within their budget of 400 KiB gzipped.
 //
 //   node web/package.mjs BUILD_FOLDER     package the folder (run by the build after linking)
 //   node web/package.mjs --sizes FOLDER   only print the sizes
@@ -15,11 +15,18 @@ import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
+import { decodePng } from "./png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const themeColour = "#2BB6D6";
 const backgroundColour = "#2BB6D6";
-const sounds = path.join(here, "..", "content", "Sounds");
+const content = path.join(here, "..", "content");
+// Kinds of content asset the size report names; any other file counts as data (levels, tuning, palettes).
+const kinds = [["models", [".glb", ".gltf"]], ["fonts", [".ttf", ".otf"]], ["images", [".png"]],
+  ["sounds", [".ogg", ".wav"]], ["data", []]];
+// The racer the page's title art shows until the game draws: the game's own splash sprite, written into
+// the page so it shows with the page's first paint.
+const racerSprite = path.join(here, "..", "content", "UI", "Racer.png");
 const soundBudget = 400 * 1024;  // gzipped bytes for every sound and the music
 
 // The files the page needs, in the order it loads them; the service worker caches them all.
@@ -68,24 +75,31 @@ function png(size, rgba) {
 
 const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
 
-// The splash's art on a square: lagoon sky, striped floor, a gold ball with a coral spot landing after a
-// dotted hop. Full bleed, with the art inside the middle 80 %, so a phone may mask it to any shape.
+// The splash's art on a square: lagoon sky, striped floor, the game's racer (its sprite) landing after a
+// hop of round dots. Full bleed, with the art inside the middle 80 %, so a phone may mask it to any shape.
 // Shapes are sampled 4 x 4 per pixel for smooth edges.
 function drawIcon(size) {
   const sky = rgb("#2BB6D6"), floor = rgb("#5FD3C6"), stripe = rgb("#1F8A8A"), shadow = rgb("#0E4A57");
-  const white = [255, 255, 255], gold = [250, 194, 46], coral = [255, 107, 107];
+  const white = [255, 255, 255];
   const disc = (cx, cy, r) => (x, y) => (x - cx) ** 2 + (y - cy) ** 2 <= r * r;
   const ellipse = (cx, cy, rx, ry) => (x, y) => ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1;
+  const sprite = decodePng(readFileSync(racerSprite));
+  if (sprite.channels !== 4) fail("the racer sprite is not an 8-bit RGBA PNG");
+  const box = { x: 0.5, y: 0.34, size: 0.36 };  // the racer's square, its feet on the floor
+  const racer = (x, y) => {
+    const u = (x - box.x) / box.size, v = (y - box.y) / box.size;
+    if (u < 0 || v < 0 || u >= 1 || v >= 1) return null;
+    const i = (Math.floor(v * sprite.height) * sprite.width + Math.floor(u * sprite.width)) * 4;
+    return [sprite.data[i], sprite.data[i + 1], sprite.data[i + 2], sprite.data[i + 3] / 255];
+  };
   const shapes = [
     [(x, y) => y > 0.66, floor],
     [(x, y) => (y > 0.73 && y < 0.76) || (y > 0.83 && y < 0.86), stripe],
-    ...Array.from({ length: 5 }, (_, i) => {
-      const t = i / 4, x = 0.16 + 0.4 * t, y = 0.6 - 0.3 * 4 * t * (1 - t);
-      return [disc(x, y, 0.035), white];
+    ...Array.from({ length: 6 }, (_, i) => {
+      const t = i / 5, x = 0.13 + 0.33 * t, y = 0.63 - 0.2 * 4 * t * (1 - t);
+      return [disc(x, y, 0.017 + 0.013 * t), white];
     }),
-    [ellipse(0.7, 0.69, 0.14, 0.035), shadow],
-    [disc(0.7, 0.53, 0.15), gold],
-    [disc(0.65, 0.48, 0.05), coral],
+    [ellipse(0.68, 0.685, 0.14, 0.03), shadow.map((c, k) => Math.round(c * 0.45 + floor[k] * 0.55))],
   ];
   const out = Buffer.alloc(size * size * 4);
   const n = 4;
@@ -97,6 +111,8 @@ function drawIcon(size) {
           const x = (px + (sx + 0.5) / n) / size, y = (py + (sy + 0.5) / n) / size;
           let colour = sky;
           for (const [inside, c] of shapes) if (inside(x, y)) colour = c;
+          const r = racer(x, y);
+          if (r) colour = colour.map((c, k) => r[k] * r[3] + c * (1 - r[3]));
           for (let k = 0; k < 3; ++k) sum[k] += colour[k];
         }
       const at = (py * size + px) * 4;
@@ -123,17 +139,39 @@ function printSizes(folder) {
   }
   console.log(`${"total".padEnd(22)}${kib(total[0])}${kib(total[1])}${kib(total[2])}`);
 
-  // The sounds travel inside hoprace.wasm; counted here on their own, each file compressed apart.
-  const audio = [0, 0, 0];
-  for (const name of existsSync(sounds) ? readdirSync(sounds) : []) {
-    const body = readFileSync(path.join(sounds, name));
-    audio[0] += body.length;
-    audio[1] += zlib.gzipSync(body, { level: 9 }).length;
-    audio[2] += zlib.brotliCompressSync(body).length;
+  // The game's content travels inside hoprace.wasm; its share is counted here by kind of asset, each
+  // file compressed apart (so the shares are a little larger than what they add to the wasm's copies).
+  const shares = new Map(kinds.map(([kind]) => [kind, [0, 0, 0]]));
+  for (const file of contentFiles(content)) {
+    const body = readFileSync(file);
+    const share = shares.get(kindOf(file));
+    share[0] += body.length;
+    share[1] += zlib.gzipSync(body, { level: 9 }).length;
+    share[2] += zlib.brotliCompressSync(body).length;
   }
-  console.log(`${"of which sounds".padEnd(22)}${kib(audio[0])}${kib(audio[1])}${kib(audio[2])}` +
-    `   (budget ${soundBudget / 1024} KiB gzip)`);
+  for (const [kind, share] of shares) {
+    const budget = kind === "sounds" ? `   (budget ${soundBudget / 1024} KiB gzip)` : "";
+    console.log(`${`of which ${kind}`.padEnd(22)}${kib(share[0])}${kib(share[1])}${kib(share[2])}${budget}`);
+  }
+  const audio = shares.get("sounds");
   if (audio[1] > soundBudget) fail(`the sounds take ${(audio[1] / 1024).toFixed(1)} KiB gzipped, over their budget`);
+}
+
+// Every file under a folder, depth first, in name order.
+function contentFiles(folder) {
+  if (!existsSync(folder)) return [];
+  return readdirSync(folder, { withFileTypes: true })
+    .sort((a, b) => (a.name < b.name ? -1 : 1))
+    .flatMap((entry) => {
+      const full = path.join(folder, entry.name);
+      return entry.isDirectory() ? contentFiles(full) : [full];
+    });
+}
+
+function kindOf(file) {
+  const extension = path.extname(file).toLowerCase();
+  for (const [kind, extensions] of kinds) if (extensions.includes(extension)) return kind;
+  return "data";
 }
 
 // --- packaging -------------------------------------------------------------------------------------
@@ -150,8 +188,10 @@ function pack(folder) {
   hash.update(readFileSync(fileURLToPath(import.meta.url)));
   const version = hash.digest("hex").slice(0, 12);
 
+  if (!existsSync(racerSprite)) fail(`${racerSprite} is missing: run python3 tools/make_sprites.py`);
+  const racer = `data:image/png;base64,${readFileSync(racerSprite).toString("base64")}`;
   const stamp = (text) => text.replaceAll("@HOP_VERSION@", version).replaceAll("@HOP_WASM_BYTES@", String(wasmBytes))
-    .replaceAll("@HOP_THEME@", themeColour);
+    .replaceAll("@HOP_THEME@", themeColour).replaceAll("@HOP_RACER@", racer);
   writeFileSync(path.join(folder, "index.html"), stamp(templates["index.html"]));
   writeFileSync(path.join(folder, "sw.js"), stamp(templates["sw.js"]));
   const manifest = {

@@ -1,5 +1,7 @@
 #include "game/flow/GameDirector.h"
 
+#include <algorithm>
+
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
@@ -7,6 +9,7 @@
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
 #include "game/racers/HapticsHelper.h"
+#include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/GameSounds.h"
 #include "platform/core/Engine.h"
@@ -98,6 +101,10 @@ void GameDirector::GameOver() {
   for (std::size_t i = 1; i < players.size(); ++i) {
     players[i]->StopPlayer();
     FinishOpponent(*players[i]);
+    // The opponents the player beat slump where they stand.
+    if (std::find(listPositionPlayer_.begin(), listPositionPlayer_.end(), players[i]) ==
+        listPositionPlayer_.end())
+      players[i]->playerAnimator->DoLose();
   }
   CameraFollow::instance->SetGameOver();
 

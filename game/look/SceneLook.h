@@ -1,7 +1,9 @@
 // The colours the drawing backends paint the game in: floors, walls,
-// trampolines, obstacles and the exit from the palette's global colours,
-// coins in gold, each racer in its own colour, the sky from the palette's
-// gradient; opponents in the camera's way faint. Checkpoints and the floor projection's cover box are not
+// trampolines, obstacles and the exit from the palette's global colours
+// (their models' materials name them), coins in gold, each racer in its own
+// colour, the sky from the palette's gradient, the light from the palette's
+// sky and floor; opponents in the camera's way faint. Checkpoints and the
+// floor projection's cover box are not
 // drawn.
 #pragma once
 #include <array>
@@ -32,6 +34,15 @@ class SceneLook : public DrawStyle {
   static float RacerAlpha(const Vector3& eye, const Vector3& player, const Vector3& other);
 
   std::optional<BoxLook> Box(const MeshRenderer& renderer) const override;
+  // "Racer" parts take the racer's own colour.
+  std::optional<Color> PartColor(const MeshRenderer& renderer, const ModelPart& part) const override;
+  // Racers get a dark outline and a light rim so they read over any floor.
+  ModelLook Look(const MeshRenderer& renderer) const override;
+  // Sky light from the palette's sky, ground light from its floor.
+  Lighting Light() const override;
+  // The colour of the racer a renderer belongs to, faint when it is an
+  // opponent in the camera's way.
+  static Color RacerColor(const MeshRenderer& renderer);
   Color SkyTop() const override;
   Color SkyBottom() const override;
   Color Fog() const override;

@@ -33,6 +33,7 @@ void PlayerAnimator::Setup(Handle<AnimationStateMachine> modelAnimator) {
   animator = modelAnimator;
   walk = false;
   OnNewJump.Clear();
+  OnOwnNewJump.Clear();
 }
 
 void PlayerAnimator::SetWalk(bool value) {
@@ -91,6 +92,7 @@ void PlayerAnimator::OnFrame() {
     lastLoop = std::floor(n);
     OwnHopStarted(*this);
     OnNewJump.Notify();
+    OnOwnNewJump.Notify();
   }
   if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) {
     OwnHopFinishing(*this);

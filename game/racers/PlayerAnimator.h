@@ -38,6 +38,10 @@ class PlayerAnimator : public Behaviour {
   // listener whose component is destroyed fails with a null reference.
   static inline ListenerList<> OnNewJump;
   static inline ListenerList<> OnFinishingJump;
+  // Raised when a hop of this driver begins: each racer plays its own hop
+  // effect at its own hops (the class-wide list holds only the racer set up
+  // last, whatever racer hopped). Emptied by Setup.
+  ListenerList<> OnOwnNewJump;
 
   // The jump state as the last frame step saw it.
   AnimationStateInfo jumpInfo;
@@ -46,7 +50,7 @@ class PlayerAnimator : public Behaviour {
   // The jump state's normalized time at the last frame step; 0 outside it.
   float lastNormalizedTime = 0;
 
-  // Points the driver at a new model; empties the new-hop list (the
+  // Points the driver at a new model; empties the new-hop lists (the
   // finishing-hop list keeps every racer ever set up).
   void Setup(Handle<AnimationStateMachine> modelAnimator);
   void SetWalk(bool value);

@@ -67,8 +67,10 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
     iABehabiour->StartBehaviour(true);
   }
 
-  playerAnimator->Setup(model->animator);  // empties the new-hop list
-  PlayerAnimator::OnNewJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnNewJump);
+  playerAnimator->Setup(model->animator);  // empties the new-hop lists
+  // The hop effect follows this racer's own hops, so every racer puffs when
+  // it lands, not only the racer set up last.
+  playerAnimator->OnOwnNewJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnNewJump);
   // The finishing-hop list is never emptied; keep one entry per racer
   // rather than one per race it has been set up for.
   PlayerAnimator::OnFinishingJump.Unsubscribe(*this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);

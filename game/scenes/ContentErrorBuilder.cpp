@@ -50,6 +50,7 @@ void BuildContentErrorScreen(Scene& scene, const std::string& problem) {
   SceneObject& root = scene.CreateObject("ContentErrorCanvas");
   Canvas& canvas = root.AddComponent<Canvas>();
   canvas.sortOrder = 1000;
+  canvas.expand = true;  // as the game's own canvas: the reference area fits a landscape window too
   root.AddComponent<UiRect>();
 
   SceneObject& o = AddElement(scene, &root, "PanelContentError", kFill);
@@ -58,7 +59,7 @@ void BuildContentErrorScreen(Scene& scene, const std::string& problem) {
   panel.isShowing = true;
   AddText(scene, o, "Title", Centred({0.5f, 0.86f}, {960, 130}), "Hop Race cannot start", 84);
   SceneObject& card = AddElement(scene, &o, "Card", {{0.06f, 0.28f}, {0.94f, 0.76f}, {0, 0}, {0, 0}});
-  AddPicture(card, "", kCard);
+  AddPicture(card, "UI/Card", kCard);  // rounded, as the game's other cards
   AddText(scene, card, "Problem", {{0.04f, 0.04f}, {0.96f, 0.96f}, {0, 0}, {0, 0}},
           WrapText(problem, kLineWidth), 56, kInk);
   AddText(scene, o, "Hint", Centred({0.5f, 0.17f}, {960, 200}),

@@ -57,6 +57,9 @@ void BuildCameraRig(Transform& parent, PlayerManager& mainPlayer) {
     fx.emissionRate = 40;
     fx.transform().localPosition = {0, 0, 4};
     fx.transform().SetLocalEulerAngles({0, 180 + yaw, 0});
+    fx.shape = ParticleShape::Streak;
+    fx.startSize = fx.endSize = 0.25f;
+    fx.startColor = {1, 1, 1, 0.75f};
     return Handle<ParticleEffect>(fx);
   };
   follow.animeSpeedLines = speedLines("Speed lines", 0);

@@ -5,6 +5,9 @@
 #include "game/ai/HelpAIPoint.h"
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/look/CameraPostprocessing.h"
+#include "game/look/RenderTex.h"
+#include "game/look/Spin.h"
 #include "game/racers/Checkpoint.h"
 #include "game/racers/Collectable.h"
 #include "game/racers/Obstacle.h"
@@ -15,7 +18,9 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 
 namespace hop {
 namespace {
@@ -23,6 +28,12 @@ namespace {
 constexpr float kWallHeight = 2.5f;
 constexpr float kWallThickness = 0.5f;
 constexpr float kCoinRadius = 0.6f;
+// The side rails drawn along a floor, lower than the walls that hold racers.
+constexpr float kRailHeight = 0.6f;
+// Rounded edges of the stretched models, in metres.
+constexpr float kFloorBevel = 0.18f;
+// The floor projection camera looks down from this height.
+constexpr float kProjectionHeight = 60;
 // Positions and sizes stay within this many units of the origin: far more
 // than a course needs, and small enough that sums of them stay finite.
 constexpr float kMaxCoordinate = 100000;
@@ -116,6 +127,20 @@ void AddLook(SceneObject& o, const std::string& mesh, const Vector3& size) {
   r.mesh.RecalculateBounds();
 }
 
+// Draws the object as the model content/Models/<model>.glb stretched over
+// `size` (around `centre` in the object's space), keeping `border` metres of
+// its ends at their authored size; the renderer's bounds become that box.
+MeshRenderer& AddModel(SceneObject& o, const std::string& model, const Vector3& size, const Vector3& border,
+                       const Vector3& centre = Vector3(0)) {
+  auto* r = o.GetComponent<MeshRenderer>().Raw();
+  if (!r) r = &o.AddComponent<MeshRenderer>();
+  const auto source = Model::Load("Models/" + model);
+  r->model = source->empty() ? source : source->Fitted(size, border, centre);
+  r->mesh.vertices = {centre - size / 2.0f, centre + size / 2.0f};
+  r->mesh.RecalculateBounds();
+  return *r;
+}
+
 SceneObject& BoxObject(Transform& parent, const std::string& name, const Box& box, const char* tag, int layer,
                        bool trigger) {
   SceneObject& o = Place(parent, name, box.center, box.yaw);
@@ -135,6 +160,11 @@ void AddCoin(Transform& parent, const Vector3& at, int value, int index) {
   c.isTrigger = true;
   coin.AddComponent<Collectable>().collectableValue = value;
   AddLook(coin, value >= 5 ? "CoinBig" : "Coin", Vector3(kCoinRadius * 2));
+  coin.GetComponent<MeshRenderer>()->model = Model::Load(value >= 5 ? "Models/CoinBig" : "Models/Coin");
+  // Coins turn, each a little ahead of the one before.
+  auto& spin = coin.AddComponent<Spin>();
+  spin.degreesPerSecond = 150;
+  coin.transform().SetRotation(Quat::Euler({0, static_cast<float>(index) * 25.0f, 0}));
 }
 
 // Walls along both long sides of a floor box, on the world-limits layer.
@@ -144,9 +174,40 @@ void AddWalls(Transform& parent, const std::string& name, const Box& floor) {
     const Vector3 offset(side * (floor.size.x / 2 + kWallThickness / 2), floor.size.y / 2 + kWallHeight / 2,
                          0);
     Box wall{floor.center + turn * offset, {kWallThickness, kWallHeight, floor.size.z}, floor.yaw};
-    BoxObject(parent, name + (side < 0 ? " wall left" : " wall right"), wall, "Untagged",
-              Layers::kWorldLimits, false);
+    SceneObject& o = BoxObject(parent, name + (side < 0 ? " wall left" : " wall right"), wall, "Untagged",
+                               Layers::kWorldLimits, false);
+    // Racers see a low rail on the floor's edge; the wall above it holds them unseen.
+    AddModel(o, "Rail", {kWallThickness, kRailHeight, floor.size.z}, Vector3(0.2f),
+             {0, (kRailHeight - kWallHeight) / 2, 0});
   }
+}
+
+// The floor's material: its shader reads the floor projection's shadows.
+std::shared_ptr<Material> FloorMaterial() {
+  static const auto material = [] {
+    auto m = std::make_shared<Material>("Floor");
+    m->shader = "Floor";
+    return m;
+  }();
+  return material;
+}
+
+// The camera that looks straight down on this level's floor and draws the
+// racers' and coins' shadows into the floor's projection texture.
+void AddProjection(Transform& root) {
+  SceneObject& o = root.object().scene().CreateObject("Floor projection", &root);
+  o.transform().SetPosition({0, kProjectionHeight, 0});
+  o.transform().SetRotation(Quat::Euler({90, 0, 0}));
+  auto& camera = o.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.nearPlane = 1;
+  camera.farPlane = kProjectionHeight + 20;
+  camera.backgroundColor = {0, 0, 0, 0};
+  camera.cullingMask = (1u << Layers::kPlayer) | (1u << Layers::kCollectable);
+  o.AddComponent<RenderTex>();
+  auto& blur = o.AddComponent<CameraPostprocessing>();
+  blur.material = std::make_shared<Material>("Soft shadows");
+  blur.material->shader = "ShadowBlur";
 }
 
 // The trampoline's own animation: idle until "jump", then a bounce.
@@ -169,6 +230,7 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     const Box box = ReadBox(e);
     SceneObject& floor =
         BoxObject(root, "Floor " + std::to_string(i), box, "Untagged", Layers::kFloor, false);
+    AddModel(floor, "Floor", box.size, Vector3(kFloorBevel)).sharedMaterials = {FloorMaterial()};
     const Bounds b = floor.GetComponent<MeshRenderer>()->bounds();
     if (!anyFloor) floorBounds = b;
     floorBounds.Encapsulate(b.min);
@@ -181,11 +243,14 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
   SceneObject& grid = Place(root, "Grid", floorBounds.center(), 0);
   grid.tag = "Grid";
   AddLook(grid, "Grid", floorBounds.size());
+  AddProjection(root);
 
   if (f.Has("walls"))
-    for (std::size_t i = 0; i < f.Count("walls"); ++i)
-      BoxObject(root, "Wall " + std::to_string(i), ReadBox(f.Element("walls", i)), "Untagged",
-                Layers::kWorldLimits, false);
+    for (std::size_t i = 0; i < f.Count("walls"); ++i) {
+      const Box box = ReadBox(f.Element("walls", i));
+      AddModel(BoxObject(root, "Wall " + std::to_string(i), box, "Untagged", Layers::kWorldLimits, false),
+               "Block", box.size, Vector3(0.3f));
+    }
 
   // Coins, single or in lines.
   SceneObject& coins = Place(root, "Coins", Vector3(0), 0);
@@ -222,7 +287,9 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
   if (f.Has("obstacles"))
     for (std::size_t i = 0; i < f.Count("obstacles"); ++i) {
       const JsonFields e = f.Element("obstacles", i);
-      SceneObject& o = BoxObject(root, "Obstacle " + std::to_string(i), ReadBox(e), "Obstacle", 0, true);
+      const Box box = ReadBox(e);
+      SceneObject& o = BoxObject(root, "Obstacle " + std::to_string(i), box, "Obstacle", 0, true);
+      AddModel(o, "Obstacle", box.size, Vector3(0.35f));
       bool oneUse = false;
       e.Maybe("oneUse", oneUse);
       o.AddComponent<Obstacle>().isOneUse = oneUse;
@@ -232,7 +299,10 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     for (std::size_t i = 0; i < f.Count("trampolines"); ++i) {
       const JsonFields e = f.Element("trampolines", i);
       const std::string n = "Trampoline " + std::to_string(i);
-      SceneObject& t = BoxObject(root, n, ReadBox(e), "Trampoline", 0, true);
+      const Box box = ReadBox(e);
+      SceneObject& t = BoxObject(root, n, box, "Trampoline", 0, true);
+      // The round pad grows sideways with straight sides between its round ends.
+      AddModel(t, "Trampoline", box.size, {0.95f, 0, 0.95f});
       const Point d = ReadPoint(e.Object("destination"));
       SceneObject& destination = Place(root, n + " destination", d.at, d.yaw);
       auto& animator = t.AddComponent<AnimationStateMachine>(TrampolineGraph());
@@ -242,7 +312,12 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     }
 
   if (!f.Has("exit")) throw ContentError(f.where() + ": field 'exit' is missing");
-  SceneObject& exit = BoxObject(root, "Exit", ReadBox(f.Object("exit")), "Exit", 0, true);
+  const Box exitBox = ReadBox(f.Object("exit"));
+  SceneObject& exit = BoxObject(root, "Exit", exitBox, "Exit", 0, true);
+  // The arch spans the exit's width and height at its own depth.
+  const float archDepth = Model::Load("Models/Exit")->bounds.size().z;
+  AddModel(exit, "Exit", {exitBox.size.x, exitBox.size.y, archDepth > 0 ? archDepth : exitBox.size.z},
+           Vector3(0.6f, 0, 0));
   level.exitZone = Handle<Transform>(exit.transform());
 
   const std::size_t spawns = f.Count("spawns");

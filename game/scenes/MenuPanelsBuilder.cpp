@@ -122,6 +122,9 @@ Handle<PanelTransitions> BuildLoading(Scene& scene, const Canvas& canvas) {
   // Catches every touch while the veil is up: nothing beneath can be tapped.
   AddPicture(o, "", kVeil);
   PanelTransitions& loading = MakePanel<PanelTransitions>(o, Transition::Fade, Transition::Fade, 0.25f);
+  // The game's racer over the word, as on the splash: the veil between races
+  // is the game's own too.
+  AddImage(scene, o, "Racer", Centred({0.5f, 0.5f}, {240, 240}, {0, 210}), "UI/Racer");
   AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "Loading...", 72);
   o.SetActive(false);
   return Handle<PanelTransitions>(loading);
@@ -131,8 +134,10 @@ void BuildDebugMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   // The tuning component stays active, so the stored values replace the
   // asset's at start even if the panel is never opened.
   SceneObject& holder = AddElement(scene, &root, "DebugMenu", kFill);
-  SceneObject& o = AddElement(scene, &holder, "PanelDebug", {{0.06f, 0.3f}, {0.94f, 0.78f}, {0, 0}, {0, 0}});
-  AddPicture(o, "", kWindow);
+  // Over the level and the name field, clear of the switches below: none of
+  // them shows cut off at its edge.
+  SceneObject& o = AddElement(scene, &holder, "PanelDebug", {{0.06f, 0.37f}, {0.94f, 0.85f}, {0, 0}, {0, 0}});
+  AddPicture(o, "UI/Card", kWindow);  // a rounded card, as the finish panel's
   PanelTransitions& panel = MakePanel<PanelTransitions>(o, Transition::Fade, Transition::Fade, 0.2f);
   AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Drag tuning", 56);
   out.buttonCloseDebug = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),

@@ -33,6 +33,10 @@ constexpr Color kTrack{1, 1, 1, 0.3f};
 // A colour nothing else on the finish panel has.
 constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
+constexpr Color kCard{0.1f, 0.08f, 0.16f, 0.96f};
+// Reference units a full-screen shade adds to its column's width: wider than
+// any screen's column leaves beside it.
+constexpr float kBeyondSides = 40000;
 
 Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   PanelGame& panel =
@@ -127,8 +131,10 @@ struct ResultFrame {
 template <class P>
 ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, const std::string& caption) {
   SceneObject& root = panel.object();
-  // The shade catches touches: nothing of the race beneath can be tapped.
-  Image& shade = AddImage(scene, root, "Background", kFill, "", kShade, true);
+  // The shade catches touches: nothing of the race beneath can be tapped. It
+  // reaches far past the column's sides, so a landscape window is shaded
+  // from edge to edge and not in a stripe down the middle.
+  Image& shade = AddImage(scene, root, "Background", {{0, 0}, {1, 1}, {kBeyondSides, 0}}, "", kShade, true);
   panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
@@ -158,11 +164,21 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
       AddPanel<PanelGameOver>(scene, root, "PanelGameOver", Transition::Punch, Transition::Fade, 0.4f);
   const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
   SceneObject& window = *finish.window;
-  gameOver.textPosition =
-      &Outlined(AddText(scene, window, "Position", Centred({0.5f, 0.58f}, {800, 320}), "#1", 260, kGold));
-  AddImage(scene, window, "CoinIcon", Centred({0.5f, 0.43f}, {110, 110}, {-120, 0}), "UI/Coin");
+  // The place with its face and the coins on a dark card, so they read at
+  // arm's length over whatever the race shows behind them (the finish arch's
+  // chequers, the racers' names). They are placed on the card itself, so a
+  // taller screen keeps them together on it.
+  SceneObject& card =
+      AddImage(scene, window, "Card", Centred({0.5f, 0.52f}, {760, 560}), "UI/Card", kCard).object();
+  gameOver.imageFace =
+      &AddImage(scene, card, "Face", Centred({0.5f, 0.5f}, {220, 220}, {-210, 120}), "Emojis/StarEyes");
+  gameOver.textPosition = &Outlined(
+      AddText(scene, card, "Position", Centred({0.5f, 0.5f}, {480, 320}, {140, 120}), "#1", 260, kGold));
+  gameOver.winColor = kGold;
+  gameOver.placeColor = kWhite;
+  AddImage(scene, card, "CoinIcon", Centred({0.5f, 0.5f}, {110, 110}, {-120, -172}), "UI/Coin");
   gameOver.textCoins =
-      &Outlined(AddText(scene, window, "Coins", Centred({0.5f, 0.43f}, {300, 110}, {80, 0}), "0", 88));
+      &Outlined(AddText(scene, card, "Coins", Centred({0.5f, 0.5f}, {300, 110}, {80, -172}), "0", 88));
   SceneObject& confetti = AddElement(scene, &window, "Confetti", Centred({0.5f, 1}, {0, 0}));
   confetti.transform().SetLocalEulerAngles({90, 0, 0});  // showering down from the top edge
   ParticleEffect& fx = confetti.AddComponent<ParticleEffect>();
@@ -176,7 +192,12 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   fx.spreadAngle = 50;
   fx.startSpeed = 500;
   fx.gravityScale = 25;
+  fx.shape = ParticleShape::Confetti;
+  fx.startSize = fx.endSize = 40;
+  // Pieces in the palette's brightest colours, with one of the panel's own
+  // among them.
   fx.startColor = kConfetti;
+  fx.colorProperties = {"_Color1", "", "_BuildingColor", "_Color2", "_Color3"};
   gameOver.confetiFX = &fx;
   out.panelGameOver = Handle<PanelGameOver>(gameOver);
   out.buttonNextGameOver = finish.buttonNext;
@@ -186,6 +207,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   const ResultFrame loss = BuildResultFrame(scene, lose, "You fell!", "RETRY");
   out.buttonNextLose = loss.buttonNext;
   lose.textTitle = loss.title;
+  lose.imageFace = &AddImage(scene, *loss.window, "Face", Centred({0.5f, 0.56f}, {340, 340}), "Emojis/Dizzy");
 
   director.panelGame = out.panelGame;
   director.panelTopGame = out.panelTopGame;

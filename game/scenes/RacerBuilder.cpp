@@ -1,5 +1,7 @@
 #include "game/flow/LayerManager.h"
+#include "game/look/SceneLook.h"
 #include "game/racers/Character.h"
+#include "game/racers/CharacterPose.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/KinematicBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Label3D.h"
 
@@ -26,6 +29,58 @@ ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, int burs
   fx.lifetime = lifetime;
   return fx;
 }
+
+namespace {
+
+// How the racer's effects look. The hop effect is placed a unit above the
+// model at each hop; the dust it plays, in a child a unit under it, rises
+// from the racer's feet. The trampoline burst is a fountain of stars in gold
+// and the palette's colours with streaks round it; a coin taken gives a gold
+// sparkle.
+void LookOfEffects(PlayerManager& racer) {
+  ParticleEffect& hop = *racer.ballVFX;
+  hop.burstCount = 0;
+  ParticleEffect& dust = AddEffect(hop.object(), "Dust", 6, 0.45f);
+  dust.transform().localPosition = {0, -1, 0};
+  dust.transform().SetLocalEulerAngles({-90, 0, 0});  // the cone opens upwards
+  dust.spreadAngle = 80;
+  dust.startSpeed = 1.6f;
+  dust.startSize = 0.35f;
+  dust.endSize = 0.8f;
+  dust.colorProperties = {"_EdgeColor"};
+
+  ParticleEffect& burst = *racer.trampolineVFX;
+  burst.shape = ParticleShape::Spark;
+  // A fountain of stars thrown up and out to the sides, clear of the camera
+  // that follows the racer through the place it jumped from.
+  burst.spreadAngle = 75;
+  burst.startSpeed = 6;
+  burst.gravityScale = 0.6f;
+  burst.startSize = 0.55f;
+  burst.endSize = 0.25f;
+  burst.startColor = SceneLook::kCoin;
+  burst.colorProperties = {"", "_EdgeColor", "_Color2"};  // gold, the palette's light and its water
+  // Bright streaks flung out round the stars.
+  ParticleEffect& rays = AddEffect(burst.object(), "Rays", 14, 0.35f);
+  rays.shape = ParticleShape::Streak;
+  rays.spreadAngle = 85;
+  rays.startSpeed = 9;
+  rays.startSize = rays.endSize = 0.3f;
+  rays.startColor = SceneLook::kCoin;
+  rays.colorProperties = {"", "_EdgeColor"};
+
+  ParticleEffect& coin = *racer.collectableFX;
+  coin.transform().localPosition = {0, 0.8f, 0};
+  coin.transform().SetLocalEulerAngles({-90, 0, 0});
+  coin.shape = ParticleShape::Spark;
+  coin.spreadAngle = 70;
+  coin.startSpeed = 3;
+  coin.startSize = 0.26f;
+  coin.endSize = 0.08f;
+  coin.startColor = SceneLook::kCoin;
+}
+
+}  // namespace
 
 const std::shared_ptr<const AnimationGraph>& CharacterGraph() {
   static std::shared_ptr<const AnimationGraph> graph;
@@ -44,15 +99,30 @@ void BuildCharacter(SceneObject& root) {
   volume.radius = 0.45f;
   volume.center = {0, 0.5f, 0};
   SceneObject& body = root.scene().CreateObject("Body", &root.transform());
+  body.layer = Layers::kPlayer;
   auto& look = body.AddComponent<MeshRenderer>();
   look.mesh.name = "Character000";
-  look.mesh.vertices = {{-0.4f, 0, -0.4f}, {0.4f, 1.0f, 0.4f}};
+  look.model = Model::Load("Models/Character000");
+  if (look.model->empty()) {
+    look.mesh.vertices = {{-0.4f, 0, -0.4f}, {0.4f, 1.0f, 0.4f}};
+  } else {
+    look.mesh.vertices = {look.model->bounds.min, look.model->bounds.max};
+  }
   look.mesh.RecalculateBounds();
   auto& character = root.AddComponent<Character>();
   character.animator = Handle<AnimationStateMachine>(animator);
+  root.AddComponent<CharacterPose>().body = Handle<Transform>(body.transform());
   character.ballFallingVFX = Handle<ParticleEffect>(AddEffect(root, "FallingVFX", 0, 0.6f));
   character.ballFallingVFX->loop = true;
   character.ballFallingVFX->emissionRate = 20;
+  // While it falls, small puffs of air stream up past the racer.
+  ParticleEffect& falling = *character.ballFallingVFX;
+  falling.transform().SetLocalEulerAngles({-90, 0, 0});  // the cone opens upwards
+  falling.startSpeed = 2.5f;
+  falling.spreadAngle = 30;
+  falling.startSize = 0.2f;
+  falling.endSize = 0.45f;
+  falling.colorProperties = {"_EdgeColor"};
 }
 
 PlayerManager& BuildRacer(Transform& parent, int index) {
@@ -75,7 +145,8 @@ PlayerManager& BuildRacer(Transform& parent, int index) {
   racer.nameText = Handle<Label3D>(text);
   racer.collectableFX = Handle<ParticleEffect>(AddEffect(o, "CollectableFX", 12, 0.4f));
   racer.ballVFX = Handle<ParticleEffect>(AddEffect(o, "BallVFX", 6, 0.3f));
-  racer.trampolineVFX = Handle<ParticleEffect>(AddEffect(o, "TrampolineVFX", 24, 0.6f));
+  racer.trampolineVFX = Handle<ParticleEffect>(AddEffect(o, "TrampolineVFX", 24, 0.7f));
+  LookOfEffects(racer);
   return racer;
 }
 

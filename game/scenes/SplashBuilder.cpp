@@ -4,6 +4,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/PortraitColumn.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
@@ -14,35 +15,46 @@ namespace hop {
 namespace {
 
 // The title art: a lagoon sky over a striped floor, the name in chunky
-// letters with a drop shadow, and a ball hopping along a dotted arc. The
-// page (web/index.html) shows the same while the browser build downloads.
-void BuildSplashArt(Scene& scene, SceneObject& panel) {
+// letters with a drop shadow, and the game's round racer landing at the end
+// of a hop whose trail of round dots grows towards it. The page
+// (web/index.html) shows the same while the browser build downloads.
+void BuildSplashArt(Scene& scene, Canvas& canvas, SceneObject& panel) {
   using namespace UiBuilder;
+  // The lagoon palette's sky, floor and dark edge (content/Palettes/Lagoon.json).
   constexpr Color kSky{0.17f, 0.71f, 0.84f, 1};        // #2BB6D6
   constexpr Color kFloor{0.37f, 0.83f, 0.78f, 1};      // #5FD3C6
   constexpr Color kFloorDark{0.12f, 0.54f, 0.54f, 1};  // #1F8A8A
   constexpr Color kShadow{0.05f, 0.29f, 0.34f, 1};     // #0E4A57
-  constexpr Color kCoral{1, 0.42f, 0.42f, 1};
   AddPicture(panel, "", kSky);
   AddImage(scene, panel, "Floor", Band(0, 0.3f), "", kFloor);
   for (int i = 0; i < 3; ++i) {
     const float y = 0.05f + 0.08f * i;
     AddImage(scene, panel, "Stripe", Band(y, y + 0.025f), "", kFloorDark);
   }
+  // The name, the hop and the racer stand in a portrait column, as the menu
+  // does: in a landscape window they keep their shape in the middle.
+  SceneObject& art = AddElement(scene, &panel, "Art", kFill);
+  art.SetActive(false);  // fitted when it is created
+  PortraitColumn& fit = art.AddComponent<PortraitColumn>();
+  fit.column = art.GetComponent<UiRect>();
+  fit.canvas = Handle<Canvas>(canvas);
+  art.SetActive(true);
   for (const auto& [word, y] : {std::pair{"HOP", 0.7f}, std::pair{"RACE", 0.58f}}) {
-    AddText(scene, panel, std::string("Shadow") + word, Centred({0.5f, y}, {1000, 260}, {12, -14}), word, 230,
+    AddText(scene, art, std::string("Shadow") + word, Centred({0.5f, y}, {1000, 230}, {12, -14}), word, 230,
             kShadow);
-    AddText(scene, panel, std::string("Title") + word, Centred({0.5f, y}, {1000, 260}), word, 230, kWhite);
+    AddText(scene, art, std::string("Title") + word, Centred({0.5f, y}, {1000, 230}), word, 230, kWhite);
   }
-  // The hop: dots rising and falling from left to right, the ball landing.
-  for (int i = 0; i < 7; ++i) {
-    const float t = i / 6.0f;
-    const float x = 0.18f + 0.56f * t, lift = 4 * t * (1 - t);
-    AddImage(scene, panel, "HopDot", Centred({x, 0.36f + 0.1f * lift}, {34, 34}), "", kWhite);
+  // The hop: round dots rising and falling from left to right, each a little
+  // larger than the last, the racer landing where they end.
+  constexpr int kHopDots = 8;
+  for (int i = 0; i < kHopDots; ++i) {
+    const float t = i / static_cast<float>(kHopDots - 1);
+    const float x = 0.1f + 0.5f * t, lift = 4 * t * (1 - t), size = 28 + 24 * t;
+    AddImage(scene, art, "HopDot", Centred({x, 0.34f + 0.13f * lift}, {size, size}), "UI/Dot", kWhite);
   }
-  AddImage(scene, panel, "BallShadow", Centred({0.82f, 0.31f}, {150, 30}), "", kShadow);
-  AddImage(scene, panel, "Ball", Centred({0.82f, 0.37f}, {130, 130}), "", kGold);
-  AddImage(scene, panel, "BallSpot", Centred({0.82f, 0.37f}, {50, 50}, {-24, 24}), "", kCoral);
+  AddImage(scene, art, "RacerShadow", Centred({0.78f, 0.305f}, {250, 52}), "UI/Dot",
+           {kShadow.r, kShadow.g, kShadow.b, 0.45f});
+  AddImage(scene, art, "Racer", Centred({0.78f, 0.305f}, {300, 300}, {0, 134}), "UI/Racer", kWhite);
 }
 
 }  // namespace
@@ -57,10 +69,12 @@ void BuildSplash(Scene& scene) {
   // it is drawn from the first frame and fades out once the menu is ready
   // under it. Its backdrop catches touches, so nothing beneath is tapped.
   SceneObject& root = scene.CreateObject("SplashCanvas");
-  root.AddComponent<Canvas>().sortOrder = 1000;
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.sortOrder = 1000;
+  canvas.expand = true;  // as the game's own canvas: the reference area fits on the screen
   root.AddComponent<UiRect>();
   SceneObject& panel = UiBuilder::AddElement(scene, &root, "PanelSplash", UiBuilder::kFill);
-  BuildSplashArt(scene, panel);
+  BuildSplashArt(scene, canvas, panel);
   auto& fade = panel.AddComponent<FadingGroup>();
   auto& splash = panel.AddComponent<PanelTransitions>();
   splash.panelFade = Handle<FadingGroup>(fade);

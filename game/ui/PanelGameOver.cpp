@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/render/ParticleEffect.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace hop {
@@ -13,9 +14,25 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
   std::string shown = "#";
   shown += std::to_string(position);
   textPosition->text = std::move(shown);
+  textPosition->color = position == 1 ? winColor : placeColor;
+  if (imageFace) imageFace->sprite = Sprite{FaceFor(position), {}};
   textCoins->text = std::to_string(coins);
   confetiFX->Play();
   HideButtonFor(delay + kButtonsAfter);
+  HideNamesAfter(delay);
+}
+
+std::string PanelGameOver::FaceFor(std::int32_t position) {
+  switch (position) {
+    case 1:
+      return "Emojis/StarEyes";
+    case 2:
+      return "Emojis/Grin";
+    case 3:
+      return "Emojis/Sweat";
+    default:
+      return "Emojis/Cry";
+  }
 }
 
 void PanelGameOver::TryAgain() {

@@ -7,6 +7,7 @@
 
 namespace hop {
 
+class Image;
 class Text;
 
 class PanelLose : public PanelResult {
@@ -16,12 +17,16 @@ class PanelLose : public PanelResult {
 
   // The panel's headline, which says who fell.
   Handle<Text> textTitle;
+  // A face under it: dizzy when the main player fell, screaming at an
+  // opponent's fall.
+  Handle<Image> imageFace;
 
   void Setup(float delay);
   // Names the racer whose fall lost the race: "You fell!" for the main
   // player, "NAME fell!" for an opponent.
   void ShowFallen(bool mainPlayer, const std::string& name);
   static std::string FallenText(bool mainPlayer, const std::string& name);
+  static std::string FaceFor(bool mainPlayer);
 };
 
 }  // namespace hop

@@ -3,6 +3,8 @@
 #include "game/flow/GameDirector.h"
 #include "game/look/ColorManager.h"
 #include "game/ui/MenuDirector.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Label3D.h"
 
 namespace hop {
 
@@ -13,6 +15,12 @@ void PanelResult::HideButtonFor(float seconds) {
 }
 
 void PanelResult::ShowButtons() { buttonNext->SetActive(true); }
+
+void PanelResult::HideNamesAfter(float seconds) { CallLater("HideNames", seconds); }
+
+void PanelResult::HideNames() {
+  for (const auto& label : Engine::Get().FindAll<Label3D>()) label->object().SetActive(false);
+}
 
 void PanelResult::TryAgain() {
   if (tryingAgain_) return;
@@ -27,9 +35,15 @@ void PanelResult::TryAgain() {
 }
 
 bool PanelResult::RunNamedCall(std::string_view name) {
-  if (name != "ShowButtons") return PanelTransitions::RunNamedCall(name);
-  ShowButtons();
-  return true;
+  if (name == "ShowButtons") {
+    ShowButtons();
+    return true;
+  }
+  if (name == "HideNames") {
+    HideNames();
+    return true;
+  }
+  return PanelTransitions::RunNamedCall(name);
 }
 
 }  // namespace hop

@@ -1,5 +1,7 @@
 // Base of the result panels: a next-race button revealed some time after the
-// panel starts showing, and the way from the panel into the next race. The
+// panel starts showing, the racers' names taken off the race beneath once it
+// shows (the next race's set-up puts them back), and the way from the panel
+// into the next race. The
 // loading panel covers the screen; once its show has ended the palette
 // changes, this panel hides, a new race is set up and the loading panel
 // hides again.
@@ -16,6 +18,9 @@ class PanelResult : public PanelTransitions {
 
   // Reveals the next-race button; reached by the delayed call "ShowButtons".
   void ShowButtons();
+  // Takes the names above the racers off the screen; reached by the delayed
+  // call "HideNames".
+  static void HideNames();
   // Bound to the next-race button. Only the first use after the panel was
   // set up starts a race; later taps (a double tap, a tap while the panel
   // fades out) do nothing.
@@ -27,6 +32,8 @@ class PanelResult : public PanelTransitions {
   // Hides the button until "ShowButtons" `seconds` from now, and lets the
   // next use of the button start a race.
   void HideButtonFor(float seconds);
+  // Hides the racers' names `seconds` from now, as the panel's show starts.
+  void HideNamesAfter(float seconds);
 
  private:
   bool tryingAgain_ = false;

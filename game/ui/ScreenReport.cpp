@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/look/ColorPalette.h"
+#include "game/racers/Character.h"
+#include "game/racers/PlayerManager.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
@@ -11,7 +15,10 @@
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/ParticleLook.h"
+#include "platform/render/Shader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
 #include "platform/ui/Image.h"
@@ -65,6 +72,44 @@ void Collect(const SceneObject& o, bool isCanvasRoot, float canvasScale, nlohman
   for (const Transform* child : o.transform().children()) Collect(child->object(), false, canvasScale, out);
 }
 
+const char* ShapeName(ParticleShape shape) {
+  switch (shape) {
+    case ParticleShape::Puff:
+      return "puff";
+    case ParticleShape::Spark:
+      return "spark";
+    case ParticleShape::Confetti:
+      return "confetti";
+    case ParticleShape::Streak:
+      return "streak";
+  }
+  return "";
+}
+
+int Byte(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); }
+nlohmann::json Rgb(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b)}; }
+
+// An effect's particles and those of its child effects, as `camera` draws
+// them: each one's shape, centre and radius in pixels, opacity and colour.
+nlohmann::json EffectJson(const ParticleEffect& effect, const Camera& camera) {
+  nlohmann::json particles = nlohmann::json::array();
+  bool playing = false;
+  effect.object().ForEachInChildren<ParticleEffect>(true, [&](const ParticleEffect& fx) {
+    playing = playing || fx.isPlaying();
+    for (const Particle& p : fx.particles()) {
+      const ParticleLook::OnScreen shown = ParticleLook::Project(camera, fx, p);
+      if (!shown.inFront) continue;
+      particles.push_back({{"shape", ShapeName(fx.shape)},
+                           {"centre", {shown.centre.x, shown.centre.y}},
+                           {"radius", shown.radius},
+                           {"opacity", shown.opacity},
+                           {"life", ParticleLook::Life(p)},
+                           {"color", Rgb(p.color)}});
+    }
+  });
+  return {{"playing", playing}, {"particles", particles}};
+}
+
 }  // namespace
 
 nlohmann::json DescribeScreen() {
@@ -74,6 +119,12 @@ nlohmann::json DescribeScreen() {
   report["height"] = Screen::height();
   report["time"] = engine.time();
   report["state"] = GameManager::instance ? ToString(GameManager::instance->gameState) : "none";
+  // The palette's colours as applied, by their global names.
+  nlohmann::json palette = nlohmann::json::object();
+  for (const ColorPalette::Role& role : ColorPalette::kRoles)
+    if (Shader::Globals().Has(role.property))
+      palette[role.property] = Rgb(Shader::GetGlobalColor(role.property));
+  report["palette"] = palette;
   nlohmann::json elements = nlohmann::json::array();
   auto canvases = engine.FindAll<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
@@ -97,10 +148,22 @@ nlohmann::json DescribeScreen() {
     if (bar.handleRect) report["progress"]["fill"] = RectJson(bar.handleRect->screenRect());
     if (const auto& finish = MenuDirector::instance->panelGameOver; finish && finish->confetiFX) {
       const ParticleEffect& confetti = *finish->confetiFX;
+      nlohmann::json colours = nlohmann::json::array();
+      for (const Particle& p : confetti.particles()) colours.push_back(Rgb(p.color));
       report["confetti"] = {{"particles", confetti.particleCount()},
                             {"panel", RectJson(finish->GetComponent<UiRect>()->screenRect())},
-                            {"showing", finish->isShowing && finish->object().activeInHierarchy()}};
+                            {"showing", finish->isShowing && finish->object().activeInHierarchy()},
+                            {"colors", colours}};
     }
+    // The main racer's feet and its hop and trampoline effects on the picture.
+    const auto camera = Camera::main();
+    if (GameDirector::instance && !GameDirector::instance->players.empty() && camera)
+      if (const auto& me = GameDirector::instance->players.front(); me && me->model) {
+        const Vector3 feet = camera->WorldToScreenPoint(me->model->transform().position());
+        report["racer"] = {{"feet", {feet.x, feet.y}},
+                           {"hop", EffectJson(*me->ballVFX, *camera)},
+                           {"trampoline", EffectJson(*me->trampolineVFX, *camera)}};
+      }
     const FingerSwipeAnim& hand = *game.finger;
     report["hand"] = {{"shown", hand.icon->object().activeInHierarchy()},
                       {"rect", RectJson(hand.icon->GetComponent<UiRect>()->screenRect())}};

@@ -58,6 +58,11 @@ struct App {
     // is closed, at the real elapsed time.
     std::string screenshot;
     double seconds = 0;
+    // Every mesh drawn as its bounding box, models too (the debug view).
+    bool boxes = false;
+    // Off: no particle effect is drawn, in the scene or on the interface
+    // (what a picture shows without them, for tests of the drawn effects).
+    bool particles = true;
     // Moments (game seconds, rising) to write a picture at instead: the i-th
     // goes to the screenshot's name with "-i" before its extension, and the
     // run ends after the last.

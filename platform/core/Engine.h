@@ -119,6 +119,15 @@ class Engine {
         if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
     return out;
   }
+  // Calls `visit` with each component FindAll would list, in the same order,
+  // without making the list (for passes run every frame). `visit` must not
+  // add or destroy components.
+  template <class T, class F>
+  void ForEachComponent(F&& visit, bool includeInactive = false) const {
+    for (const auto& h : components_)
+      if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
+        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+  }
   template <class T>
   Handle<T> FindFirst(bool includeInactive = false) const {
     auto all = FindAll<T>(includeInactive);

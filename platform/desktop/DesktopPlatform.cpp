@@ -139,6 +139,8 @@ RunResult DesktopPlatform::Run(const App& app) {
     result.status = RunStatus::NoWindow;
     return result;
   }
+  renderer->SetDrawModels(!app.desktop.boxes);
+  renderer->SetDrawParticles(app.desktop.particles);
   GlRenderer::Install(renderer.get());
 
   int width = 0, height = 0;

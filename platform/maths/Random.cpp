@@ -3,7 +3,6 @@
 namespace hop::Random {
 namespace {
 // xoshiro256** seeded through splitmix64.
-std::uint64_t gState[4];
 std::uint64_t SplitMix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -11,26 +10,46 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   return z ^ (z >> 31);
 }
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-struct Init {
-  Init() { Seed(1); }
-} gInit;
+// 24 random bits over 2^24 - 1 steps, so both 0 and 1 can come out.
+float UnitOf(std::uint64_t bits) { return static_cast<float>(bits >> 40) / 16777215.0f; }
+Stream gShared(1);
+std::uint64_t gSeed = 1;
+std::uint64_t gStreamsGiven = 0;
 }  // namespace
 
-void Seed(std::uint64_t seed) {
-  for (auto& s : gState) s = SplitMix(seed);
+Stream::Stream(std::uint64_t seed) {
+  for (auto& s : state_) s = SplitMix(seed);
 }
 
-std::uint64_t Next() {
-  const std::uint64_t result = Rotl(gState[1] * 5, 7) * 9;
-  const std::uint64_t t = gState[1] << 17;
-  gState[2] ^= gState[0];
-  gState[3] ^= gState[1];
-  gState[1] ^= gState[2];
-  gState[0] ^= gState[3];
-  gState[2] ^= t;
-  gState[3] = Rotl(gState[3], 45);
+std::uint64_t Stream::Next() {
+  const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+  const std::uint64_t t = state_[1] << 17;
+  state_[2] ^= state_[0];
+  state_[3] ^= state_[1];
+  state_[1] ^= state_[2];
+  state_[0] ^= state_[3];
+  state_[2] ^= t;
+  state_[3] = Rotl(state_[3], 45);
   return result;
 }
+
+float Stream::Value() { return UnitOf(Next()); }
+
+float Stream::Range(float a, float b) { return a + (b - a) * Value(); }
+
+void Seed(std::uint64_t seed) {
+  gShared = Stream(seed);
+  gSeed = seed;
+  gStreamsGiven = 0;
+}
+
+std::uint64_t StreamSeed() {
+  std::uint64_t x = gSeed ^ 0xD1B54A32D192ED03ull;
+  x += 0x9E3779B97F4A7C15ull * ++gStreamsGiven;
+  return SplitMix(x);
+}
+
+std::uint64_t Next() { return gShared.Next(); }
 
 int Range(int a, int b) {
   if (a >= b) return a;
@@ -38,10 +57,7 @@ int Range(int a, int b) {
   return static_cast<int>(a + static_cast<std::int64_t>(Next() % span));
 }
 
-float Value() {
-  // 24 random bits over 2^24 - 1 steps, so both 0 and 1 can come out.
-  return static_cast<float>(Next() >> 40) / 16777215.0f;
-}
+float Value() { return gShared.Value(); }
 
-float Range(float a, float b) { return a + (b - a) * Value(); }
+float Range(float a, float b) { return gShared.Range(a, b); }
 }  // namespace hop::Random

@@ -14,4 +14,23 @@ float Range(float a, float b);
 float Value();
 // Raw 64-bit draw (for helpers that need their own mapping).
 std::uint64_t Next();
+
+// A seed for a Stream: made from the last Seed and how many were given out
+// since, so it takes nothing from the shared source and a seed gives the same
+// streams in the same order.
+std::uint64_t StreamSeed();
+
+// A source of its own, with the same arithmetic as the shared one, for draws
+// that only change the picture (where a particle flies): drawing from it never
+// moves the shared source, so what is shown cannot change how a race goes.
+class Stream {
+ public:
+  explicit Stream(std::uint64_t seed);
+  std::uint64_t Next();
+  float Value();
+  float Range(float a, float b);
+
+ private:
+  std::uint64_t state_[4];
+};
 }  // namespace hop::Random

@@ -1,6 +1,7 @@
-// A mesh as the game sees it: a name, vertices, a triangle list (index
-// triples) and the box around its vertices in its own space. Drawing backends
-// upload it; headless keeps it as data.
+// A mesh as the game sees it: a name, vertices, their normals (one per
+// vertex, or none), a triangle list (index triples) and the box around its
+// vertices in its own space. Drawing backends upload it; headless keeps it as
+// data.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace hop {
 struct Mesh {
   std::string name;
   std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
   std::vector<int> triangles;
   Bounds bounds;
 

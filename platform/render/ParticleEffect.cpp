@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/maths/Random.h"
+#include "platform/render/Shader.h"
 
 namespace hop {
 
@@ -46,11 +47,21 @@ void ParticleEffect::Emit(int count) {
   const Quaternion rotation = transform().rotation();
   for (int i = 0; i < count; ++i) {
     // A direction inside the cone around forward.
-    const float tilt = glm::radians(Random::Range(0.0f, spreadAngle));
-    const float turn = glm::radians(Random::Range(0.0f, 360.0f));
+    const float tilt = glm::radians(scatter_.Range(0.0f, spreadAngle));
+    const float turn = glm::radians(scatter_.Range(0.0f, 360.0f));
     const Vector3 local(std::sin(tilt) * std::cos(turn), std::sin(tilt) * std::sin(turn), std::cos(tilt));
-    particles_.push_back({origin, rotation * local * startSpeed, 0, lifetime, startColor});
+    particles_.push_back({origin, rotation * local * startSpeed, 0, lifetime, ColorOf(emitted_), emitted_});
+    ++emitted_;
   }
+}
+
+Color ParticleEffect::ColorOf(std::uint32_t serial) const {
+  if (colorProperties.empty()) return startColor;
+  const std::string& name = colorProperties[serial % colorProperties.size()];
+  if (!Shader::Globals().Has(name)) return startColor;
+  Color c = Shader::GetGlobalColor(name);
+  c.a = startColor.a;
+  return c;
 }
 
 void ParticleEffect::EmitOver(float seconds) {

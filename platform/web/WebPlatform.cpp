@@ -329,6 +329,10 @@ void MakeRenderer() {
   try {
     s.renderer =
         s.app.drawStyle ? std::make_unique<GlRenderer>(s.app.drawStyle()) : std::make_unique<GlRenderer>();
+    // A phone's browser (and a software one) pays much for each pass into
+    // a render target: the floor's shadows follow at a third of the frame
+    // rate (20 times a second at 60 frames).
+    s.renderer->SetProjectionInterval(3);
     GlRenderer::Install(s.renderer.get());
   } catch (const std::exception& e) {
     Log::Warning(std::string("WebPlatform: no drawing: ") + e.what());

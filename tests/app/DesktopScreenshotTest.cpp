@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +36,14 @@ using WindowPictures::DisplayPrefix;
 using WindowPictures::WithDisplay;
 
 constexpr double kSeconds = 3;
+// Two moments of an autoplayed race (seed 7) with the racer in the air over
+// the floor, clear of the other racers.
+constexpr double kShadowFirst = 4.5, kShadowSecond = 6.5;
+// A moment when the racer runs up to a trampoline (seeds 2 and 5).
+constexpr double kTrampolineSeconds = 9;
+// A moment when an obstacle stands ahead of the racer.
+constexpr int kObstacleSeed = 4;
+constexpr double kObstacleSeconds = 12;
 
 class DesktopScreenshotTest : public ::testing::Test {
  protected:
@@ -113,6 +123,61 @@ Rgb At(const Texture& image, int x, int y) {
   const Color c = image.GetPixel(x, y);
   return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
           static_cast<int>(c.b * 255 + 0.5f)};
+}
+
+// A race frame of the real binary: its picture and where things are on it.
+struct RaceShot {
+  Texture image;
+  nlohmann::json probe;
+};
+
+// Runs the window for `seconds` of an autoplayed race and reads its last
+// frame and probe; `boxes` draws every mesh as its bounding box instead.
+RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, double seconds, bool boxes) {
+  const std::string tag = std::to_string(seed) + "-" + std::to_string(seconds) + (boxes ? "-boxes" : "");
+  const fs::path png = dir / ("race-" + tag + ".png"), json = dir / ("race-" + tag + "-probe.json");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
+                              "' --probe '" + json.string() + "' --seconds " + std::to_string(seconds) +
+                              " --autoplay --seed " + std::to_string(seed) + (boxes ? " --boxes" : "") +
+                              " --data-dir '" + (dir / ("data-" + tag)).string() + "' 2>" +
+                              (dir / "stderr.txt").string();
+  RaceShot shot;
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  EXPECT_TRUE(shot.image.LoadImage(bytes)) << png;
+  std::ifstream probe(json);
+  if (probe) shot.probe = nlohmann::json::parse(probe, nullptr, false);
+  return shot;
+}
+
+// A probe rectangle clamped to the picture, as whole pixels.
+struct PixelRect {
+  int x0, y0, x1, y1;
+  int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {
+  const float x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
+  return {std::clamp(static_cast<int>(x), 0, image.Width()),
+          std::clamp(static_cast<int>(y), 0, image.Height()),
+          std::clamp(static_cast<int>(x + w), 0, image.Width()),
+          std::clamp(static_cast<int>(y + h), 0, image.Height())};
+}
+
+// The largest object of a kind on the picture, as the probe lists them (all
+// zero when there is none).
+PixelRect LargestOnPicture(const RaceShot& shot, const std::string& kind) {
+  PixelRect box{0, 0, 0, 0};
+  for (const auto& object : shot.probe["objects"])
+    if (object["kind"] == kind) {
+      const PixelRect r = Clamp(object["rect"], shot.image);
+      if (r.area() > box.area()) box = r;
+    }
+  return box;
 }
 
 int Distance(const Rgb& a, const Rgb& b) {
@@ -215,35 +280,225 @@ TEST_F(DesktopScreenshotTest, BrokenContentShowsTheErrorScreenInTheWindow) {
   const fs::path content = dir_ / "content";
   fs::copy(HOP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
   fs::remove(content / "GameParameters.json");
-  const fs::path png = dir_ / "error.png";
-  const std::string command = WithDisplay(
-      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds 2 --content '" + content.string() +
-          "' --data-dir '" + (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string(),
-      prefix);
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << command;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << "the run failed: " << command;
+  // A portrait phone's window and a landscape one.
+  for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    SCOPED_TRACE(size);
+    const fs::path png = dir_ / ("error-" + size + ".png");
+    const std::string command =
+        WithDisplay("'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds 2 --window " + size +
+                        " --content '" + content.string() + "' --data-dir '" + (dir_ / "data").string() +
+                        "' 2>" + (dir_ / "stderr.txt").string(),
+                    prefix);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the run failed: " << command;
 
-  Texture image;
-  ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
-  const int w = image.Width(), h = image.Height();
-  // Above and below the card: the error screen's red backdrop.
-  const Rgb backdrop{140, 31, 51};
-  int border = 0, red = 0;
-  for (int y = 0; y < h; y += 4)
-    for (int x = 0; x < w; x += 4)
-      if (y < h * 0.26 || y > h * 0.78) ++border, red += Distance(At(image, x, y), backdrop) < 40;
-  EXPECT_GT(red, border / 2) << red << " of " << border << " pixels around the card are the backdrop";
-  // The card: light, with dark lines of text on it.
-  int card = 0, light = 0, ink = 0;
-  for (int y = static_cast<int>(h * 0.3); y < static_cast<int>(h * 0.74); y += 2)
-    for (int x = static_cast<int>(w * 0.08); x < static_cast<int>(w * 0.92); x += 2, ++card) {
-      const auto [r, g, b] = At(image, x, y);
-      light += r + g + b > 600;
-      ink += r + g + b < 200;
+    Texture image;
+    ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
+    const int w = image.Width(), h = image.Height();
+    // Above and below the card: the error screen's red backdrop.
+    const Rgb backdrop{140, 31, 51};
+    int border = 0, red = 0;
+    for (int y = 0; y < h; y += 4)
+      for (int x = 0; x < w; x += 4)
+        if (y < h * 0.26 || y > h * 0.78) ++border, red += Distance(At(image, x, y), backdrop) < 40;
+    EXPECT_GT(red, border / 2) << red << " of " << border << " pixels around the card are the backdrop";
+    // The card: light, with dark lines of text on it.
+    int card = 0, light = 0, ink = 0;
+    for (int y = static_cast<int>(h * 0.3); y < static_cast<int>(h * 0.74); y += 2)
+      for (int x = static_cast<int>(w * 0.08); x < static_cast<int>(w * 0.92); x += 2, ++card) {
+        const auto [r, g, b] = At(image, x, y);
+        light += r + g + b > 600;
+        ink += r + g + b < 200;
+      }
+    EXPECT_GT(light, card / 2) << light << " of " << card;
+    EXPECT_GT(ink, card / 200) << "no text on the card: " << ink << " of " << card;
+    // Every text fits its box inside the screen (the problem inside its
+    // card), and none crosses another.
+    std::ifstream in(dir_ / ("error-" + size + ".json"));
+    const nlohmann::json report = nlohmann::json::parse(in);
+    std::vector<std::pair<std::string, Rect> > texts;
+    Rect cardRect{};
+    for (const auto& e : report["elements"]) {
+      const Rect r{e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]};
+      const std::string path = e["path"];
+      if (path.ends_with("/Card")) cardRect = r;
+      if (e["kind"] != "text") continue;
+      const std::string text = e["text"];
+      const float lines = 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+      EXPECT_LE(e["pixels"].get<float>() * lines, r.height * 1.05f + 1) << path << " is taller than its box";
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= w + 0.5f && r.yMax() <= h + 0.5f) << path << " is cut";
+      if (path.ends_with("/Problem")) {
+        EXPECT_TRUE(r.x >= cardRect.x && r.y >= cardRect.y && r.xMax() <= cardRect.xMax() &&
+                    r.yMax() <= cardRect.yMax())
+            << "the problem lies outside its card";
+      }
+      for (const auto& [other, o] : texts)
+        EXPECT_FALSE(r.x < o.xMax() && o.x < r.xMax() && r.y < o.yMax() && o.y < r.yMax())
+            << path << " and " << other << " cross";
+      texts.emplace_back(path, r);
     }
-  EXPECT_GT(light, card / 2) << light << " of " << card;
-  EXPECT_GT(ink, card / 200) << "no text on the card: " << ink << " of " << card;
+    EXPECT_EQ(texts.size(), 3u) << "the title, the problem and the hint";
+  }
+#endif
+}
+
+// The race as drawn from the models: the racer is round, not a box; coins,
+// trampolines and the exit differ from boxes of the same bounds.
+TEST_F(DesktopScreenshotTest, RacersCoinsTrampolinesAndTheExitAreDrawnFromTheirModels) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  const RaceShot models = ShootRace(dir_, prefix, 7, 6, false);
+  const RaceShot boxes = ShootRace(dir_, prefix, 7, 6, true);
+  ASSERT_TRUE(models.probe.contains("racer")) << models.probe.dump();
+  ASSERT_EQ(models.image.Width(), boxes.image.Width());
+
+  // The main racer's red pixels fill well under 85 % of the box around them.
+  const PixelRect around = Clamp(models.probe["racer"], models.image);
+  int red = 0, x0 = around.x1, y0 = around.y1, x1 = around.x0, y1 = around.y0;
+  for (int y = around.y0; y < around.y1; ++y)
+    for (int x = around.x0; x < around.x1; ++x) {
+      const Color c = models.image.GetPixel(x, y);
+      // The racer's own red, not a coral floor (whose green is half its red).
+      if (c.r > 0.55f && c.g < 0.4f * c.r && c.r - c.b > 0.25f) {
+        ++red;
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+    }
+  ASSERT_GT(red, 500) << "the racer is not on the picture";
+  const double fill = static_cast<double>(red) / ((x1 - x0) * (y1 - y0));
+  EXPECT_LT(fill, 0.85) << "the racer fills " << fill << " of its screen box: drawn as a box?";
+  EXPECT_GT(fill, 0.3) << "the racer is too thin to be its body";
+
+  // Each kind of object differs from a box render in much of its rectangle.
+  std::set<std::string> kinds;
+  for (const auto& object : models.probe["objects"]) {
+    const PixelRect r = Clamp(object["rect"], models.image);
+    if (r.area() < 150) continue;
+    int differing = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (Distance(At(models.image, x, y), At(boxes.image, x, y)) > 60) ++differing;
+    if (differing > r.area() / 4) kinds.insert(object["kind"].get<std::string>());
+  }
+  for (const char* kind : {"coin", "trampoline", "exit"})
+    EXPECT_TRUE(kinds.count(kind)) << "no " << kind << " on the picture differs from its box";
+#endif
+}
+
+// The racer's shadow: darker than the floor beside it, under the racer,
+// wherever the racer is on the course.
+TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMovesWithIt) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  auto luminance = [](const Texture& image, float fx, float fy) {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(fy) - 3; y <= static_cast<int>(fy) + 3; ++y)
+      for (int x = static_cast<int>(fx) - 3; x <= static_cast<int>(fx) + 3; ++x)
+        if (x >= 0 && y >= 0 && x < image.Width() && y < image.Height()) {
+          const Color c = image.GetPixel(x, y);
+          sum += 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+          ++n;
+        }
+    return n ? sum / n : 0.0;
+  };
+  double lastZ = -1e9;
+  for (const double seconds : {kShadowFirst, kShadowSecond}) {
+    const RaceShot shot = ShootRace(dir_, prefix, 7, seconds, false);
+    ASSERT_TRUE(shot.probe.contains("ground")) << shot.probe.dump();
+    EXPECT_TRUE(shot.probe["onFloor"].get<bool>()) << seconds << " s: the racer is not over the floor";
+    const float gx = shot.probe["ground"]["x"], gy = shot.probe["ground"]["y"];
+    const float bx = shot.probe["groundBeside"]["x"], by = shot.probe["groundBeside"]["y"];
+    // What is measured is the floor, not another racer in front of it.
+    for (const auto& other : shot.probe["opponents"]) {
+      if (other.is_null()) continue;
+      const float ox = other["x"], oy = other["y"], ow = other["width"], oh = other["height"];
+      ASSERT_FALSE(gx >= ox && gx <= ox + ow && gy >= oy && gy <= oy + oh)
+          << seconds << " s: an opponent covers the floor under the racer; pick another moment";
+    }
+    // The floor beside: the same row, half-way out to the side.
+    const double under = luminance(shot.image, gx, gy), beside = luminance(shot.image, (gx + bx) / 2, by);
+    EXPECT_LT(under, beside * 0.85) << seconds << " s: under the racer " << under << ", beside " << beside;
+    const double z = shot.probe["worldZ"];
+    EXPECT_GT(z, lastZ + 2) << "the racer did not move on between the pictures";
+    lastZ = z;
+  }
+#endif
+}
+
+// A trampoline reads as a bright springy pad, not a dark bar: the top of its
+// box on the picture (its rim and pad) is about as light as the floor in
+// front of it or lighter, and its brightest pixels are lighter than the
+// floor. Two palettes with light floors, where a pale pad would be lost.
+TEST_F(DesktopScreenshotTest, ATrampolinesRimAndPadAreAsLightAsTheFloorInFrontOfIt) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  auto luminance = [](const Color& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+  for (const int seed : {2, 5}) {
+    const RaceShot shot = ShootRace(dir_, prefix, seed, kTrampolineSeconds, false);
+    const PixelRect box = LargestOnPicture(shot, "trampoline");
+    ASSERT_GT(box.x1 - box.x0, 100) << "seed " << seed << ": no trampoline near enough on the picture";
+    ASSERT_GE(box.y0, 14) << "seed " << seed << ": no floor in front of the trampoline";
+    std::vector<double> top;
+    for (int y = box.y1 - (box.y1 - box.y0) * 35 / 100; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) top.push_back(luminance(shot.image.GetPixel(x, y)));
+    // The floor just in front of (below) the trampoline, clear of the racer.
+    const PixelRect racer = Clamp(shot.probe["racer"], shot.image);
+    double floor = 0;
+    int n = 0;
+    for (int y = box.y0 - 12; y < box.y0 - 2; ++y)
+      for (int x = box.x0; x < box.x1; ++x)
+        if (x < racer.x0 || x >= racer.x1 || y < racer.y0 || y >= racer.y1) {
+          floor += luminance(shot.image.GetPixel(x, y));
+          ++n;
+        }
+    ASSERT_GT(n, (box.x1 - box.x0) * 5) << "seed " << seed << ": the racer covers the floor in front";
+    floor /= n;
+    std::sort(top.begin(), top.end());
+    const double median = top[top.size() / 2], bright = top[top.size() * 9 / 10];
+    EXPECT_GT(median, floor * 0.8) << "seed " << seed << ": the trampoline's top is dark against the floor";
+    EXPECT_GT(bright, floor + 0.03) << "seed " << seed
+                                    << ": nothing on the trampoline is lighter than the floor";
+  }
+#endif
+}
+
+// The one-use obstacle reads as a warning block from the racer's side: much
+// of it is warning yellow, crossed by dark stripes (it was a dark block with
+// thin bands).
+TEST_F(DesktopScreenshotTest, TheObstacleFacingTheRacerIsAYellowBlockWithDarkStripes) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  const RaceShot shot = ShootRace(dir_, prefix, kObstacleSeed, kObstacleSeconds, false);
+  const PixelRect box = LargestOnPicture(shot, "obstacle");
+  ASSERT_GT(box.x1 - box.x0, 40) << "no obstacle near enough on the picture: " << shot.probe.dump();
+  int yellow = 0, dark = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const Color c = shot.image.GetPixel(x, y);
+      yellow += c.r > 0.55f && c.g > 0.45f && c.b < 0.5f * c.r;
+      dark += (c.r + c.g + c.b) / 3 < 0.3f;
+    }
+  EXPECT_GT(yellow, box.area() * 35 / 100) << yellow << " yellow of " << box.area();
+  EXPECT_GT(dark, box.area() / 10) << dark << " dark of " << box.area() << ": no stripes";
 #endif
 }
 

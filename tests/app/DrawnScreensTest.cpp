@@ -2,8 +2,10 @@
 // pictures at moments of it and, beside each, the report of what the game
 // put on screen. The pictures are measured: the progress fill is drawn as
 // far along its track as the race has come, and the finish confetti shows
-// inside the finish panel; on a first race the tutorial hand is drawn well
-// after the loading veil has cleared. Without a display it runs under a virtual one
+// inside the finish panel, beside its face for the place; the splash, the
+// menu, a race and the finish panel each look different from the others; on
+// a first race the tutorial hand is drawn well after the loading veil has
+// cleared. Without a display it runs under a virtual one
 // (xvfb-run); with neither, or in a build without the window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -181,6 +183,62 @@ double Changed(const Texture& a, const Texture& b, const Rect& box) {
   return inside ? static_cast<double>(changed) / inside : 0;
 }
 
+// The share of a picture element's pixels (from a shot's report) that are
+// near a colour.
+double ShareNear(const Shot& shot, const std::string& pathEnd, int r, int g, int b) {
+  for (const auto& e : shot.report["elements"]) {
+    if (!e["path"].get<std::string>().ends_with(pathEnd)) continue;
+    const Rect box = RectOf(e["rect"]);
+    int near = 0, inside = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.yMax()); ++y)
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.xMax()); ++x, ++inside)
+        near += Distance(shot.image.GetPixel(x, y), r, g, b) < 120;
+    return inside ? static_cast<double>(near) / inside : 0;
+  }
+  ADD_FAILURE() << "no " << pathEnd << " on the picture at " << shot.report["time"] << " s";
+  return 0;
+}
+
+// The states a player goes through look different from each other: the
+// splash, the menu, the loading veil, a race (`early`, at those moments) and
+// the finish panel (from `race`) each differ from every other in much of the
+// picture; the veil shows the game's racer and the finish card its face for
+// the place, drawn.
+void CheckStatesDiffer(const std::vector<Shot>& early, const std::vector<Shot>& race) {
+  ASSERT_EQ(early.size(), 4u);
+  const auto showing = [](const Shot& shot, const char* panel) {
+    for (const auto& p : shot.report["panels"])
+      if (p == panel) return true;
+    return false;
+  };
+  ASSERT_TRUE(showing(early[0], "PanelSplash")) << early[0].report["panels"];
+  ASSERT_TRUE(showing(early[1], "PanelMenu") && !showing(early[1], "PanelSplash"))
+      << early[1].report["panels"];
+  ASSERT_EQ(early[2].report["veil"], 1.0) << "the veil is not up";
+  ASSERT_EQ(early[3].report["state"], "Game");
+  ASSERT_EQ(early[3].report["veil"], 0.0) << "the veil has not cleared";
+  const Shot* finish = nullptr;
+  for (const Shot& shot : race)
+    if (showing(shot, "PanelGameOver")) finish = &shot;  // the last: the panel settled
+  ASSERT_NE(finish, nullptr) << "the race never showed its finish panel";
+
+  const std::pair<const char*, const Shot*> states[] = {{"splash", &early[0]},
+                                                        {"menu", &early[1]},
+                                                        {"veil", &early[2]},
+                                                        {"race", &early[3]},
+                                                        {"finish", finish}};
+  const Rect whole{0, 0, kWidth, kHeight};
+  for (std::size_t i = 0; i < std::size(states); ++i)
+    for (std::size_t j = i + 1; j < std::size(states); ++j)
+      EXPECT_GT(Changed(states[i].second->image, states[j].second->image, whole), 0.25)
+          << states[i].first << " and " << states[j].first << " look alike";
+
+  // The racer on the veil, in the racers' red; the face beside the place,
+  // mostly an emoji's yellow.
+  EXPECT_GT(ShareNear(early[2], "PanelLoading/Racer", 240, 75, 90), 0.15);
+  EXPECT_GT(ShareNear(*finish, "PanelGameOver/Window/Card/Face", 255, 204, 51), 0.4);
+}
+
 // A new player's first race with no finger down: from the moment the loading
 // veil has cleared, the tutorial hand is drawn for at least 1.5 s, and it
 // swipes across at least a third of the screen. Nothing else moves while the
@@ -237,6 +295,13 @@ TEST_F(DrawnScreensTest, TheRaceIsDrawnFromWhatItsPanelsHold) {
   {
     SCOPED_TRACE("confetti");
     CheckConfetti(shots);
+  }
+  // The splash, the menu, the veil and a race's start, for the states to differ from
+  // the finish panel and from each other.
+  if (!Play("states", "--press-play 3", "0.05,2.8,3.5,7", why)) GTEST_SKIP() << why;
+  {
+    SCOPED_TRACE("every state");
+    CheckStatesDiffer(Shots("states"), shots);
   }
 }
 

@@ -6,6 +6,8 @@
 // What it checks, each step printing what it measured:
 // - every file comes with its content type, brotli or gzip as the browser asks; the app manifest and
 //   its icons are there;
+// - the page's own title art, before the game's code runs: round dots and a round racer, none cut or
+//   crossing, the racer where the game's first frame then draws its own;
 // - start-up: the canvas shows a picture (not blank) within 0.5 s of navigation and the menu comes
 //   within the splash's 1.7 s plus 0.5 s (best of three fresh visits, so a busy machine does not fail it);
 // - the menu's words read back from the drawn page by OCR (tesseract): PLAY on its button, the level number;
@@ -41,6 +43,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
+import { decodePng } from "../../web/png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "..", "..");
@@ -151,39 +154,6 @@ function watch(page, problems) {
 }
 
 // --- pictures --------------------------------------------------------------------------------------
-
-// Decodes an 8-bit RGB or RGBA PNG (what Chromium's screenshots are) into {width, height, channels, data}.
-function decodePng(bytes) {
-  let at = 8, width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at), type = bytes.toString("ascii", at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error("only 8-bit, non-interlaced PNGs");
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) throw new Error(`PNG colour type ${body[9]}`);
-    } else if (type === "IDAT") idat.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels, data = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const v = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? data[y * stride + x - channels] : 0;
-      const b = y > 0 ? data[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? data[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      data[y * stride + x] = (v + predicted) & 0xff;
-    }
-  }
-  return { width, height, channels, data };
-}
 
 // How many distinct colours (in steps of 16) a picture has, sampled on a grid.
 function colourCount(picture) {
@@ -304,6 +274,88 @@ async function checkStartUp(browser, origin, problems) {
   else {
     if (best.picture > 500) timeGoal(problems, `first picture after ${best.picture.toFixed(0)} ms (at most 500)`);
     if (best.menu > (splashSeconds + 0.5) * 1000) timeGoal(problems, `menu after ${best.menu.toFixed(0)} ms (at most 2200)`);
+  }
+}
+
+// The page's own title art, drawn before the game's code runs (the game's code is kept away here): in
+// the picture, the hop's dots are discs (about pi/4 of their box, not all of it) and the racer is round
+// (sky in its box's top corners) in the racers' red, each inside the screen and none crossing another;
+// then with the code let through, the game's first frame puts its racer where the page had it. On a
+// phone and in a landscape desktop window.
+async function checkBackdrop(browser, origin, problems) {
+  for (const [name, viewport, touch] of [["backdrop", phone, true], ["backdrop-1280x720",
+    { width: 1280, height: 720, scale: 1 }, false]]) {
+    const context = touch ? await newPhone(browser, viewport) : await browser.newContext({
+      viewport: { width: viewport.width, height: viewport.height }, deviceScaleFactor: viewport.scale });
+    const page = await context.newPage();
+    await page.route(/hoprace\.(js|wasm)/, (route) => route.abort());
+    await page.goto(`${origin}index.html?seed=2`);
+    const art = await page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
+      return { dots: [...document.querySelectorAll("#loading .dot")].map(box),
+        racer: box(document.querySelector("#loading .racer")), words: [...document.querySelectorAll("#loading .word")].map(box) };
+    });
+    await page.waitForTimeout(300);  // the racer's picture decoded
+    const picture = await shoot(page, name);
+    const k = viewport.scale;
+    const pixel = (x, y) => {
+      const i = (Math.round(y) * picture.width + Math.round(x)) * picture.channels;
+      return [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+    };
+    const distance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+    const sky = pixel(2, 2);
+    // The drawn pixels in a box (and the one-pixel ring around it), over the box's own area: a disc's is
+    // pi/4 whatever its size and where it falls between pixels.
+    const fill = ([x, y, w, h], threshold) => {
+      let covered = 0;
+      for (let py = Math.max(0, Math.floor(y * k) - 1); py <= Math.min(picture.height - 1, Math.ceil((y + h) * k)); ++py)
+        for (let px = Math.max(0, Math.floor(x * k) - 1); px <= Math.min(picture.width - 1, Math.ceil((x + w) * k)); ++px)
+          if (distance(pixel(px, py), sky) > threshold) ++covered;
+      return covered / (w * h * k * k);
+    };
+    const where = `the page's art (${viewport.width}x${viewport.height})`;
+    const dotFills = art.dots.map((d) => fill(d, distance([255, 255, 255], sky) / 2));
+    dotFills.forEach((f, i) => {
+      // A disc fills pi/4 (0.79); the browser's soft edge on a small one reads a little fuller; a square fills 1.
+      if (art.dots[i][2] * k >= 12 && !(f > 0.7 && f < 0.9))
+        problems.push(`${where}: dot ${i} fills ${f.toFixed(2)} of its box (a disc: ${(Math.PI / 4).toFixed(2)}, a square 1)`);
+    });
+    const [rx, ry, rw, rh] = art.racer, c = rw * 0.1;
+    const racerFill = fill(art.racer, 90);
+    const corners = [fill([rx, ry, c, c], 90), fill([rx + rw - c, ry, c, c], 90)];
+    let red = 0;
+    for (let py = Math.ceil(ry * k); py < Math.floor((ry + rh) * k); py += 2)
+      for (let px = Math.ceil(rx * k); px < Math.floor((rx + rw) * k); px += 2) red += distance(pixel(px, py), [240, 75, 90]) < 90;
+    const redShare = red / ((rw * k / 2) * (rh * k / 2));
+    say(`${where}: dots fill ${dotFills.map((f) => f.toFixed(2)).join(", ")} of their boxes; the racer ` +
+      `${racerFill.toFixed(2)} (top corners ${corners.map((f) => f.toFixed(2)).join(", ")}, red ${redShare.toFixed(2)})`);
+    if (!(racerFill > 0.5 && racerFill < 0.85)) problems.push(`${where}: the racer fills ${racerFill.toFixed(2)} of its box`);
+    if (corners.some((f) => f > 0.05)) problems.push(`${where}: the racer's top corners are filled: ${corners}`);
+    if (redShare < 0.12) problems.push(`${where}: the racer is not in the racers' red (${redShare.toFixed(2)})`);
+    const pieces = [...art.words, ...art.dots, art.racer];
+    for (let i = 0; i < pieces.length; ++i) {
+      const [x, y, w, h] = pieces[i];
+      if (x < -0.5 || y < -0.5 || x + w > viewport.width + 0.5 || y + h > viewport.height + 0.5)
+        problems.push(`${where}: piece ${i} ${pieces[i].map(Math.round)} is cut by the screen`);
+      for (let j = i + 1; j < pieces.length; ++j)
+        if (overlaps(pieces[i].map((v, n) => (n < 2 ? v + 0.5 : v - 1)), pieces[j]))
+          problems.push(`${where}: pieces ${i} and ${j} cross`);
+    }
+
+    // The game's first frame: its racer where the page had it (device pixels from the bottom-left).
+    await page.unroute(/hoprace\.(js|wasm)/);
+    watch(page, problems);  // the held-back files were refused with console errors until now
+    await page.reload();
+    await page.waitForFunction(() => window.Module && window.Module.hopFrames > 0, null, { timeout: 60000 })
+      .catch(() => fail("the game drew nothing within 60 s"));
+    const screen = await query(page, "screen");
+    const drawn = screen.elements.find((e) => e.path.endsWith("PanelSplash/Art/Racer"));
+    const ratio = screen.width / viewport.width;
+    const expected = [rx * ratio, screen.height - (ry + rh) * ratio, rw * ratio, rh * ratio];
+    const off = drawn ? Math.max(...drawn.rect.map((v, i) => Math.abs(v - expected[i]))) : Infinity;
+    say(`${where}: the game's first frame draws its racer ${off.toFixed(1)} px from where the page drew it`);
+    if (!(off <= 2 * ratio)) problems.push(`${where}: the game's racer ${drawn && drawn.rect} is not where the page drew it (${expected})`);
+    await context.close();
   }
 }
 
@@ -633,6 +685,20 @@ async function checkLoss(page, problems) {
   if (drawn.text !== wanted) problems.push(`the loss panel says "${drawn.text}" when ${name} fell ("${wanted}")`);
   if (!inside) problems.push(`the loss title ${drawn.rect} is cut by the screen ${report.width}x${report.height}`);
   if (bright < pixels * 0.01) problems.push(`the loss title's letters are not drawn (${bright} of ${pixels} pixels lit)`);
+  // The face under the title, drawn: an emoji's yellow over much of its box.
+  const face = report.elements.find((e) => e.kind === "image" && /PanelLose\/Window\/Face/.test(e.path));
+  let yellow = 0, facePixels = 0;
+  if (face) {
+    const [fx, fy, fw, fh] = face.rect;
+    for (let py = Math.max(0, Math.round(report.height - fy - fh)); py < Math.min(picture.height, report.height - fy); py += 2)
+      for (let px = Math.max(0, Math.round(fx)); px < Math.min(picture.width, fx + fw); px += 2, ++facePixels) {
+        const i = (py * picture.width + px) * picture.channels;
+        const [r, g, b] = [picture.data[i], picture.data[i + 1], picture.data[i + 2]];
+        if (r > 200 && g > 150 && b < 110) ++yellow;
+      }
+  }
+  say(`the loss panel's face: ${face ? `${face.rect.map(Math.round)}, ${(yellow * 100 / Math.max(1, facePixels)).toFixed(0)} % yellow` : "none"}`);
+  if (!face || yellow < facePixels * 0.2) problems.push(`the loss panel's face is not drawn (${yellow} of ${facePixels} pixels yellow)`);
   // The name, read from the picture (its letters only: the reader takes the pixel font's "f" for a "t").
   const letters = (text) => text.toLowerCase().replace(/[^\p{L}]/gu, "");
   if (ocr.status === 0 && !letters(read).includes(letters(name)))
@@ -872,6 +938,7 @@ async function main() {
   try {
     await checkServing(server.origin, problems);
     await checkStartUp(browser, server.origin, problems);
+    await checkBackdrop(browser, server.origin, problems);
 
     const context = await newPhone(browser);
     const page = await context.newPage();

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/ParticleLook.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/ui/Canvas.h"
@@ -98,8 +99,8 @@ constexpr const char* kGlyphOutlinedTail = R"(  edge -= vStyle.y;
 }
 )";
 
-// Side of a particle of an interface effect, in reference units.
-constexpr float kUiParticleSize = 22;
+// How much darker a piece of interface confetti shows its back.
+constexpr float kConfettiBack = 0.72f;
 // Plain colours only, for the sky and plain rectangles: a software rasteriser
 // pays for every instruction of the interface shader on each of their pixels.
 constexpr const char* kFlatFragment = R"(#version 300 es
@@ -152,6 +153,15 @@ void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look
   const Vertex c = vertex(r.xMax(), r.yMax(), uv.xMax(), uv.y, upper);
   const Vertex d = vertex(r.x, r.yMax(), uv.x, uv.y, upper);
   out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// A plain quad of any four corners, in order round it.
+void AddCorners(std::vector<Vertex>& out, const Vector2 (&corners)[4], const Color& color) {
+  const std::uint8_t rgba[4] = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = Vertex{corners[i].x, corners[i].y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, {0, 0, 0, 0}, 0, 0};
+  out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
 // Laid-out texts kept from frame to frame: a text is placed again only when
@@ -302,7 +312,7 @@ int AddImage(std::vector<Vertex>& out, const Image& image, const Rect& r, const 
 
 // Depth first from a canvas: a parent lies under its children; a nested
 // canvas is drawn on its own, by its sort order.
-void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextCache& texts,
+void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, bool particles, TextCache& texts,
                std::vector<Vertex>& out, int& quads) {
   if (!o.activeInHierarchy()) return;
   if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
@@ -327,7 +337,8 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextC
     // An effect on an interface element is drawn in screen space over it:
     // its particles' offsets from the emitter are in the element's
     // reference units.
-    if (const auto effect = o.GetComponent<ParticleEffect>(); effect && !effect->particles().empty()) {
+    if (const auto effect = o.GetComponent<ParticleEffect>();
+        particles && effect && !effect->particles().empty()) {
       const float a = FadingGroup::AlphaAt(o);
       const Vector2 origin = rect->screenPivot();
       const Vector3 emitter = effect->transform().position();
@@ -337,12 +348,14 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextC
       const auto panel = up ? up->object().GetComponent<UiRect>() : Handle<UiRect>();
       const Rect bounds = panel ? panel->screenRect() : Rect{0, 0, 1e9f, 1e9f};
       for (const Particle& p : effect->particles()) {
-        const float size = kUiParticleSize * scale * std::max(0.3f, 1 - p.age / std::max(p.lifetime, 1e-3f));
+        const float size = ParticleLook::Size(*effect, p) * scale;
         const Vector2 at = origin + Vector2(p.position.x - emitter.x, p.position.y - emitter.y) * scale;
         if (at.x < bounds.x || at.x > bounds.xMax() || at.y < bounds.y || at.y > bounds.yMax()) continue;
+        const ParticleLook::Piece piece = ParticleLook::ConfettiPiece(p, at, size);
         Color c = p.color;
-        c.a *= a;
-        AddQuad(out, {at.x - size / 2, at.y - size / 2, size, size}, {}, {0, c});
+        if (piece.backShown) c = {c.r * kConfettiBack, c.g * kConfettiBack, c.b * kConfettiBack, c.a};
+        c.a *= a * ParticleLook::Opacity(ParticleShape::Confetti, ParticleLook::Life(p));
+        AddCorners(out, piece.corners, c);
         ++quads;
       }
     }
@@ -364,7 +377,7 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, TextC
     }
   }
   for (const Transform* child : o.transform().children())
-    CollectUi(child->object(), false, canvasScale, texts, out, quads);
+    CollectUi(child->object(), false, canvasScale, particles, texts, out, quads);
 }
 
 // Uploads an atlas to its texture when it has changed since the last upload.
@@ -482,7 +495,7 @@ void GlInterface::DrawGradient(int width, int height, const Color& bottom, const
   glBindVertexArray(0);
 }
 
-int GlInterface::DrawOverlay(int width, int height) {
+int GlInterface::DrawOverlay(int width, int height, bool particles) {
   Gl& g = *gl_;
   Engine& engine = Engine::Get();
   g.vertices.clear();
@@ -505,7 +518,7 @@ int GlInterface::DrawOverlay(int width, int height) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
   for (const auto& canvas : canvases)
-    CollectUi(canvas->object(), true, canvas->scaleFactor(), g.texts, g.vertices, quads);
+    CollectUi(canvas->object(), true, canvas->scaleFactor(), particles, g.texts, g.vertices, quads);
   g.texts.EndFrame();
   if (g.vertices.empty()) return quads;
   glEnable(GL_BLEND);

@@ -27,8 +27,9 @@ class GlInterface {
 
   // A vertical gradient over the whole framebuffer, without blending.
   void DrawGradient(int width, int height, const Color& bottom, const Color& top);
-  // Labels and canvases over what is drawn; returns the quads drawn.
-  int DrawOverlay(int width, int height);
+  // Labels and canvases over what is drawn, with the particles of effects on
+  // interface elements unless `particles` is false; returns the quads drawn.
+  int DrawOverlay(int width, int height, bool particles = true);
 
  private:
   struct Gl;

@@ -19,8 +19,9 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
 #include "platform/render/gl/GlInterface.h"
+#include "platform/render/gl/GlModels.h"
+#include "platform/render/gl/GlParticles.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/ui/UiRect.h"
 
@@ -68,7 +69,6 @@ void main() {
 }
 )";
 
-constexpr float kParticleSize = 0.12f;
 constexpr float kFogStart = 40, kFogEnd = 160;
 
 struct BoxInstance {
@@ -123,13 +123,15 @@ struct GlRenderer::Gl {
   GLint viewProjection = -1, view = -1, light = -1, fog = -1, fogRange = -1;
   std::vector<BoxInstance> opaque, translucent;
   std::unique_ptr<GlInterface> interface;
+  std::unique_ptr<GlParticles> particles;
 };
 
 GlRenderer::GlRenderer(std::unique_ptr<DrawStyle> style)
-    : style_(std::move(style)), gl_(std::make_unique<Gl>()) {
+    : style_(std::move(style)), gl_(std::make_unique<Gl>()), models_(std::make_unique<GlModels>()) {
   Gl& g = *gl_;
   g.boxProgram = LinkProgram(kBoxVertex, kBoxFragment);
   g.interface = std::make_unique<GlInterface>();
+  g.particles = std::make_unique<GlParticles>();
   g.viewProjection = glGetUniformLocation(g.boxProgram, "uViewProjection");
   g.view = glGetUniformLocation(g.boxProgram, "uView");
   g.light = glGetUniformLocation(g.boxProgram, "uLight");
@@ -160,6 +162,7 @@ GlRenderer::GlRenderer(std::unique_ptr<DrawStyle> style)
 GlRenderer::~GlRenderer() {
   Gl& g = *gl_;
   g.interface.reset();
+  g.particles.reset();
   const GLuint buffers[] = {g.unitBox, g.instances};
   glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &g.boxArray);
@@ -182,6 +185,7 @@ void GlRenderer::Install(GlRenderer* renderer) {
 
 void GlRenderer::Draw(int width, int height) {
   counts_ = {};
+  particleDrawCalls_ = 0;
   if (width <= 0 || height <= 0) return;
   if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
     glViewport(0, 0, framebufferWidth_, framebufferHeight_);
@@ -193,7 +197,12 @@ void GlRenderer::Draw(int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawScene(width, height);
+  if (drawParticles_) DrawParticles();
   DrawOverlay(width, height);
+  // The floor projection for the next frame, drawn once this frame's picture
+  // is queued: the floor reads what was drawn a frame ago, so neither waits
+  // for the other on the device.
+  if (drawModels_) counts_.shadows = models_->DrawTargets(*style_);
 }
 
 void GlRenderer::DrawScene(int width, int height) {
@@ -204,10 +213,15 @@ void GlRenderer::DrawScene(int width, int height) {
   // The sky first, behind everything.
   g.interface->DrawGradient(width, height, style_->SkyBottom(), style_->SkyTop());
   if (!camera) return;
+  // Sizes on the picture are judged in the framebuffer's pixels.
+  const float pixelScale =
+      framebufferHeight_ > 0 ? static_cast<float>(framebufferHeight_) / static_cast<float>(height) : 1.0f;
+  if (drawModels_) counts_.models = models_->DrawScene(*camera, *style_, pixelScale);
 
   g.opaque.clear();
   g.translucent.clear();
   for (const auto& renderer : engine.FindAll<MeshRenderer>()) {
+    if (renderer->model && drawModels_) continue;  // drawn from its triangles above
     if (!((camera->cullingMask >> renderer->object().layer) & 1u)) continue;
     const std::optional<BoxLook> look = style_->Box(*renderer);
     if (!look || look->color.a <= 0) continue;
@@ -215,16 +229,6 @@ void GlRenderer::DrawScene(int width, int height) {
         .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
   }
   counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
-  for (const auto& effect : engine.FindAll<ParticleEffect>()) {
-    if (effect->GetComponent<UiRect>()) continue;  // drawn with the interface
-    for (const Particle& p : effect->particles()) {
-      // Particles shrink as they age.
-      const float size = kParticleSize * std::max(0.2f, 1 - p.age / std::max(p.lifetime, 1e-3f));
-      const Matrix4 model = glm::scale(glm::translate(Matrix4(1), p.position), Vector3(size));
-      (p.color.a < 1 ? g.translucent : g.opaque).push_back(Instance(model, p.color));
-      ++counts_.particles;
-    }
-  }
 
   const std::size_t opaqueCount = g.opaque.size();
   g.opaque.insert(g.opaque.end(), g.translucent.begin(), g.translucent.end());
@@ -268,8 +272,18 @@ void GlRenderer::DrawScene(int width, int height) {
   glBindVertexArray(0);
 }
 
+void GlRenderer::DrawParticles() {
+  const auto camera = Camera::main();
+  if (!camera) return;
+  const GlParticles::Counts drawn = gl_->particles->Draw(*camera, style_->Fog(), kFogStart, kFogEnd);
+  counts_.particles = drawn.particles;
+  particleDrawCalls_ = drawn.drawCalls;
+}
+
+void GlRenderer::SetProjectionInterval(int frames) { models_->SetTargetInterval(frames); }
+
 void GlRenderer::DrawOverlay(int width, int height) {
-  counts_.quads = gl_->interface->DrawOverlay(width, height);
+  counts_.quads = gl_->interface->DrawOverlay(width, height, drawParticles_);
 }
 
 }  // namespace hop

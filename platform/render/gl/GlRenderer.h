@@ -4,17 +4,23 @@
 //
 // What it draws, from the scene data the engine keeps on objects:
 // - a sky: a vertical gradient between two colours of the draw style;
-// - every enabled mesh renderer of an active object, as a lit box over its
+// - every enabled mesh renderer of an active object that carries a model, from
+//   its triangles (GlModels: sun and sky light, fog, outlines, the floor
+//   projection's shadows; cameras with target textures drawn after the rest,
+//   for the next frame);
+// - every other mesh renderer as a lit box over its
 //   mesh bounds carried by the object's matrix, in the colour the draw style
 //   gives it (renderers it gives none are skipped), seen through the main
 //   camera, with distance fog; translucent colours are drawn after the rest;
-// - particles as small boxes in their own colour (those of an effect on an
-//   interface element as squares in screen space, over that element);
+// - particles over the scene by their effect's shape (GlParticles: puffs,
+//   stars, confetti, streaks; one draw call per shape), those of an effect
+//   on an interface element as confetti pieces in screen space, over that
+//   element;
 // - names of 3D labels where their layout puts them (Label3D::Layout);
 // - the user interface (GlInterface): sprites and TrueType texts, faded by
 //   their fading groups.
-// Limitations: meshes are drawn as their bounding boxes. Dependencies: GLES3
-// headers (system or emscripten).
+// Limitations: meshes without a model are drawn as their bounding boxes.
+// Dependencies: GLES3 headers (system or emscripten).
 #pragma once
 #include <memory>
 #include <optional>
@@ -22,6 +28,8 @@
 #include "platform/render/DrawStyle.h"
 
 namespace hop {
+
+class GlModels;
 
 class GlRenderer {
  public:
@@ -31,6 +39,14 @@ class GlRenderer {
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Off: models are drawn as their bounding boxes too, without shadows.
+  void SetDrawModels(bool on) { drawModels_ = on; }
+  // Off: no particles are drawn, in the scene or on the interface.
+  void SetDrawParticles(bool on) { drawParticles_ = on; }
+  // Redraws the floor projection only every `frames` frames (1: every frame),
+  // for devices where a render target's pass costs much of a frame.
+  void SetProjectionInterval(int frames);
 
   // Draws the whole frame into the current framebuffer of that size in pixels.
   void Draw(int width, int height);
@@ -52,19 +68,28 @@ class GlRenderer {
   struct Counts {
     int boxes = 0;
     int particles = 0;
-    int quads = 0;  // user-interface rectangles and glyph quads
+    int quads = 0;    // user-interface rectangles and glyph quads
+    int models = 0;   // model parts drawn from their triangles
+    int shadows = 0;  // silhouettes drawn into projection targets
   };
   const Counts& counts() const { return counts_; }
+  // Draw calls the last Draw spent on the scene's particles.
+  int particleDrawCalls() const { return particleDrawCalls_; }
 
  private:
   struct Gl;
   void DrawScene(int width, int height);
+  void DrawParticles();
   void DrawOverlay(int width, int height);
 
   std::unique_ptr<DrawStyle> style_;
   std::unique_ptr<Gl> gl_;
+  std::unique_ptr<GlModels> models_;
   Counts counts_;
+  bool drawModels_ = true;
+  bool drawParticles_ = true;
   int framebufferWidth_ = 0, framebufferHeight_ = 0;
+  int particleDrawCalls_ = 0;
 };
 
 }  // namespace hop

@@ -254,3 +254,25 @@ TEST_F(PlayerManagerTest, TheFinishingHopDecidesWhetherTheRacerWalksOn) {
 
 }  // namespace
 }  // namespace hop::testing
+
+namespace hop::testing {
+namespace {
+
+class HopEffectTest : public RacerScene {};
+
+TEST_F(HopEffectTest, EachRacerPuffsAtItsOwnHopsWhateverRacerWasSetUpLast) {
+  PlayerManager& first = AddRacer("First");
+  first.Setup(Vector3(-2, 0, 0), "Ada", true);
+  PlayerManager& last = AddRacer("Last");
+  last.Setup(Vector3(2, 0, 0), "Bo", true);
+  // Only the racer set up first hops.
+  last.playerAnimator->SetEnabled(false);
+  for (PlayerManager* racer : {&first, &last}) racer->ballVFX->Stop(true, StopMode::ClearParticles);
+  Run(1.2f);
+  EXPECT_TRUE(first.ballVFX->isPlaying()) << "the racer that hopped shows its puff";
+  EXPECT_FALSE(last.ballVFX->isPlaying()) << "a racer that did not hop shows none";
+  EXPECT_NEAR(first.ballVFX->transform().position().x, -2, 0.01f) << "the puff is at the racer that hopped";
+}
+
+}  // namespace
+}  // namespace hop::testing

@@ -128,6 +128,7 @@ TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheFie
     fs::remove_all(dir);
     fs::create_directories(dir / "Levels");
     fs::copy(HOP_SOURCE_DIR "/content/Animations", dir / "Animations");
+    fs::copy(HOP_SOURCE_DIR "/content/Models", dir / "Models");
     Json broken = good;
     c.breakIt(broken);
     std::string text = broken.dump();

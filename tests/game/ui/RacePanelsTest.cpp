@@ -274,11 +274,18 @@ TEST_F(RacePanelsTest, FinishPanelShowsPositionCoinsAndConfettiThenItsButton) {
     int coins;
     const char* positionText;
     const char* coinsText;
+    const char* face;
+    bool gold;
   };
-  for (const Case c : {Case{1, 7, "#1", "7"}, Case{3, 0, "#3", "0"}}) {
+  for (const Case c :
+       {Case{1, 7, "#1", "7", "Emojis/StarEyes", true}, Case{3, 0, "#3", "0", "Emojis/Sweat", false},
+        Case{4, 2, "#4", "2", "Emojis/Cry", false}}) {
     gameOver().Setup(c.position, c.coins, 1);
     EXPECT_EQ(gameOver().textPosition->text, c.positionText);
     EXPECT_EQ(gameOver().textCoins->text, c.coinsText);
+    EXPECT_EQ(gameOver().imageFace->sprite.name, c.face);
+    EXPECT_EQ(gameOver().textPosition->color == gameOver().winColor, c.gold) << c.positionText;
+    EXPECT_NE(gameOver().winColor, gameOver().placeColor);
     EXPECT_TRUE(gameOver().confetiFX->isPlaying());
     EXPECT_FALSE(gameOver().buttonNext->activeSelf());
     EXPECT_FALSE(gameOver().object().activeSelf()) << "the show waits for its delay";
@@ -425,7 +432,7 @@ TEST_F(RacePanelsTest, TheTutorialHandSlidesAcrossTheScreen) {
   EXPECT_LE(hand.screenRect().xMax(), kWidth);
 }
 
-// The loss panel says who fell.
+// The loss panel says who fell, with a face for whose fall it was.
 TEST_F(RacePanelsTest, TheLossPanelNamesTheRacerThatFell) {
   PlayerManager& juno = AddRacer("Opponent");
   director->Setup();
@@ -434,15 +441,24 @@ TEST_F(RacePanelsTest, TheLossPanelNamesTheRacerThatFell) {
   struct Case {
     PlayerManager* fallen;
     const char* shown;
-  } cases[] = {{&juno, "Juno fell!"}, {director->players.at(0).Raw(), "You fell!"}};
+    const char* face;
+  } cases[] = {{&juno, "Juno fell!", "Emojis/Scream"},
+               {director->players.at(0).Raw(), "You fell!", "Emojis/Dizzy"}};
   for (const Case& c : cases) {
     director->LoseGame(*c.fallen);
     Run(1.2f);
     EXPECT_TRUE(lose().object().activeSelf());
     EXPECT_EQ(lose().textTitle->text, c.shown);
+    EXPECT_EQ(lose().imageFace->sprite.name, c.face);
+    // The names above the racers leave the race beneath the panel.
+    for (const auto& racer : director->players)
+      EXPECT_FALSE(racer->nameText->object().activeSelf()) << racer->nameText->text << " over the loss panel";
     lose().Hide(true, 0);
     manager->gameState = GameState::Game;
   }
+  director->Setup();
+  for (const auto& racer : director->players)
+    EXPECT_TRUE(racer->nameText->object().activeSelf()) << "the next race shows " << racer->nameText->text;
 }
 
 // Outside developer mode the drag-gain slider is not on screen: a thumb

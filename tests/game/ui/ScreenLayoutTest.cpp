@@ -176,6 +176,21 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
   menu.panelGameOver->Setup(3, 120, 0);
   RunFrames(200);
   Check("finish", {"PanelGameOver/"});
+  // The place, its face and the coins stay on their card, whatever the screen's shape.
+  {
+    const std::vector<Box> drawn = Drawn();
+    Rect card{};
+    for (const Box& b : drawn)
+      if (b.path.ends_with("PanelGameOver/Window/Card")) card = b.rect;
+    ASSERT_GT(card.width, 0) << "no card on the finish panel";
+    int on = 0;
+    for (const Box& b : drawn)
+      if (Under(b.path, "PanelGameOver/Window/Card/")) {
+        ++on;
+        EXPECT_TRUE(Inside(b.rect, card)) << GetParam().name << ": " << b.path << " leaves the finish card";
+      }
+    EXPECT_EQ(on, 4) << "the face, the place, the coin and the coins";
+  }
   menu.panelGameOver->Hide(true, 0);
   menu.panelLose->Setup(0);
   menu.panelLose->ShowFallen(false, "Bartholomew");
@@ -188,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Values(ScreenSize{720, 1280, 0, 0, "720x1280"},
                                            ScreenSize{1080, 1920, 0, 0, "1080x1920"},
                                            ScreenSize{1440, 3200, 130, 90, "1440x3200 notch"},
+                                           // A 390 x 844 phone at pixel ratio 3, its notch and home bar.
+                                           ScreenSize{1170, 2532, 141, 102, "1170x2532 notch"},
                                            ScreenSize{1280, 720, 0, 0, "1280x720"},
                                            ScreenSize{2532, 1170, 0, 0, "2532x1170"}),
                          [](const auto& info) {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/maths/Random.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Shader.h"
 
 namespace hop {
 namespace {
@@ -133,6 +134,34 @@ TEST_F(ParticleEffectTest, ParticlesFlyFromTheEffectUnderGravity) {
   EXPECT_GT(later.position.y, 2);
 }
 
+TEST_F(ParticleEffectTest, ParticlesTakeThePaletteColoursInTurnWithTheStartColoursAlpha) {
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, start{0, 1, 0, 0.5f};
+  Shader::SetGlobalColor("_ParticleTestA", red);
+  Shader::SetGlobalColor("_ParticleTestB", blue);
+  auto& effect = Create("fx");
+  effect.startColor = start;
+  // An empty name, or one no palette has set, stands for the start colour.
+  effect.colorProperties = {"_ParticleTestA", "", "_ParticleTestB", "_ParticleTestNeverSet"};
+  effect.burstCount = 6;
+  effect.emissionRate = 0;
+  effect.Play();
+  const Color expected[] = {{1, 0, 0, 0.5f}, start, {0, 0, 1, 0.5f}, start, {1, 0, 0, 0.5f}, start};
+  ASSERT_EQ(effect.particleCount(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(effect.particles()[i].color, expected[i]) << i;
+
+  // A new palette colours what is emitted after it, in turn from where the
+  // effect had got to.
+  Shader::SetGlobalColor("_ParticleTestA", yellow);
+  effect.Stop(true, StopMode::ClearParticles);
+  effect.Play();
+  EXPECT_EQ(effect.particles()[0].color, (Color{0, 0, 1, 0.5f}));
+  EXPECT_EQ(effect.particles()[2].color, (Color{1, 1, 0, 0.5f}));
+  effect.colorProperties.clear();
+  effect.Stop(true, StopMode::ClearParticles);
+  effect.Play();
+  EXPECT_EQ(effect.particles()[0].color, start) << "no names: the start colour";
+}
+
 TEST_F(ParticleEffectTest, EmissionIsCappedAndTheSameForTheSameSeed) {
   auto sample = [this] {
     Random::Seed(42);
@@ -145,6 +174,21 @@ TEST_F(ParticleEffectTest, EmissionIsCappedAndTheSameForTheSameSeed) {
     return effect.particles().back().velocity;
   };
   EXPECT_EQ(sample(), sample());
+}
+
+TEST_F(ParticleEffectTest, EmittingTakesNothingFromTheSharedRandomSource) {
+  // What an effect shows must not change how a race goes: the race draws from
+  // the shared source, the effects from their own.
+  auto next = [this](bool emit) {
+    Random::Seed(9);
+    auto& effect = Create("fx");
+    effect.emissionRate = 100;
+    effect.Play();
+    if (emit) Run(effect, 1.0f);
+    EXPECT_EQ(effect.particleCount() > 0, emit);
+    return Random::Next();
+  };
+  EXPECT_EQ(next(true), next(false));
 }
 
 TEST_F(ParticleEffectTest, FrameStepSimulatesWhileRunning) {

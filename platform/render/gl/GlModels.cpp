@@ -1,0 +1,1017 @@
+// Model drawing, the floor projection targets and full-screen copies for the
+// GL ES 3 / WebGL 2 renderer; see GlModels.h.
+#include "platform/render/gl/GlModels.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/Shader.h"
+
+namespace hop {
+namespace {
+
+// The model shaders, one program per way of drawing (MODE, see Mode): each
+// does only its own work per pixel, which is what a software rasteriser pays.
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aSlot;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor0;
+layout(location = 8) in vec4 aColor1;
+layout(location = 9) in vec4 aColor2;
+layout(location = 10) in vec4 aColor3;
+layout(location = 11) in vec4 aColor4;
+layout(location = 12) in vec4 aColor5;
+layout(location = 13) in vec4 aParams;
+uniform mat4 uViewProjection;
+#if MODE != 3
+uniform mat4 uView;
+uniform vec3 uFog;
+uniform vec2 uFogRange;
+out vec4 vColor;
+#endif
+#if MODE <= 1
+uniform vec3 uToSun;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uGround;
+#endif
+#if MODE == 0
+uniform vec3 uCamera;
+#endif
+#if MODE == 1
+out vec2 vFloor;
+out float vTop;
+out float vFog;
+#endif
+void main() {
+  // Each vertex belongs to one part of the model (its slot), coloured by the
+  // instance; a part of no opacity is left out, its triangles moved outside
+  // the view.
+  float s = aSlot;
+  vec4 colour = s < 0.5 ? aColor0 : s < 1.5 ? aColor1 : s < 2.5 ? aColor2 : s < 3.5 ? aColor3
+              : s < 4.5 ? aColor4 : aColor5;
+  if (colour.a <= 0.0) {
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    return;
+  }
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if MODE == 2
+  // Outlines: pushed out along the normals by the instance's outline width.
+  vec4 world = model * vec4(aPosition + aNormal * aParams.y, 1.0);
+#else
+  vec4 world = model * vec4(aPosition, 1.0);
+#endif
+#if MODE != 3
+  float fog = clamp((-(uView * world).z - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#endif
+#if MODE <= 1
+  // The light is worked out at the corners (the models are smooth enough for
+  // it): sky/ground ambient and the sun. The normal matrix of a scaled and
+  // turned model without shear: each axis over its squared length.
+  vec3 axes = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vec3 normal = normalize(mat3(model) * (aNormal / axes));
+  vec3 ambient = mix(uGround, uSky, normal.y * 0.5 + 0.5);
+  vec3 lit = colour.rgb * (ambient * 0.72 + uSun * max(dot(normal, uToSun), 0.0) * 0.42);
+#endif
+#if MODE == 0
+  // A light rim where the surface turns away from the camera.
+  float edge = 1.0 - max(dot(normal, normalize(uCamera - world.xyz)), 0.0);
+  lit += aParams.x * edge * edge * edge * vec3(0.85, 0.9, 1.0);
+  vColor = vec4(mix(lit, uFog, fog), colour.a);
+#elif MODE == 1
+  vColor = vec4(lit, colour.a);
+  vFloor = world.xz;
+  vTop = normal.y > 0.5 ? 1.0 : 0.0;
+  vFog = fog;
+#elif MODE == 2
+  vColor = vec4(mix(colour.rgb, uFog, fog), 1.0);
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+precision highp float;
+out vec4 fragColor;
+#if MODE == 3
+void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0); }
+#elif MODE == 1
+in vec4 vColor;
+in vec2 vFloor;
+in float vTop;
+in float vFog;
+uniform vec3 uFog;
+uniform sampler2D uProjection;
+uniform vec4 uProjectionST;
+uniform float uHasProjection;
+void main() {
+  // Soft tiles on the top faces, darkened where the projection holds a shadow.
+  vec2 cell = floor(vFloor / 2.0);
+  vec3 colour = vColor.rgb * (1.0 - 0.06 * vTop * mod(cell.x + cell.y, 2.0));
+  vec2 uv = (vFloor - uProjectionST.zw) / uProjectionST.xy + 0.5;
+  if (uHasProjection > 0.5 && uv.x >= 0.0 && uv.y >= 0.0 && uv.x <= 1.0 && uv.y <= 1.0)
+    colour *= 1.0 - 0.55 * texture(uProjection, uv).a;
+  fragColor = vec4(mix(colour, uFog, vFog), vColor.a);
+}
+#else
+// Lit and fogged at the corners: the pixels only take the colour.
+in vec4 vColor;
+void main() { fragColor = vColor; }
+#endif
+)";
+
+constexpr const char* kBlitVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// BLUR 0: a plain copy; 1: a soft blur, the mean of four bilinear reads a
+// little more than a texel away on both diagonals.
+constexpr const char* kBlitFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+#if BLUR == 0
+  fragColor = texture(uSource, vUv);
+#else
+  vec2 d = uTexel * 1.1;
+  fragColor = 0.25 * (texture(uSource, vUv + vec2(-d.x, -d.y)) + texture(uSource, vUv + vec2(d.x, -d.y)) +
+                      texture(uSource, vUv + vec2(-d.x, d.y)) + texture(uSource, vUv + d));
+#endif
+}
+)";
+
+// The ways a model part is drawn, one program each.
+enum Mode { kLit = 0, kLitFloor = 1, kFlat = 2, kSilhouette = 3, kModes = 4 };
+
+// Shadows further from the main camera than this are too small to matter
+// (and fade into the fog): the projection is redrawn only within it.
+constexpr float kShadowReach = 50;
+constexpr float kFogStart = 40, kFogEnd = 160;
+// Parts narrower than this many pixels on the picture are left out (a far
+// racer's eyes, a shadow's ears); outlines go only round parts at least
+// kOutlinePixels across, where a player can see them.
+constexpr float kMinPartPixels = 1.5f;
+constexpr float kOutlinePixels = 10;
+constexpr float kMinShadowPixels = 3;
+// Models narrower than this on the picture are drawn from their far copy.
+constexpr float kNearPixels = 160;
+
+// A model's parts are drawn together, each vertex knowing its part (its
+// slot); an instance colours up to kSlots parts.
+constexpr int kSlots = 6;
+
+struct Instance {
+  float model[16];
+  float colors[kSlots][4];  // alpha 0: the part is left out
+  float params[4];          // rim, outline scale
+};
+
+// The instance's attributes: 4 matrix columns, kSlots colours, parameters.
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 4 + kSlots + 1;
+static_assert(sizeof(Instance) == kInstanceAttributes * 4 * sizeof(float));
+
+GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
+  const std::string source = "#version 300 es\n" + defines + body;
+  const char* text = source.c_str();
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("GL model shader does not compile: ") + log);
+  }
+  return shader;
+}
+
+GLuint Link(const std::string& defines, const char* vertex, const char* fragment) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("GL model program does not link: ") + log);
+  }
+  return program;
+}
+
+// Up to kSlots parts of a model in one mesh: the parts from `first` on.
+struct GpuMesh {
+  GLuint vao = 0, vertices = 0, indices = 0;
+  GLsizei count = 0;
+  std::size_t first = 0, slots = 0;
+};
+
+// Where a part lies in its model's space: the centre of its bounds and half
+// their diagonal.
+struct PartShape {
+  Vector3 centre{0};
+  float radius = 0;
+};
+
+struct GpuModel {
+  std::weak_ptr<const Model> source;
+  std::vector<GpuMesh> near, far;  // far: the coarser copy, or none
+  std::vector<PartShape> shapes;   // one per part
+};
+
+// A render texture's pixels on the device.
+struct GpuTarget {
+  Handle<RenderTexture> texture;
+  std::uint64_t serial = 0;  // new for every target made, never reused
+  GLuint colour = 0, depth = 0, framebuffer = 0;
+  int width = 0, height = 0;
+};
+
+void Release(GpuMesh& p) {
+  glDeleteBuffers(1, &p.vertices);
+  glDeleteBuffers(1, &p.indices);
+  glDeleteVertexArrays(1, &p.vao);
+}
+
+void Release(GpuTarget& t) {
+  glDeleteFramebuffers(1, &t.framebuffer);
+  glDeleteRenderbuffers(1, &t.depth);
+  glDeleteTextures(1, &t.colour);
+}
+
+void Release(GpuModel& m) {
+  for (auto& p : m.near) Release(p);
+  for (auto& p : m.far) Release(p);
+}
+
+// An instance of `mesh`, its parts coloured from `colors` (one per part of
+// the model).
+Instance MakeInstance(const Matrix4& model, const GpuMesh& mesh, const std::vector<Color>& colors, float rim,
+                      float outline) {
+  Instance out{};
+  const float* m = &model[0][0];
+  std::copy(m, m + 16, out.model);
+  for (std::size_t i = 0; i < mesh.slots; ++i) {
+    const Color& c = colors[mesh.first + i];
+    out.colors[i][0] = c.r;
+    out.colors[i][1] = c.g;
+    out.colors[i][2] = c.b;
+    out.colors[i][3] = c.a;
+  }
+  out.params[0] = rim;
+  out.params[1] = outline;
+  return out;
+}
+
+// One mesh to draw: its geometry, its instance and the model's parts it was
+// made from (valid for the frame).
+struct Item {
+  const GpuMesh* mesh;
+  Instance instance;
+  const std::vector<ModelPart>* parts;
+};
+
+// One mesh program and the places of its uniforms (-1 where it has none).
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProjection = -1, view = -1, toSun = -1, sun = -1, sky = -1, ground = -1, fog = -1, fogRange = -1,
+        camera = -1, projection = -1, projectionST = -1, hasProjection = -1;
+};
+
+// What a projection camera drew last into its target: while none of it
+// changes, the target already holds this frame's picture.
+struct Drawn {
+  std::uint64_t target = 0;  // the serial of the target shown
+  int scissor[4] = {0, 0, 0, 0};
+  std::vector<Item> items;
+};
+
+bool Same(const Item& a, const Item& b) {
+  const Instance &x = a.instance, &y = b.instance;
+  return a.mesh == b.mesh && std::equal(std::begin(x.model), std::end(x.model), std::begin(y.model)) &&
+         std::equal(&x.colors[0][0], &x.colors[0][0] + 4 * kSlots, &y.colors[0][0]) &&
+         std::equal(std::begin(x.params), std::end(x.params), std::begin(y.params));
+}
+
+}  // namespace
+
+struct GlModels::Gl {
+  MeshProgram programs[kModes];
+  GLuint copy = 0, blur = 0;  // the full-screen programs
+  GLint copySource = -1, blurSource = -1, blurTexel = -1;
+  GLuint instances = 0, screenQuad = 0, screenArray = 0;
+  std::map<const Model*, GpuModel> models;
+  std::map<const RenderTexture*, GpuTarget> targets;
+  // Per camera drawn through image effects: the texture it renders into first.
+  std::map<const Camera*, std::unique_ptr<RenderTexture>> sources;
+  std::map<const Camera*, Drawn> drawn;
+  // Kept from frame to frame so that drawing allocates nothing once warm.
+  std::vector<Item> items, floors, outlines, translucent, rest, lone, gathered;
+  std::vector<Instance> batch;
+  // The colours of the parts of the model being placed, and of its outline.
+  std::vector<Color> colors, outlineColors;
+  std::vector<ImageEffect*> effects;
+  // The destination's region redrawn this frame, in its device pixels.
+  int scissor[4] = {0, 0, 0, 0};
+  bool scissorOn = false;
+  std::uint64_t targetsMade = 0;
+  // Counts the geometry made and let go, so a merged mesh's key never
+  // matches freed meshes.
+  std::uint64_t epoch = 0;
+
+  const GpuModel& Upload(const std::shared_ptr<const Model>& model) {
+    auto it = models.find(model.get());
+    if (it != models.end() && !it->second.source.expired()) return it->second;
+    if (it != models.end()) {
+      Release(it->second);
+      models.erase(it);
+    }
+    ++epoch;
+    GpuModel gpu;
+    gpu.source = model;
+    gpu.near = UploadParts(model->parts);
+    if (model->farParts.size() == model->parts.size()) gpu.far = UploadParts(model->farParts);
+    for (const ModelPart& part : model->parts) {
+      PartShape shape;
+      if (!part.mesh.vertices.empty()) {
+        const Bounds box = Bounds::Around(part.mesh.vertices);
+        shape.centre = box.center();
+        shape.radius = glm::length(box.extents());
+      }
+      gpu.shapes.push_back(shape);
+    }
+    return models[model.get()] = std::move(gpu);
+  }
+
+  // The parts as meshes of up to kSlots parts each.
+  std::vector<GpuMesh> UploadParts(const std::vector<ModelPart>& parts) {
+    std::vector<GpuMesh> out;
+    for (std::size_t first = 0; first < parts.size(); first += kSlots) {
+      GpuMesh m;
+      m.first = first;
+      m.slots = std::min<std::size_t>(kSlots, parts.size() - first);
+      std::vector<float> vertices;
+      std::vector<GLuint> indices;
+      for (std::size_t slot = 0; slot < m.slots; ++slot) {
+        const Mesh& mesh = parts[first + slot].mesh;
+        const auto base = static_cast<GLuint>(vertices.size() / 7);
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+          const Vector3 v = mesh.vertices[i];
+          const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+          vertices.insert(vertices.end(), {v.x, v.y, v.z, n.x, n.y, n.z, static_cast<float>(slot)});
+        }
+        for (const int t : mesh.triangles) indices.push_back(base + static_cast<GLuint>(t));
+      }
+      Fill(m, vertices, indices);
+      out.push_back(m);
+    }
+    return out;
+  }
+
+  // Gives `m` buffers holding `vertices` (position, normal, slot) and
+  // `indices`, and its vertex array.
+  void Fill(GpuMesh& m, const std::vector<float>& vertices, const std::vector<GLuint>& indices) {
+    {
+      glGenVertexArrays(1, &m.vao);
+      glBindVertexArray(m.vao);
+      glGenBuffers(1, &m.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                   GL_STATIC_DRAW);
+      constexpr GLsizei kStride = 7 * sizeof(float);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<const void*>(3 * sizeof(float)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<const void*>(6 * sizeof(float)));
+      glGenBuffers(1, &m.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                   indices.data(), GL_STATIC_DRAW);
+      glBindBuffer(GL_ARRAY_BUFFER, instances);
+      for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+      glBindVertexArray(0);
+      m.count = static_cast<GLsizei>(indices.size());
+    }
+  }
+
+  // Draws `list` in as few calls as it can: a mesh shown more than once is
+  // one instanced call; meshes shown once (floors, rails, trampolines, the
+  // exit: each stretched to its own size) and coloured alike are merged into
+  // one mesh in the world, made again only when what it holds changes.
+  void DrawMerged(std::vector<Item>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    rest.clear();
+    lone.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const bool shared = (i > 0 && list[i - 1].mesh == list[i].mesh) ||
+                          (i + 1 < list.size() && list[i + 1].mesh == list[i].mesh);
+      (shared || !list[i].parts || list[i].mesh->first != 0 ? rest : lone).push_back(list[i]);
+    }
+    // Groups of lone meshes coloured alike, in a stable order.
+    auto alike = [](const Item& a, const Item& b) {
+      return std::equal(&a.instance.colors[0][0], &a.instance.colors[0][0] + 4 * kSlots,
+                        &b.instance.colors[0][0]) &&
+             std::equal(std::begin(a.instance.params), std::end(a.instance.params),
+                        std::begin(b.instance.params));
+    };
+    std::size_t group = 0;
+    while (!lone.empty()) {
+      gathered.clear();
+      const Item first = lone.front();
+      std::size_t kept = 0;  // the unlike ones stay for the next groups
+      for (std::size_t i = 0; i < lone.size(); ++i) {
+        if (alike(lone[i], first))
+          gathered.push_back(lone[i]);
+        else
+          lone[kept++] = lone[i];
+      }
+      lone.resize(kept);
+      if (gathered.size() < 2) {
+        rest.insert(rest.end(), gathered.begin(), gathered.end());
+        continue;
+      }
+      if (group == merged.size()) merged.emplace_back();
+      rest.push_back(Merge(merged[group++], gathered));
+    }
+    // Groups not seen this frame let their meshes go.
+    for (std::size_t i = group; i < merged.size(); ++i)
+      if (merged[i].mesh.vao) Release(merged[i].mesh);
+    merged.resize(group);
+    DrawItems(rest);
+  }
+
+  // One merged mesh: what it holds and when its geometry was made.
+  struct Merged {
+    GpuMesh mesh;
+    std::vector<Item> key;
+    std::uint64_t epoch = ~0ull;
+  };
+
+  // The item drawing `items` (lone meshes coloured alike) as one mesh in the
+  // world, made again when they changed since `m` was made.
+  Item Merge(Merged& m, const std::vector<Item>& items) {
+    bool same = m.epoch == epoch && m.key.size() == items.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i) same = Same(items[i], m.key[i]);
+    if (!same) {
+      if (m.mesh.vao) Release(m.mesh);
+      m.mesh = {};
+      std::vector<float> vertices;
+      std::vector<GLuint> indices;
+      for (const Item& item : items) {
+        Matrix4 model;
+        std::copy(item.instance.model, item.instance.model + 16, &model[0][0]);
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+        for (std::size_t slot = 0; slot < item.mesh->slots && slot < item.parts->size(); ++slot) {
+          if (item.instance.colors[slot][3] <= 0) continue;
+          const Mesh& mesh = (*item.parts)[slot].mesh;
+          const auto base = static_cast<GLuint>(vertices.size() / 7);
+          for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3 v = Vector3(model * Vector4(mesh.vertices[i], 1));
+            const Vector3 n =
+                glm::normalize(normals * (i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0)));
+            vertices.insert(vertices.end(), {v.x, v.y, v.z, n.x, n.y, n.z, static_cast<float>(slot)});
+          }
+          for (const int t : mesh.triangles) indices.push_back(base + static_cast<GLuint>(t));
+        }
+      }
+      m.mesh.slots = kSlots;
+      Fill(m.mesh, vertices, indices);
+      m.key = items;
+      m.epoch = epoch;
+    }
+    Item one{&m.mesh, items.front().instance, nullptr};
+    const Matrix4 identity(1);
+    std::copy(&identity[0][0], &identity[0][0] + 16, one.instance.model);
+    return one;
+  }
+  // This frame's groups, in order; a deque, so a new group leaves the
+  // meshes of the earlier ones (already queued to draw) where they are.
+  std::deque<Merged> merged;
+
+  GpuTarget& Target(RenderTexture& texture) {
+    auto it = targets.find(&texture);
+    if (it != targets.end() && it->second.texture && it->second.texture.Raw() == &texture) return it->second;
+    if (it != targets.end()) {
+      Release(it->second);
+      targets.erase(it);
+    }
+    GpuTarget t;
+    t.texture = Handle<RenderTexture>(texture);
+    t.serial = ++targetsMade;
+    const float scale = std::min(1.0f, static_cast<float>(kMaxTargetSide) /
+                                           static_cast<float>(std::max(texture.Width(), texture.Height())));
+    t.width = std::max(1, static_cast<int>(std::ceil(static_cast<float>(texture.Width()) * scale)));
+    t.height = std::max(1, static_cast<int>(std::ceil(static_cast<float>(texture.Height()) * scale)));
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, t.width, t.height);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    // A fresh target holds no shadow anywhere.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return targets[&texture] = t;
+  }
+
+  // Draws `list` with the program in use, one instanced call per mesh.
+  void DrawItems(std::vector<Item>& list) {
+    if (list.empty()) return;
+    std::stable_sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    batch.clear();
+    for (const Item& item : list) batch.push_back(item.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)), batch.data(),
+                 GL_STREAM_DRAW);
+    std::size_t first = 0;
+    while (first < list.size()) {
+      std::size_t last = first + 1;
+      while (last < list.size() && list[last].mesh == list[first].mesh) ++last;
+      const GpuMesh& mesh = *list[first].mesh;
+      glBindVertexArray(mesh.vao);
+      // The instance's vec4s, in order: the model matrix's columns, the part
+      // colours and the parameters.
+      const std::size_t base = first * sizeof(Instance);
+      for (GLuint a = 0; a < kInstanceAttributes; ++a)
+        glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(last - first));
+      first = last;
+    }
+    glBindVertexArray(0);
+  }
+
+  void Blit(Handle<RenderTexture> source, Handle<RenderTexture> destination, const Material* material) {
+    if (!source) return;
+    const GpuTarget& from = Target(*source);
+    if (destination) {
+      const GpuTarget& to = Target(*destination);
+      glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+      glViewport(0, 0, to.width, to.height);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (scissorOn) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.colour);
+    if (material && material->shader == "ShadowBlur") {
+      glUseProgram(blur);
+      glUniform1i(blurSource, 0);
+      glUniform2f(blurTexel, 1.0f / static_cast<float>(from.width), 1.0f / static_cast<float>(from.height));
+    } else {
+      glUseProgram(copy);
+      glUniform1i(copySource, 0);
+    }
+    glBindVertexArray(screenArray);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+
+GlModels::GlModels() : gl_(std::make_unique<Gl>()) {
+  Gl& g = *gl_;
+  for (int mode = 0; mode < kModes; ++mode) {
+    MeshProgram& p = g.programs[mode];
+    p.id = Link("#define MODE " + std::to_string(mode) + "\n", kMeshVertex, kMeshFragment);
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.view = at("uView");
+    p.toSun = at("uToSun");
+    p.sun = at("uSun");
+    p.sky = at("uSky");
+    p.ground = at("uGround");
+    p.fog = at("uFog");
+    p.fogRange = at("uFogRange");
+    p.camera = at("uCamera");
+    p.projection = at("uProjection");
+    p.projectionST = at("uProjectionST");
+    p.hasProjection = at("uHasProjection");
+  }
+  g.copy = Link("#define BLUR 0\n", kBlitVertex, kBlitFragment);
+  g.blur = Link("#define BLUR 1\n", kBlitVertex, kBlitFragment);
+  g.copySource = glGetUniformLocation(g.copy, "uSource");
+  g.blurSource = glGetUniformLocation(g.blur, "uSource");
+  g.blurTexel = glGetUniformLocation(g.blur, "uTexel");
+  glGenBuffers(1, &g.instances);
+  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &g.screenArray);
+  glBindVertexArray(g.screenArray);
+  glGenBuffers(1, &g.screenQuad);
+  glBindBuffer(GL_ARRAY_BUFFER, g.screenQuad);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  Graphics::SetBlitter([this](Handle<RenderTexture> source, Handle<RenderTexture> destination,
+                              const Material* material) { gl_->Blit(source, destination, material); });
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    throw std::runtime_error("GL model set-up failed with error " + std::to_string(error));
+}
+
+GlModels::~GlModels() {
+  Graphics::SetBlitter({});
+  Gl& g = *gl_;
+  for (auto& [model, gpu] : g.models) Release(gpu);
+  for (auto& m : g.merged)
+    if (m.mesh.vao) Release(m.mesh);
+  for (auto& [texture, target] : g.targets) Release(target);
+  glDeleteBuffers(1, &g.instances);
+  glDeleteBuffers(1, &g.screenQuad);
+  glDeleteVertexArrays(1, &g.screenArray);
+  for (const MeshProgram& p : g.programs) glDeleteProgram(p.id);
+  glDeleteProgram(g.copy);
+  glDeleteProgram(g.blur);
+}
+
+namespace {
+
+// The region of the floor (y = 0) the main camera can see, as a box in the
+// world: where the lines through the screen's corners meet the floor, no
+// further than `reach`.
+Bounds VisibleGround(const Camera& camera, float reach) {
+  const Vector3 eye = camera.transform().position();
+  Bounds out = Bounds::FromCenterAndSize(eye, Vector3(0));
+  const float w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
+  for (const Vector2 corner : {Vector2(0, 0), Vector2(w, 0), Vector2(0, h), Vector2(w, h)}) {
+    const Vector3 through = camera.ScreenToWorldPoint(Vector3(corner, 10));
+    const Vector3 direction = glm::normalize(through - eye);
+    float t = reach;
+    if (direction.y < -1e-3f) t = std::min(reach, eye.y / -direction.y);
+    out.Encapsulate(eye + direction * t);
+  }
+  out.min -= Vector3(4);
+  out.max += Vector3(4);
+  return out;
+}
+
+// The longest of a transform's three axes: how much it scales a radius.
+float LargestScale(const Matrix4& m) {
+  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+// True when a sphere lies wholly outside one of the left, right, bottom or
+// top planes of the view (rows of `viewProjection`, unnormalised).
+bool OutsideView(const Matrix4& viewProjection, const Vector3& centre, float radius) {
+  const Matrix4 t = glm::transpose(viewProjection);
+  for (const Vector4 plane : {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1]}) {
+    const float length = glm::length(Vector3(plane));
+    if (length > 0 && (glm::dot(Vector3(plane), centre) + plane.w) / length < -radius) return true;
+  }
+  return false;
+}
+
+// Points the program's view uniforms at `camera`.
+void SetView(const MeshProgram& p, const Matrix4& view, const Matrix4& viewProjection) {
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniformMatrix4fv(p.view, 1, GL_FALSE, &view[0][0]);
+}
+
+}  // namespace
+
+int GlModels::DrawTargets(const DrawStyle&) {
+  if (++sinceDrawn_ < interval_) return lastDrawn_;
+  sinceDrawn_ = 0;
+  Gl& g = *gl_;
+  Engine& engine = Engine::Get();
+  const auto main = Camera::main();
+  int drawn = 0;
+  // Evict geometry of models that are gone and targets whose texture is.
+  for (auto it = g.models.begin(); it != g.models.end();)
+    if (it->second.source.expired()) {
+      ++g.epoch;
+      Release(it->second);
+      it = g.models.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto it = g.targets.begin(); it != g.targets.end();)
+    if (!it->second.texture) {
+      Release(it->second);
+      it = g.targets.erase(it);
+    } else {
+      ++it;
+    }
+
+  const auto renderers = engine.FindAll<MeshRenderer>();
+  const auto cameras = engine.FindAll<Camera>();
+  // What belonged to cameras gone or switched off since the last frame goes.
+  auto gone = [&](const auto& entry) {
+    return std::none_of(cameras.begin(), cameras.end(),
+                        [&](const Handle<Camera>& c) { return c.Raw() == entry.first; });
+  };
+  std::erase_if(g.sources, gone);
+  std::erase_if(g.drawn, gone);
+  for (const auto& camera : cameras) {
+    if (camera->isMain || !camera->targetTexture) continue;
+    RenderTexture& destination = *camera->targetTexture;
+    g.effects.clear();
+    for (const auto& component : camera->object().components())
+      if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && effect->IsRunning())
+        g.effects.push_back(effect);
+    RenderTexture* into = &destination;
+    if (!g.effects.empty()) {
+      auto& source = g.sources[camera.Raw()];
+      if (!source || source->Width() != destination.Width() || source->Height() != destination.Height())
+        source = std::make_unique<RenderTexture>(destination.Width(), destination.Height(), 16);
+      into = source.get();
+    }
+    const GpuTarget& target = g.Target(*into);
+    const std::uint64_t shownIn = g.Target(destination).serial;
+    const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+    // The target's pixels per world unit (its camera looks straight down).
+    const float pixelsPerUnit = camera->orthographic
+                                    ? static_cast<float>(target.height) / (2 * camera->orthographicHalfHeight)
+                                    : 1e6f;
+
+    // Only the part under the main camera's view changes what the player sees.
+    g.scissorOn = false;
+    Bounds ground;
+    if (main) {
+      ground = VisibleGround(*main, kShadowReach);
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (int corner = 0; corner < 4; ++corner) {
+        const Vector3 p((corner & 1) ? ground.max.x : ground.min.x, 0,
+                        (corner & 2) ? ground.max.z : ground.min.z);
+        const Vector4 clip = viewProjection * Vector4(p, 1);
+        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(target.width);
+        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(target.height);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+      const int left = std::clamp(static_cast<int>(std::floor(x0)), 0, target.width);
+      const int bottom = std::clamp(static_cast<int>(std::floor(y0)), 0, target.height);
+      const int right = std::clamp(static_cast<int>(std::ceil(x1)), 0, target.width);
+      const int top = std::clamp(static_cast<int>(std::ceil(y1)), 0, target.height);
+      g.scissor[0] = left, g.scissor[1] = bottom, g.scissor[2] = right - left, g.scissor[3] = top - bottom;
+      g.scissorOn = true;
+      if (g.scissor[2] <= 0 || g.scissor[3] <= 0) continue;
+    }
+
+    g.items.clear();
+    for (const auto& renderer : renderers) {
+      if (!renderer->model || renderer->model->empty()) continue;
+      if (!((camera->cullingMask >> renderer->object().layer) & 1u)) continue;
+      if (g.scissorOn) {
+        const Bounds box = renderer->bounds();
+        if (box.max.x < ground.min.x || box.min.x > ground.max.x || box.max.z < ground.min.z ||
+            box.min.z > ground.max.z)
+          continue;
+      }
+      const GpuModel& gpu = g.Upload(renderer->model);
+      const Matrix4 model = renderer->transform().localToWorld();
+      // A shadow shows the bigger parts: the smaller are lost in its blur.
+      const float scale = LargestScale(model) * pixelsPerUnit;
+      bool any = false;
+      g.colors.assign(gpu.shapes.size(), Color{0, 0, 0, 0});
+      for (std::size_t i = 0; i < gpu.shapes.size(); ++i)
+        if (2 * gpu.shapes[i].radius * scale >= kMinShadowPixels) g.colors[i].a = 1, any = true;
+      if (!any) continue;
+      for (const GpuMesh& mesh : gpu.far.empty() ? gpu.near : gpu.far)
+        g.items.push_back({&mesh, MakeInstance(model, mesh, g.colors, 0, 0), nullptr});
+    }
+    drawn += static_cast<int>(g.items.size());
+
+    // Nothing on the target moved (a menu, a pause, a finished race): it
+    // holds this picture already.
+    Drawn& last = g.drawn[camera.Raw()];
+    const int region[4] = {g.scissorOn ? g.scissor[0] : -1, g.scissor[1], g.scissor[2], g.scissor[3]};
+    bool same = last.target == shownIn && std::equal(region, region + 4, last.scissor) &&
+                last.items.size() == g.items.size();
+    for (std::size_t i = 0; same && i < g.items.size(); ++i) same = Same(g.items[i], last.items[i]);
+    if (same) continue;
+    last.target = shownIn;
+    std::copy(region, region + 4, last.scissor);
+    last.items = g.items;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    if (g.scissorOn) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(g.scissor[0], g.scissor[1], g.scissor[2], g.scissor[3]);
+    }
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Silhouettes are one flat colour: which one is in front does not matter.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const MeshProgram& silhouette = g.programs[kSilhouette];
+    glUseProgram(silhouette.id);
+    SetView(silhouette, camera->viewMatrix(), viewProjection);
+    g.DrawItems(g.items);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (!g.effects.empty()) {
+      Handle<RenderTexture> source(*into), dest(destination);
+      for (ImageEffect* effect : g.effects)
+        engine.SafeCall(effect, "render image", [&] { effect->OnRenderImage(source, dest); });
+    }
+    g.scissorOn = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  lastDrawn_ = drawn;
+  return drawn;
+}
+
+int GlModels::DrawScene(const Camera& camera, const DrawStyle& style, float pixelScale) {
+  Gl& g = *gl_;
+  Engine& engine = Engine::Get();
+  g.items.clear();
+  g.floors.clear();
+  g.outlines.clear();
+  g.translucent.clear();
+  const Vector3 eye = camera.transform().position(), forward = camera.transform().forward();
+  const Matrix4 view = camera.viewMatrix();
+  const Matrix4 viewProjection = camera.projectionMatrix() * view;
+  // Pixels across per world unit at one unit in front of the camera.
+  const float focal =
+      pixelScale *
+      (camera.orthographic
+           ? static_cast<float>(camera.pixelHeight()) / (2 * camera.orthographicHalfHeight)
+           : static_cast<float>(camera.pixelHeight()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2)));
+  for (const auto& renderer : engine.FindAll<MeshRenderer>()) {
+    if (!renderer->model || renderer->model->empty()) continue;
+    if (!((camera.cullingMask >> renderer->object().layer) & 1u)) continue;
+    // Nothing behind the camera, beside the view or past the fog's end shows.
+    const Bounds box = renderer->bounds();
+    const float radius = glm::length(box.extents());
+    const Vector3 toCentre = box.center() - eye;
+    if (glm::dot(toCentre, forward) < -radius || glm::length(toCentre) > kFogEnd + radius) continue;
+    if (OutsideView(viewProjection, box.center(), radius)) continue;
+    const GpuModel& gpu = g.Upload(renderer->model);
+    const Matrix4 model = renderer->transform().localToWorld();
+    const float scale = LargestScale(model);
+    const ModelLook look = style.Look(*renderer);
+    const auto material = renderer->sharedMaterial();
+    const bool floor = material && material->shader == "Floor";
+    // A model small on the picture is drawn from its coarser copy.
+    const float centreDepth = camera.orthographic ? 1 : glm::dot(toCentre, forward);
+    const bool small =
+        !gpu.far.empty() && centreDepth > radius && 2 * radius * focal / centreDepth < kNearPixels;
+    // Each part's colour; parts too narrow to see, or left out by the style,
+    // get none (alpha 0).
+    const std::size_t count = gpu.shapes.size();
+    g.colors.assign(count, Color{0, 0, 0, 0});
+    g.outlineColors.assign(count, Color{0, 0, 0, 0});
+    bool visible = false, translucent = false, outlined = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      // How wide the part shows: its size over its distance along the view.
+      const PartShape& part = gpu.shapes[i];
+      const float depth =
+          camera.orthographic ? 1 : glm::dot(Vector3(model * Vector4(part.centre, 1)) - eye, forward);
+      const float pixels = depth > part.radius * scale ? 2 * part.radius * scale * focal / depth : 1e6f;
+      if (pixels < kMinPartPixels) continue;
+      const std::optional<Color> color = style.PartColor(*renderer, renderer->model->parts[i]);
+      if (!color || color->a <= 0) continue;
+      g.colors[i] = *color;
+      visible = true;
+      translucent = translucent || color->a < 1;
+      if (look.outline > 0 && pixels >= kOutlinePixels) {
+        g.outlineColors[i] = look.outlineColor;
+        outlined = true;
+      }
+    }
+    if (!visible) continue;
+    // Floors stay near: they are merged whole, and the view's edge would
+    // otherwise make their merged mesh again as it moves.
+    const bool far = small && !floor;
+    const std::vector<ModelPart>* parts = far ? &renderer->model->farParts : &renderer->model->parts;
+    for (const GpuMesh& mesh : far ? gpu.far : gpu.near) {
+      const Instance instance = MakeInstance(model, mesh, g.colors, look.rim, 0);
+      if (translucent) {
+        g.translucent.push_back({&mesh, instance, parts});
+        continue;
+      }
+      (floor ? g.floors : g.items).push_back({&mesh, instance, parts});
+      if (outlined)
+        g.outlines.push_back({&mesh, MakeInstance(model, mesh, g.outlineColors, 0, look.outline), parts});
+    }
+  }
+  const int drawn = static_cast<int>(g.items.size() + g.floors.size() + g.translucent.size());
+  if (drawn == 0) return 0;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  // The view mirrors z (y up, z forward, x right), so faces wound
+  // counter-clockwise around their outward normal show clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  const Lighting light = style.Light();
+  const Vector3 toSun = glm::normalize(light.toSun);
+  const Color fog = style.Fog();
+  const Handle<RenderTexture> projection = Shader::GetGlobalTexture("_RenderTex");
+  const Vector4 st = Shader::GetGlobalVector("_RenderTex_ST");
+  auto use = [&](Mode mode) {
+    const MeshProgram& p = g.programs[mode];
+    glUseProgram(p.id);
+    SetView(p, view, viewProjection);
+    glUniform3f(p.fog, fog.r, fog.g, fog.b);
+    glUniform2f(p.fogRange, kFogStart, kFogEnd);
+    if (mode == kFlat) return;
+    glUniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
+    glUniform3f(p.sun, light.sun.r, light.sun.g, light.sun.b);
+    glUniform3f(p.sky, light.sky.r, light.sky.g, light.sky.b);
+    glUniform3f(p.ground, light.ground.r, light.ground.g, light.ground.b);
+    glUniform3f(p.camera, eye.x, eye.y, eye.z);
+    if (mode != kLitFloor) return;
+    // The floor reads the projection's shadows.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, projection ? g.Target(*projection).colour : 0);
+    glUniform1i(p.projection, 0);
+    glUniform1f(p.hasProjection, projection ? 1.0f : 0.0f);
+    glUniform4f(p.projectionST, std::max(st.x, 1e-3f), std::max(st.y, 1e-3f), st.z, st.w);
+  };
+
+  if (!g.items.empty()) {
+    use(kLit);
+    g.DrawMerged(g.items);
+  }
+  if (!g.floors.empty()) {
+    use(kLitFloor);
+    g.DrawMerged(g.floors);
+  }
+  if (!g.outlines.empty()) {
+    // Outlines: the back faces pushed out along their normals, behind the model.
+    use(kFlat);
+    glCullFace(GL_FRONT);
+    g.DrawItems(g.outlines);
+    glCullFace(GL_BACK);
+  }
+  if (!g.translucent.empty()) {
+    // Faint models last, over what they stand in front of.
+    use(kLit);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    g.DrawItems(g.translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  return drawn;
+}
+
+}  // namespace hop

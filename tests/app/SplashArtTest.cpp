@@ -1,0 +1,174 @@
+// The splash's title art as the desktop window draws it on its first frames,
+// measured on the picture against the report written beside it: the hop's
+// dots are discs (they fill about pi/4 of their box, not all of it) growing
+// towards the racer, the racer is round (its box's corners show the sky
+// behind it) and in its own colours, the name reads "HOP" and "RACE", and in
+// a portrait phone and a landscape window alike every piece of the art lies
+// inside the screen with no two crossing. Without a display it runs under a
+// virtual one (xvfb-run); with neither, or in a build without the window, it
+// is skipped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "tests/app/WindowPictures.h"
+
+namespace hop {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Window {
+  int width, height;
+};
+
+void PrintTo(const Window& w, std::ostream* out) { *out << w.width << "x" << w.height; }
+
+int Distance(const Color& a, const Color& b) {
+  return static_cast<int>(
+      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
+}
+
+Rect RectOf(const json& e) {
+  const auto& r = e["rect"];
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+// The pixels in `box` (and the one-pixel ring around it) that differ from
+// `background` by more than `threshold`, over the box's own area: a disc's is
+// pi/4 whatever its size and where it falls between pixels. A soft edge's
+// pixel counts when it is more shape than not.
+double Fill(const Texture& image, const Rect& box, const Color& background, int threshold = 90) {
+  int covered = 0;
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x)) - 1),
+            x1 = std::min(image.Width() - 1, static_cast<int>(std::ceil(box.xMax())));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.y)) - 1),
+            y1 = std::min(image.Height() - 1, static_cast<int>(std::ceil(box.yMax())));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (Distance(image.GetPixel(x, y), background) > threshold) ++covered;
+  return box.width * box.height > 0 ? covered / (box.width * box.height) : 0;
+}
+
+bool Crosses(const Rect& a, const Rect& b) {
+  return a.x < b.xMax() - 0.5f && b.x < a.xMax() - 0.5f && a.y < b.yMax() - 0.5f && b.y < a.yMax() - 0.5f;
+}
+
+class SplashArtTest : public ::testing::TestWithParam<Window> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hop-splash-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
+#ifndef HOP_DESKTOP
+  GTEST_SKIP() << "this build has no desktop window";
+#else
+  bool available = false;
+  const std::string prefix = WindowPictures::DisplayPrefix(available);
+  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  const Window w = GetParam();
+  const fs::path png = dir_ / "splash.png";
+  const std::string command = "'" HOP_BINARY "' --screenshot '" + png.string() +
+                              "' --seconds 0.05 --window " + std::to_string(w.width) + "x" +
+                              std::to_string(w.height) + " --data-dir '" + (dir_ / "data").string() + "' 2>" +
+                              (dir_ / "stderr.txt").string();
+  ASSERT_TRUE(WindowPictures::RunWithDisplay(command, prefix)) << command;
+  Texture image;
+  ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
+  ASSERT_EQ(image.Width(), w.width);
+  std::ifstream in(dir_ / "splash.json");
+  const json report = json::parse(in);
+
+  std::vector<Rect> dots, art;
+  Rect racer{}, shadow{};
+  std::vector<std::pair<std::string, Rect> > words;
+  for (const auto& e : report["elements"]) {
+    const std::string path = e["path"];
+    if (path.find("PanelSplash/Art/") == std::string::npos) continue;
+    const Rect r = RectOf(e);
+    if (path.ends_with("/HopDot")) dots.push_back(r);
+    if (path.ends_with("/Racer")) racer = r;
+    if (path.ends_with("/RacerShadow")) shadow = r;
+    if (path.find("/Title") != std::string::npos) words.emplace_back(e["text"], r);
+    // The name's shadow lies under it, the racer's under the racer.
+    if (path.find("Shadow") == std::string::npos) art.push_back(r);
+  }
+  ASSERT_GE(dots.size(), 5u) << "the hop's dots are not on the splash";
+  ASSERT_GT(racer.width, 0) << "no racer on the splash";
+  ASSERT_EQ(words.size(), 2u);
+
+  // The sky, from the top-left corner of the screen.
+  const Color sky = image.GetPixel(2, w.height - 3);
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    if (i > 0) {
+      EXPECT_GT(dots[i].width, dots[i - 1].width) << "dot " << i << " is no larger than the one before it";
+    }
+    if (dots[i].width < 12) continue;  // too few pixels to tell a disc's share of its box
+    EXPECT_NEAR(Fill(image, dots[i], sky, Distance({1, 1, 1, 1}, sky) / 2), std::numbers::pi / 4, 0.08)
+        << "dot " << i << " at " << dots[i].x << "," << dots[i].y << " (" << dots[i].width << " px)";
+  }
+
+  // Round: the racer covers well under its whole box, and neither corner
+  // above its ears (its feet and shadow reach the bottom ones).
+  const double fill = Fill(image, racer, sky);
+  EXPECT_GT(fill, 0.5) << "the racer is hardly drawn";
+  EXPECT_LT(fill, 0.85) << "the racer fills its box like a block";
+  const float c = racer.width * 0.1f;
+  for (const int side : {0, 1}) {
+    const Rect corner{racer.x + side * (racer.width - c), racer.yMax() - c, c, c};
+    EXPECT_LT(Fill(image, corner, sky), 0.05) << "the racer's top corner " << side << " is filled";
+  }
+  // Its own colours: the racers' red body and a dark outline around it.
+  int red = 0, dark = 0;
+  for (int y = static_cast<int>(racer.y); y < static_cast<int>(racer.yMax()); ++y)
+    for (int x = static_cast<int>(racer.x); x < static_cast<int>(racer.xMax()); ++x) {
+      const Color p = image.GetPixel(x, y);
+      red += Distance(p, {0.94f, 0.29f, 0.35f, 1}) < 90;
+      dark += p.r + p.g + p.b < 0.45f;
+    }
+  const double area = racer.width * racer.height;
+  EXPECT_GT(red, area * 0.12) << "the racer's body is not in the racers' red";
+  EXPECT_GT(dark, area * 0.04) << "the racer has no dark outline";
+  // It stands on its shadow, at the end of the hop.
+  EXPECT_LT(std::abs(racer.y - (shadow.y + shadow.height / 2)), racer.height * 0.12f);
+  EXPECT_GT(racer.x, dots.back().xMax()) << "the racer is not where the hop ends";
+
+  // Inside the screen, and no two pieces crossing.
+  for (std::size_t i = 0; i < art.size(); ++i) {
+    EXPECT_TRUE(art[i].x >= -0.5f && art[i].y >= -0.5f && art[i].xMax() <= w.width + 0.5f &&
+                art[i].yMax() <= w.height + 0.5f)
+        << "piece " << i << " is cut by the screen";
+    for (std::size_t j = i + 1; j < art.size(); ++j)
+      EXPECT_FALSE(Crosses(art[i], art[j])) << "pieces " << i << " and " << j << " of the art cross";
+  }
+
+  // The name reads back from the picture (white letters over the sky).
+  if (!WindowPictures::HaveTesseract()) GTEST_SKIP() << "no tesseract to read the name";
+  for (const auto& [text, box] : words)
+    EXPECT_EQ(WindowPictures::Read(image, box, dir_, text, {0, 0}, "eng", true), text);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SplashArtTest,
+                         ::testing::Values(Window{720, 1280}, Window{1170, 2532}, Window{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace hop
