@@ -119,6 +119,10 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 RunResult DesktopPlatform::Run(const App& app) {
   const App::Desktop& options = app.desktop;
   RunResult result;
+#ifdef HOP_OPENAL
+  // Before the window's driver starts its threads.
+  OpenAlAudio::LeaveOutUnplayableOutputs();
+#endif
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     std::fprintf(stderr, "desktop: no window system (is DISPLAY set?)\n");
