@@ -4,6 +4,7 @@
 // when it comes back, and the sound device closes with the window.
 #if defined(HOP_DESKTOP) && defined(HOP_WINDOW_PROBE)
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -16,25 +17,21 @@ namespace {
 
 constexpr double kMinimisedSeconds = 3;
 
-nlohmann::json RunProbe() {
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) return nullptr;
+TEST(DesktopMinimiseTest, TheGameHoldsWhileMinimisedAndGoesOnWhereItWas) {
+  DISPLAY_OR_SKIP(prefix);
   const std::string command = WindowPictures::WithDisplay(
       "'" HOP_WINDOW_PROBE "' " + std::to_string(kMinimisedSeconds) + " 2>/dev/null", prefix);
   std::string out;
+  int status = -1;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (::pclose(pipe) != 0) return nullptr;
+    status = ::pclose(pipe);
   }
-  return nlohmann::json::parse(out, nullptr, false);
-}
-
-TEST(DesktopMinimiseTest, TheGameHoldsWhileMinimisedAndGoesOnWhereItWas) {
-  const nlohmann::json report = RunProbe();
-  if (report.is_null()) GTEST_SKIP() << "no display and no xvfb-run, or no window opens here";
-  ASSERT_FALSE(report.is_discarded());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no window opens here";
+  ASSERT_EQ(status, 0) << out;
+  const nlohmann::json report = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << out;
   SCOPED_TRACE(report.dump(1));
   const nlohmann::json& changes = report["changes"];
   ASSERT_EQ(changes.size(), 2u) << "one pause and one resume";

@@ -48,10 +48,11 @@ void Play(Window window, double minimisedSeconds) {
 
 }  // namespace
 
-void WindowManager::Start(GLFWwindow* window) {
+bool WindowManager::Start(GLFWwindow* window) {
   const Window id = window ? glfwGetX11Window(window) : 0;
-  if (thread_.joinable() || !id) return;
-  thread_ = std::thread(Play, id, minimisedSeconds_);
+  if (!id) return false;
+  if (!thread_.joinable()) thread_ = std::thread(Play, id, minimisedSeconds_);
+  return true;
 }
 
 void WindowManager::Join() {

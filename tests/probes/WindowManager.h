@@ -13,7 +13,8 @@ class WindowManager {
  public:
   explicit WindowManager(double minimisedSeconds) : minimisedSeconds_(minimisedSeconds) {}
   // Starts on the window (once); the window's own thread goes on at once.
-  void Start(GLFWwindow* window);
+  // False when the window is not an X11 one.
+  bool Start(GLFWwindow* window);
   // Waits for the sequence to end (at once when it never started).
   void Join();
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 #include "platform/core/App.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   nlohmann::json report = {{"changes", nlohmann::json::array()}};
   long long frames = 0;
   bool afterChange = false;
+  bool notX11 = false;
 #ifdef HOP_OPENAL
   ALuint tone = 0, toneBuffer = 0;
 #endif
@@ -92,7 +94,10 @@ int main(int argc, char** argv) {
   };
   app.afterFrame = [&] {
     ++frames;
-    if (frames == 10) windowManager.Start(glfwGetCurrentContext());
+    if (frames == 10 && !windowManager.Start(glfwGetCurrentContext())) {
+      notX11 = true;
+      glfwSetWindowShouldClose(glfwGetCurrentContext(), GLFW_TRUE);
+    }
     // The first frame after each change: where the game's clock stands.
     if (afterChange) {
       afterChange = false;
@@ -112,9 +117,16 @@ int main(int argc, char** argv) {
   };
   app.desktop.width = 360;
   app.desktop.height = 640;
+  // A window that is never restored or closed ends the probe as a failure.
+  std::thread([seconds = std::atof(argv[1])] {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 60));
+    std::fprintf(stderr, "hop_window_probe: the window never closed\n");
+    std::_Exit(4);
+  }).detach();
   const RunResult run = DesktopPlatform::Run(app);
   windowManager.Join();
-  if (run.status == RunStatus::NoWindow) return 3;
+  // No window here, or not one this probe can play the window manager to.
+  if (run.status == RunStatus::NoWindow || notX11) return 3;
   report["frames"] = run.frames;
 #ifdef HOP_OPENAL
   // The sound device went with the window.

@@ -89,9 +89,7 @@ TEST(QuietDriversTest, TheWindowStartsWithoutSoundNoiseWhereThereIsNoCard) {
   };
   if (OpenAlAudio::QuietDrivers("", environment).empty())
     GTEST_SKIP() << "this machine has a sound card or sound settings of its own";
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no display and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   const fs::path png = fs::temp_directory_path() / ("hop-quiet-" + std::to_string(::getpid()) + ".png");
   const std::string command =
       WindowPictures::WithDisplay("env -u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL '" HOP_BINARY "' --screenshot '" +
