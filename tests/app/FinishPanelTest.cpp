@@ -33,7 +33,7 @@ using nlohmann::json;
 constexpr int kWidth = 360, kHeight = 640;
 // Moments from before the race ends to after the shower has fallen: each
 // palette's race ends at its own time.
-constexpr double kFrom = 28, kTo = 44, kStep = 0.5;
+constexpr double kFrom = 28, kTo = 40, kStep = 0.5;
 // The palette drawn a second time without effects.
 constexpr const char* kPlain = "Dusk";
 
