@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/WarmUp.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -36,6 +38,8 @@ constexpr int kMouseFinger = 0;
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // Time each frame gives to the work start-up left for later, in ms.
 constexpr double kWarmUpMs = 10;
+// How long a minimised window sleeps between looks at its events, in s.
+constexpr double kPausedWait = 0.25;
 
 // Window coordinates (top-left origin, screen units) to screen pixels
 // (bottom-left origin, framebuffer pixels).
@@ -81,6 +85,15 @@ void OnKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*
 
 void OnFramebufferSize(GLFWwindow* /*window*/, int width, int height) { Screen::SetSize(width, height); }
 
+// The game pauses while its window is minimised, as a page does while it is
+// hidden: no game time passes and the sound holds, until the window is back.
+void OnIconify(GLFWwindow* /*window*/, int iconified) {
+  const bool paused = iconified == GLFW_TRUE;
+  if (paused == Engine::Get().paused()) return;
+  Engine::Get().SetPaused(paused);
+  Log::Info(paused ? "desktop: window minimised, game paused" : "desktop: window restored, game resumed");
+}
+
 void OnGlfwError(int code, const char* what) { std::fprintf(stderr, "GLFW error %d: %s\n", code, what); }
 
 // The back buffer as a PNG file.
@@ -106,6 +119,10 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 RunResult DesktopPlatform::Run(const App& app) {
   const App::Desktop& options = app.desktop;
   RunResult result;
+#ifdef HOP_OPENAL
+  // Before the window's driver starts its threads.
+  OpenAlAudio::LeaveOutUnplayableOutputs();
+#endif
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     std::fprintf(stderr, "desktop: no window system (is DISPLAY set?)\n");
@@ -151,6 +168,7 @@ RunResult DesktopPlatform::Run(const App& app) {
   glfwSetCursorPosCallback(window, OnCursor);
   glfwSetCharCallback(window, OnCharacter);
   glfwSetKeyCallback(window, OnKey);
+  glfwSetWindowIconifyCallback(window, OnIconify);
 
   UseDataFolder(app.dataFolder);
 #ifdef HOP_OPENAL
@@ -176,10 +194,21 @@ RunResult DesktopPlatform::Run(const App& app) {
   std::size_t nextShot = 0;
   auto last = std::chrono::steady_clock::now();
   while (!glfwWindowShouldClose(window)) {
-    glfwPollEvents();
+    // A minimised window draws nothing and waits for its events (its
+    // restoring, its closing) instead of spinning.
+    const bool wasPaused = engine.paused();
+    if (wasPaused) {
+      glfwWaitEventsTimeout(kPausedWait);
+    } else {
+      glfwPollEvents();
+    }
     const auto now = std::chrono::steady_clock::now();
-    const float elapsed = std::chrono::duration<float>(now - last).count();
+    float elapsed = std::chrono::duration<float>(now - last).count();
     last = now;
+    if (engine.paused()) continue;
+    // The time spent minimised is not game time: the game goes on where it
+    // stopped, with an ordinary frame.
+    if (wasPaused) elapsed = kFixedFrame;
     if (app.beforeFrame) app.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
     if (app.afterFrame) app.afterFrame();
@@ -202,6 +231,10 @@ RunResult DesktopPlatform::Run(const App& app) {
   result.gameSeconds = engine.time() - startTime;
   if (app.stop) app.stop();
   engine.Quit();
+  // The sound device closes with the window, not when the process ends.
+  Audio::Use(nullptr);
+  // A window closed while minimised leaves the engine running, as it found it.
+  engine.SetPaused(false);
   GlRenderer::Install(nullptr);
   renderer.reset();
   glfwDestroyWindow(window);

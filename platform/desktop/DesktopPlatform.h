@@ -3,6 +3,9 @@
 // left mouse button is finger 0; typed characters, Backspace and Enter go to
 // the text-input queue; the screen size follows the framebuffer. Storage is
 // the app's data folder (settings.json, analytics.jsonl), as headless.
+// While the window is minimised the engine is paused (no frame runs, the
+// sound holds) and the loop sleeps on the window's events; the sound device
+// is closed when the window closes.
 // Limitations: one finger only; no safe-area insets; no on-screen keyboard.
 // Dependencies: GLFW 3, GLESv2, EGL.
 #pragma once

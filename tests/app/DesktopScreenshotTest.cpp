@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -48,12 +47,7 @@ constexpr double kObstacleSeconds = 12;
 class DesktopScreenshotTest : public ::testing::Test {
  protected:
   DesktopScreenshotTest()
-      : dir_(fs::temp_directory_path() / ("hop-desktop-" + std::to_string(::getpid()))),
-        width_(Screen::width()),
-        height_(Screen::height()) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+      : dir_(WindowPictures::FreshFolder("desktop")), width_(Screen::width()), height_(Screen::height()) {}
   ~DesktopScreenshotTest() override {
     Engine::Get().Reset();
     Screen::SetSize(width_, height_);
@@ -136,19 +130,13 @@ struct RaceShot {
 RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, double seconds, bool boxes) {
   const std::string tag = std::to_string(seed) + "-" + std::to_string(seconds) + (boxes ? "-boxes" : "");
   const fs::path png = dir / ("race-" + tag + ".png"), json = dir / ("race-" + tag + "-probe.json");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-  const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" + png.string() +
-                              "' --probe '" + json.string() + "' --seconds " + std::to_string(seconds) +
-                              " --autoplay --seed " + std::to_string(seed) + (boxes ? " --boxes" : "") +
-                              " --data-dir '" + (dir / ("data-" + tag)).string() + "' 2>" +
-                              (dir / "stderr.txt").string();
+  const std::string command =
+      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" + json.string() + "' --seconds " +
+      std::to_string(seconds) + " --autoplay --seed " + std::to_string(seed) + (boxes ? " --boxes" : "") +
+      " --data-dir '" + (dir / ("data-" + tag)).string() + "' 2>" + (dir / "stderr.txt").string();
   RaceShot shot;
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  EXPECT_TRUE(shot.image.LoadImage(bytes)) << png;
+  EXPECT_TRUE(WindowPictures::RunWithDisplay(command, prefix)) << command;
+  EXPECT_TRUE(WindowPictures::Load(png, shot.image)) << png;
   std::ifstream probe(json);
   if (probe) shot.probe = nlohmann::json::parse(probe, nullptr, false);
   return shot;
@@ -186,21 +174,9 @@ int Distance(const Rgb& a, const Rgb& b) {
 }
 
 TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-  const fs::path png = dir_ / "menu.png";
-  const std::string command = WithDisplay(
-      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds " + std::to_string(kSeconds) +
-          " --seed 1 --data-dir '" + (dir_ / "data").string() + "' 2>" + (dir_ / "stderr.txt").string(),
-      prefix);
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-  Texture image;
-  ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
+  DISPLAY_OR_SKIP(prefix);
+  const Texture image = Screenshot(prefix, dir_ / "data");
+  ASSERT_GT(image.Width(), 0);
 
   std::set<Rgb> colours;
   for (int y = 0; y < image.Height(); y += 4)
@@ -220,7 +196,6 @@ TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
   }
   ASSERT_GT(inside, 0);
   EXPECT_GT(differing, inside * 8 / 10) << differing << " of " << inside << " pixels differ";
-#endif
 }
 
 // The share of pixels inside `box` (a margin in) that differ from the
@@ -236,12 +211,7 @@ double Standing(const Texture& image, const Rect& box) {
 }
 
 TEST_F(DesktopScreenshotTest, AFailedSaveShowsItsNoticeOnTheMenuAndASuccessfulOneDoesNot) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   // A data folder that refuses every write: a read-only tmpfs.
   const fs::path readOnly = dir_ / "read-only";
   fs::create_directories(readOnly);
@@ -266,16 +236,10 @@ TEST_F(DesktopScreenshotTest, AFailedSaveShowsItsNoticeOnTheMenuAndASuccessfulOn
   const Texture saved = Screenshot(prefix, dir_ / "data");
   ASSERT_GT(saved.Width(), 0);
   EXPECT_LT(Standing(saved, notice), 0.05) << "a notice where every save worked";
-#endif
 }
 
 TEST_F(DesktopScreenshotTest, BrokenContentShowsTheErrorScreenInTheWindow) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   // The content without its tuning, which the game cannot run without.
   const fs::path content = dir_ / "content";
   fs::copy(HOP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
@@ -341,18 +305,12 @@ TEST_F(DesktopScreenshotTest, BrokenContentShowsTheErrorScreenInTheWindow) {
     }
     EXPECT_EQ(texts.size(), 3u) << "the title, the problem and the hint";
   }
-#endif
 }
 
 // The race as drawn from the models: the racer is round, not a box; coins,
 // trampolines and the exit differ from boxes of the same bounds.
 TEST_F(DesktopScreenshotTest, RacersCoinsTrampolinesAndTheExitAreDrawnFromTheirModels) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   const RaceShot models = ShootRace(dir_, prefix, 7, 6, false);
   const RaceShot boxes = ShootRace(dir_, prefix, 7, 6, true);
   ASSERT_TRUE(models.probe.contains("racer")) << models.probe.dump();
@@ -388,18 +346,12 @@ TEST_F(DesktopScreenshotTest, RacersCoinsTrampolinesAndTheExitAreDrawnFromTheirM
   }
   for (const char* kind : {"coin", "trampoline", "exit"})
     EXPECT_TRUE(kinds.count(kind)) << "no " << kind << " on the picture differs from its box";
-#endif
 }
 
 // The racer's shadow: darker than the floor beside it, under the racer,
 // wherever the racer is on the course.
 TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMovesWithIt) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   auto luminance = [](const Texture& image, float fx, float fy) {
     double sum = 0;
     int n = 0;
@@ -433,7 +385,6 @@ TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMoves
     EXPECT_GT(z, lastZ + 2) << "the racer did not move on between the pictures";
     lastZ = z;
   }
-#endif
 }
 
 // A trampoline reads as a bright springy pad, not a dark bar: the top of its
@@ -441,12 +392,7 @@ TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMoves
 // front of it or lighter, and its brightest pixels are lighter than the
 // floor. Two palettes with light floors, where a pale pad would be lost.
 TEST_F(DesktopScreenshotTest, ATrampolinesRimAndPadAreAsLightAsTheFloorInFrontOfIt) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   auto luminance = [](const Color& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
   for (const int seed : {2, 5}) {
     const RaceShot shot = ShootRace(dir_, prefix, seed, kTrampolineSeconds, false);
@@ -474,19 +420,13 @@ TEST_F(DesktopScreenshotTest, ATrampolinesRimAndPadAreAsLightAsTheFloorInFrontOf
     EXPECT_GT(bright, floor + 0.03) << "seed " << seed
                                     << ": nothing on the trampoline is lighter than the floor";
   }
-#endif
 }
 
 // The one-use obstacle reads as a warning block from the racer's side: much
 // of it is warning yellow, crossed by dark stripes (it was a dark block with
 // thin bands).
 TEST_F(DesktopScreenshotTest, TheObstacleFacingTheRacerIsAYellowBlockWithDarkStripes) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   const RaceShot shot = ShootRace(dir_, prefix, kObstacleSeed, kObstacleSeconds, false);
   const PixelRect box = LargestOnPicture(shot, "obstacle");
   ASSERT_GT(box.x1 - box.x0, 40) << "no obstacle near enough on the picture: " << shot.probe.dump();
@@ -499,7 +439,6 @@ TEST_F(DesktopScreenshotTest, TheObstacleFacingTheRacerIsAYellowBlockWithDarkStr
     }
   EXPECT_GT(yellow, box.area() * 35 / 100) << yellow << " yellow of " << box.area();
   EXPECT_GT(dark, box.area() / 10) << dark << " dark of " << box.area() << ": no stripes";
-#endif
 }
 
 }  // namespace

@@ -125,11 +125,7 @@ int Matching(const Drawn& d, const Rgb& colour, int near) {
 
 class DrawnEffectsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("hop-effects-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  static void SetUpTestSuite() { dir_ = WindowPictures::FreshFolder("effects"); }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   // Every moment of the race, drawn both ways once for the whole suite;
@@ -202,12 +198,6 @@ class DrawnEffectsTest : public ::testing::Test {
   static inline fs::path dir_;
   static inline std::vector<Moment> moments_;
 };
-
-#ifdef HOP_DESKTOP
-#define SKIP_WITHOUT_WINDOW()
-#else
-#define SKIP_WITHOUT_WINDOW() GTEST_SKIP() << "this build has no desktop window"
-#endif
 
 // Just after a hop lands its puffs overlap as one blob: round (it fills
 // about pi/4 of its bounding box, where a square fills all of it), as wide

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -23,6 +22,7 @@
 
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
+#include "tests/app/WindowPictures.h"
 
 namespace hop {
 namespace {
@@ -39,11 +39,7 @@ struct Shot {
 
 class DrawnScreensTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("hop-drawn-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  static void SetUpTestSuite() { dir_ = WindowPictures::FreshFolder("drawn"); }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   // Runs the window once per run name for the whole suite, with pictures at
@@ -53,24 +49,19 @@ class DrawnScreensTest : public ::testing::Test {
     static std::map<std::string, int> results;
     if (const auto done = results.find(name); done != results.end()) return done->second == 0;
     int& result = results[name];
-    const char* display = std::getenv("DISPLAY");
-    std::string prefix;
-    if (!display || !*display) {
-      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        why = "no DISPLAY and no xvfb-run";
-        result = 1;
-        return false;
-      }
-      prefix = "xvfb-run -a -s '-screen 0 720x1280x24 -nolisten tcp' ";
+    bool available = false;
+    const std::string prefix = WindowPictures::DisplayPrefix(available);
+    if (!available) {
+      why = "no DISPLAY and no xvfb-run";
+      result = 1;
+      return false;
     }
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-    const std::string command = env + prefix + "'" + HOP_BINARY + "' --screenshot '" +
-                                (dir_ / (name + ".png")).string() + "' --shots " + shots + " --window " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + arguments +
-                                " --seed 1 --data-dir '" + (dir_ / (name + "-data")).string() + "' 2>" +
+    const std::string command = "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() +
+                                "' --shots " + shots + " --window " + std::to_string(kWidth) + "x" +
+                                std::to_string(kHeight) + " " + arguments + " --seed 1 --data-dir '" +
+                                (dir_ / (name + "-data")).string() + "' 2>" +
                                 (dir_ / (name + "-stderr.txt")).string();
-    result = std::system(command.c_str()) == 0 ? 0 : 2;
+    result = WindowPictures::RunWithDisplay(command, prefix) ? 0 : 2;
     why = "the window did not run: " + command;
     return result == 0;
   }
@@ -83,13 +74,8 @@ class DrawnScreensTest : public ::testing::Test {
   static std::vector<Shot> Shots(const std::string& name) {
     std::vector<Shot> out;
     for (int i = 0;; ++i) {
-      const fs::path png = dir_ / (name + "-" + std::to_string(i) + ".png");
-      if (!fs::exists(png)) break;
-      std::ifstream in(png, std::ios::binary);
-      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
       Shot shot;
-      if (!shot.image.LoadImage(bytes)) break;
+      if (!WindowPictures::Load(dir_ / (name + "-" + std::to_string(i) + ".png"), shot.image)) break;
       std::ifstream report(dir_ / (name + "-" + std::to_string(i) + ".json"));
       shot.report = json::parse(report);
       out.push_back(std::move(shot));
@@ -104,12 +90,6 @@ int Distance(const Color& c, int r, int g, int b) {
          std::abs(static_cast<int>(std::lround(c.g * 255)) - g) +
          std::abs(static_cast<int>(std::lround(c.b * 255)) - b);
 }
-
-#ifdef HOP_DESKTOP
-#define SKIP_WITHOUT_WINDOW()
-#else
-#define SKIP_WITHOUT_WINDOW() GTEST_SKIP() << "this build has no desktop window"
-#endif
 
 // The progress fill is drawn as far along its track as the race has come.
 void CheckProgress(const std::vector<Shot>& shots) {

@@ -35,13 +35,7 @@ using namespace WindowPictures;
 
 class DrawnTextTest : public ::testing::Test {
  protected:
-  DrawnTextTest()
-      : dir_(fs::temp_directory_path() / ("hop-drawn-text-" + std::to_string(::getpid()))),
-        width_(Screen::width()),
-        height_(Screen::height()) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  DrawnTextTest() : dir_(FreshFolder("drawn-text")), width_(Screen::width()), height_(Screen::height()) {}
   ~DrawnTextTest() override {
     Engine::Get().Reset();
     Screen::SetSize(width_, height_);
@@ -88,12 +82,7 @@ std::vector<Rect> BrightShapes(const Texture& image) {
 }
 
 TEST_F(DrawnTextTest, EveryDigitAndTheLettersOfNextAreDrawnWholeWhereTheFontPutsThem) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   const std::string text = "0123456789NEXT";
   constexpr float kPixels = 110;
   const fs::path png = dir_ / "probe.png";
@@ -123,7 +112,6 @@ TEST_F(DrawnTextTest, EveryDigitAndTheLettersOfNextAreDrawnWholeWhereTheFontPuts
     EXPECT_NEAR(drawn.y, expected.y, tolerance) << c;
     EXPECT_NEAR(drawn.yMax(), expected.yMax(), tolerance) << c;
   }
-#endif
 }
 
 // Where the menu's and the finish panel's texts are, on a window of that size.
@@ -161,12 +149,7 @@ PanelRects LayoutRects(int width, int height) {
 }
 
 TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
   // The bot types the name into the menu's field, plays one race and rests
   // on the finish panel; the game is relaunched on the same data to its menu.
@@ -208,7 +191,6 @@ TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
   EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}, "nld"), name);
   EXPECT_EQ(Read(finish, rects.position, dir_, "position"), "#" + std::to_string(position));
   EXPECT_EQ(Read(finish, rects.next, dir_, "next", kButtonInset), "NEXT");
-#endif
 }
 
 // The menu's words read back on portrait phones and landscape windows: the
@@ -222,12 +204,7 @@ void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << 
 class DrawnMenuTest : public DrawnTextTest, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(DrawnMenuTest, OcrReadsTheMenusWords) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
   const WindowSize size = GetParam();
   const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -251,7 +228,6 @@ TEST_P(DrawnMenuTest, OcrReadsTheMenusWords) {
       Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "number", {0, 0}, "eng", true), "1")
       << window;
   EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}), "You") << window;
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnMenuTest,

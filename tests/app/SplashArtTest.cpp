@@ -66,21 +66,13 @@ bool Crosses(const Rect& a, const Rect& b) {
 
 class SplashArtTest : public ::testing::TestWithParam<Window> {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hop-splash-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = WindowPictures::FreshFolder("splash"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };
 
 TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   const Window w = GetParam();
   const fs::path png = dir_ / "splash.png";
   const std::string command = "'" HOP_BINARY "' --screenshot '" + png.string() +
@@ -161,7 +153,6 @@ TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
   if (!WindowPictures::HaveTesseract()) GTEST_SKIP() << "no tesseract to read the name";
   for (const auto& [text, box] : words)
     EXPECT_EQ(WindowPictures::Read(image, box, dir_, text, {0, 0}, "eng", true), text);
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SplashArtTest,

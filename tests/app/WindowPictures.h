@@ -4,6 +4,7 @@
 // and reading text from them with tesseract.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +17,34 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 
+// Skips the calling test in a build without the desktop window.
+#ifdef HOP_DESKTOP
+#define SKIP_WITHOUT_WINDOW()
+#else
+#define SKIP_WITHOUT_WINDOW() GTEST_SKIP() << "this build has no desktop window"
+#endif
+
+// Skips the calling test where the window cannot be drawn (no window in this
+// build, or no display to reach); else declares `prefix`, the command prefix
+// that reaches a display.
+#define DISPLAY_OR_SKIP(prefix)                                                       \
+  SKIP_WITHOUT_WINDOW();                                                              \
+  bool prefix##Available = false;                                                     \
+  const std::string prefix = ::hop::WindowPictures::DisplayPrefix(prefix##Available); \
+  if (!prefix##Available) GTEST_SKIP() << "no DISPLAY and no xvfb-run"
+
 namespace hop::WindowPictures {
 
 namespace fs = std::filesystem;
+
+// A new, empty folder for one test's files under the temporary folder, named
+// after `name` and this process (what an earlier run left there is removed).
+inline fs::path FreshFolder(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("hop-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
 
 // The command prefix that reaches a display, or "" with `available` false
 // when there is none to reach.

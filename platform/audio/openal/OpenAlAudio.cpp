@@ -4,6 +4,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#ifndef __EMSCRIPTEN__
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#endif
 
 #include "platform/core/Log.h"
 
@@ -19,7 +25,78 @@ bool Playing(ALuint source) {
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
+#ifndef __EMSCRIPTEN__
+bool HasEntries(const std::filesystem::path& folder, const std::string& prefix = "") {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Whether an OpenAL Soft configuration file names its outputs ("drivers = ...",
+// not commented out, not empty).
+bool NamesDrivers(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key, value;
+    if (!std::getline(words >> std::ws, key, '=')) continue;
+    key.erase(key.find_last_not_of(" \t\r") + 1);
+    words >> value;
+    if (key == "drivers" && !value.empty() && value[0] != '#') return true;
+  }
+  return false;
+}
+
+#endif
+
 }  // namespace
+
+#ifndef __EMSCRIPTEN__
+std::string OpenAlAudio::QuietDrivers(const std::string& root, const Environment& environment) {
+  namespace fs = std::filesystem;
+  const auto set = [&](const char* name) {
+    const char* value = environment(name);
+    return value && *value;
+  };
+  const auto under = [&](const std::string& path) { return fs::path(root + path); };
+  const auto exists = [&](const std::string& path) {
+    std::error_code error;
+    return fs::exists(under(path), error);
+  };
+  if (environment("ALSOFT_DRIVERS")) return "";
+  // A card the kernel plays on.
+  if (HasEntries(under("/dev/snd"), "pcmC") || exists("/dev/dsp")) return "";
+  const std::string home = set("HOME") ? environment("HOME") : "";
+  const std::string config = set("XDG_CONFIG_HOME") ? environment("XDG_CONFIG_HOME") : home + "/.config";
+  // ALSA set up to play somewhere of its own.
+  if (set("ALSA_CONFIG_PATH") || exists("/etc/asound.conf") || HasEntries(under("/etc/alsa/conf.d")) ||
+      HasEntries(under("/usr/share/alsa/alsa.conf.d")))
+    return "";
+  if (exists(home + "/.asoundrc") || exists(config + "/alsa/asoundrc")) return "";
+  // A sndio server.
+  if (set("AUDIODEVICE") || exists("/tmp/sndio")) return "";
+  // The player's own choice of outputs.
+  std::vector<std::string> files = {"/etc/openal/alsoft.conf", home + "/.alsoftrc", config + "/alsoft.conf"};
+  std::istringstream systemDirs(set("XDG_CONFIG_DIRS") ? environment("XDG_CONFIG_DIRS") : "/etc/xdg");
+  for (std::string dir; std::getline(systemDirs, dir, ':');)
+    if (!dir.empty()) files.push_back(dir + "/alsoft.conf");
+  if (set("ALSOFT_CONF")) files.push_back(environment("ALSOFT_CONF"));
+  for (const std::string& file : files)
+    if (NamesDrivers(under(file))) return "";
+  return "-alsa,-oss,-sndio,-null,-wave,";
+}
+#endif
+
+void OpenAlAudio::LeaveOutUnplayableOutputs() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const std::string drivers = QuietDrivers("", [](const char* name) { return std::getenv(name); });
+  if (drivers.empty()) return;
+  ::setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
+  Log::Info("audio: no sound card here; only sound servers are tried");
+#endif
+}
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open() {
   ALCdevice* device = alcOpenDevice(nullptr);

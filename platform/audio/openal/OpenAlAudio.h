@@ -11,6 +11,7 @@
 #include <AL/alc.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,25 @@ class OpenAlAudio : public AudioDevice {
   // The default output device, or null (with a warning naming the reason)
   // when none opens.
   static std::unique_ptr<OpenAlAudio> Open();
+  // On Linux, tells OpenAL Soft the outputs QuietDrivers finds on this
+  // machine, if any. It sets an environment variable: call it before any
+  // thread starts (a window's GL driver starts some) and before OpenAL's first
+  // use, when it reads its settings.
+  static void LeaveOutUnplayableOutputs();
+
+  // Looks up an environment variable (null when unset).
+  using Environment = std::function<const char*(const char*)>;
+  // OpenAL Soft's output list (its ALSOFT_DRIVERS) for a Linux machine, ""
+  // for "leave OpenAL its own choice". On a machine with no sound card the
+  // kernel's outputs (ALSA, OSS and sndio over ALSA) cannot play and fail
+  // with lines of noise on stderr; they are left out then, and so is the
+  // silent output, so only sound servers (PulseAudio, PipeWire's, JACK) are
+  // tried. Any sign that something could play is left alone: a card (a PCM
+  // device in /dev/snd, /dev/dsp), ALSA configured beyond its defaults (its
+  // plugins reach servers and Bluetooth), a sndio server, an OpenAL output
+  // list of the player's own. Files are looked up under `root` ("" for the
+  // machine itself), variables through `environment`. Native builds only.
+  static std::string QuietDrivers(const std::string& root, const Environment& environment);
   ~OpenAlAudio() override;
 
   void AddSound(const std::string& name, const SoundClip& clip) override;
