@@ -9,7 +9,6 @@
 // under a virtual one (xvfb-run); with neither, or in a build without the
 // window, it is skipped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,10 +94,7 @@ bool Yellow(const Color& c) { return c.r > 0.55f && c.g > 0.45f && c.b < 0.5f * 
 
 class DrawnStatesTest : public ::testing::Test {
  protected:
-  DrawnStatesTest() : dir_(fs::temp_directory_path() / ("hop-states-" + std::to_string(::getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  DrawnStatesTest() : dir_(WindowPictures::FreshFolder("states")) {}
   ~DrawnStatesTest() override { fs::remove_all(dir_); }
 
   // The command that draws an autoplayed race of `seed` from `content` (the
@@ -169,12 +165,7 @@ double BlueHeightShare(const Shot& shot, const PixelRect& box) {
 }
 
 TEST_F(DrawnStatesTest, ATrampolineSquashesAsARacerLeavesItAndSpringsUpPastItsHeight) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   Draw({Command("bounce", kBounceSeed, {kBounceRest, kBounceLow, kBounceHigh})}, prefix);
   struct Moment {
     const char* what;
@@ -200,16 +191,10 @@ TEST_F(DrawnStatesTest, ATrampolineSquashesAsARacerLeavesItAndSpringsUpPastItsHe
   EXPECT_GT(share[2], share[1] * 1.25) << "sprung up: " << share[2] << " against squashed " << share[1];
   EXPECT_GT(share[2], share[0] * 1.03)
       << "sprung up past its height: " << share[2] << " against " << share[0];
-#endif
 }
 
 TEST_F(DrawnStatesTest, AFiredObstacleLiesFlatAndLosesItsWarningYellow) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   Draw({Command("obstacle", kObstacleSeed, {kObstacleArmed, kObstacleFired})}, prefix);
   for (const bool fired : {false, true}) {
     SCOPED_TRACE(fired ? "fired" : "armed");
@@ -245,19 +230,13 @@ TEST_F(DrawnStatesTest, AFiredObstacleLiesFlatAndLosesItsWarningYellow) {
       EXPECT_GT(unlike, upper * 6 / 10) << unlike << " of " << upper << " in its upper part";
     }
   }
-#endif
 }
 
 // Per palette, a race with that palette only: the exit's banner shows two
 // chequer colours that differ clearly and are neither grey, and a
 // trampoline's pad is bright, not dusky.
 TEST_F(DrawnStatesTest, InEveryPaletteTheBannerHasTwoClearChequerColoursAndTheTrampolineIsBright) {
-#ifndef HOP_DESKTOP
-  GTEST_SKIP() << "this build has no desktop window";
-#else
-  bool available = false;
-  const std::string prefix = WindowPictures::DisplayPrefix(available);
-  if (!available) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+  DISPLAY_OR_SKIP(prefix);
   // Four races at a time: the machine's other work goes on.
   for (std::size_t first = 0; first < std::size(kPalettes); first += 4) {
     std::vector<std::string> commands;
@@ -321,7 +300,6 @@ TEST_F(DrawnStatesTest, InEveryPaletteTheBannerHasTwoClearChequerColoursAndTheTr
     EXPECT_GT(Chroma(dark), 0.12f) << "the dark chequers are grey";
     EXPECT_GT(Chroma(light), 0.08f) << "the light chequers are grey";
   }
-#endif
 }
 
 }  // namespace
