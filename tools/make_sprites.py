@@ -244,13 +244,14 @@ def knob(size=96):
 
 
 def gear(size=128):
+    """White in a dark outline, as the texts beside it: it reads over a pale sky and a dark one."""
     h = size / 2
     teeth = [
-        capsule(h + math.cos(a) * 30, h + math.sin(a) * 30, h + math.cos(a) * 50, h + math.sin(a) * 50, 10)
+        capsule(h + math.cos(a) * 28, h + math.sin(a) * 28, h + math.cos(a) * 46, h + math.sin(a) * 46, 10)
         for a in (i * math.pi / 4 for i in range(8))
     ]
-    body = subtract(union(circle(h, h, 40), *teeth), circle(h, h, 16))
-    return paint(size, size, [(body, WHITE)])
+    body = subtract(union(circle(h, h, 37), *teeth), circle(h, h, 14))
+    return paint(size, size, outlined(body, WHITE, DARK_OUTLINE, 6))
 
 
 def close_button(size=112):

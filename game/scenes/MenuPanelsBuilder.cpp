@@ -27,6 +27,7 @@ namespace {
 using namespace UiBuilder;
 
 constexpr Color kField{1, 1, 1, 0.85f};
+constexpr Color kGearTint{1, 1, 1, 0.9f};
 constexpr Color kVeil{0.08f, 0.08f, 0.12f, 1};
 // Opaque: the menu beneath must not show through the tuning rows.
 constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
@@ -65,10 +66,12 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   menu.textCoins = &Outlined(
       AddText(scene, top, "Coins", {{0, 0.5f}, {0, 0.5f}, {420, 96}, {170, 0}, {0, 0.5f}}, "0", 72));
   menu.textCoins->alignment = TextAlignment::Left;  // beside its icon
-  // Small and faint in the corner, for whoever tunes the steering: only in
-  // developer mode, so a player never opens the tuning panel.
-  out.buttonDebug = &AddButton(scene, top, "ButtonDebug", Centred({1, 0.5f}, {72, 72}, {-70, 0}), "UI/Gear",
-                               kFaint, "", 24, kWhite);
+  // Small in the corner, for whoever tunes the steering: plainly there (white
+  // in a dark outline, as the coins beside it) but smaller than the coins and
+  // a little see-through, so it reads as secondary. Only in developer mode,
+  // so a player never opens the tuning panel.
+  out.buttonDebug = &AddButton(scene, top, "ButtonDebug", Centred({1, 0.5f}, {80, 80}, {-74, 0}), "UI/Gear",
+                               kGearTint, "", 24, kWhite);
   out.buttonDebug->object().SetActive(DevMode::enabled());
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.64f}, {700, 320}));

@@ -33,7 +33,6 @@ constexpr Color kTrack{1, 1, 1, 0.3f};
 // A colour nothing else on the finish panel has.
 constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
-constexpr Color kCard{0.1f, 0.08f, 0.16f, 0.96f};
 // Reference units a full-screen shade adds to its column's width: wider than
 // any screen's column leaves beside it.
 constexpr float kBeyondSides = 40000;
@@ -122,6 +121,7 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
 
 struct ResultFrame {
   SceneObject* window;  // the punched part, for the panel's own content
+  SceneObject* behind;  // a layer of the window under its title and content
   Handle<Button> buttonNext;
   Handle<Text> title;
 };
@@ -138,6 +138,7 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.backgroundFadeForPunch = Handle<FadingGroup>(shade.object().template AddComponent<FadingGroup>());
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
+  SceneObject& behind = AddElement(scene, &window, "Behind", kFill);
   Text& headline = Outlined(AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120));
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
@@ -149,7 +150,7 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.buttonNext = &next;
   next.SetActive(false);
   root.SetActive(false);
-  return {&window, Handle<Button>(button), Handle<Text>(headline)};
+  return {&window, &behind, Handle<Button>(button), Handle<Text>(headline)};
 }
 
 }  // namespace
@@ -164,22 +165,26 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
       AddPanel<PanelGameOver>(scene, root, "PanelGameOver", Transition::Punch, Transition::Fade, 0.4f);
   const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
   SceneObject& window = *finish.window;
-  // The place with its face and the coins on a dark card, so they read at
-  // arm's length over whatever the race shows behind them (the finish arch's
-  // chequers, the racers' names). They are placed on the card itself, so a
-  // taller screen keeps them together on it.
-  SceneObject& card =
-      AddImage(scene, window, "Card", Centred({0.5f, 0.52f}, {760, 560}), "UI/Card", kCard).object();
+  // The place with its face and the coins on an opaque bright card (the
+  // palette's colour, set with the place), so they read at arm's length over
+  // whatever the race shows behind them (the finish arch's chequers, the
+  // racers' names). They are placed on the card itself, so a taller screen
+  // keeps them together on it.
+  Image& cardImage = AddImage(scene, window, "Card", Centred({0.5f, 0.52f}, {760, 560}), "UI/Card", kWhite);
+  gameOver.imageCard = &cardImage;
+  SceneObject& card = cardImage.object();
   gameOver.imageFace =
       &AddImage(scene, card, "Face", Centred({0.5f, 0.5f}, {220, 220}, {-210, 120}), "Emojis/StarEyes");
   gameOver.textPosition = &Outlined(
       AddText(scene, card, "Position", Centred({0.5f, 0.5f}, {480, 320}, {140, 120}), "#1", 260, kGold));
   gameOver.winColor = kGold;
-  gameOver.placeColor = kWhite;
+  gameOver.placeColor = kInk;
   AddImage(scene, card, "CoinIcon", Centred({0.5f, 0.5f}, {110, 110}, {-120, -172}), "UI/Coin");
   gameOver.textCoins =
-      &Outlined(AddText(scene, card, "Coins", Centred({0.5f, 0.5f}, {300, 110}, {80, -172}), "0", 88));
-  SceneObject& confetti = AddElement(scene, &window, "Confetti", Centred({0.5f, 1}, {0, 0}));
+      &AddText(scene, card, "Coins", Centred({0.5f, 0.5f}, {300, 110}, {80, -172}), "0", 88, kInk);
+  // Behind the title and the card, so the shower never hides what they say;
+  // the bottom bar's button is drawn after the whole window.
+  SceneObject& confetti = AddElement(scene, finish.behind, "Confetti", Centred({0.5f, 1}, {0, 0}));
   confetti.transform().SetLocalEulerAngles({90, 0, 0});  // showering down from the top edge
   ParticleEffect& fx = confetti.AddComponent<ParticleEffect>();
   fx.loop = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Shader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -16,10 +17,18 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
   textPosition->text = std::move(shown);
   textPosition->color = position == 1 ? winColor : placeColor;
   if (imageFace) imageFace->sprite = Sprite{FaceFor(position), {}};
+  if (imageCard && Shader::Globals().Has(kCardProperty))
+    imageCard->color = CardColor(Shader::GetGlobalColor(kCardProperty));
   textCoins->text = std::to_string(coins);
   confetiFX->Play();
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
+}
+
+Color PanelGameOver::CardColor(const Color& paletteColor) {
+  Color card = Colour::Brightened(paletteColor, kCardLightness);
+  card.a = 1;  // opaque: the race beneath never shows through what it says
+  return card;
 }
 
 std::string PanelGameOver::FaceFor(std::int32_t position) {

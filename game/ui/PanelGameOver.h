@@ -1,5 +1,6 @@
 // The finish panel: the main player's position, a face that cheers a win and
-// sulks at a last place, the coins of the race and confetti; its next-race
+// sulks at a last place, the coins of the race on a card in a bright colour
+// of the palette, and confetti; its next-race
 // button appears some time after the panel starts showing and starts a new
 // race through the loading panel.
 #pragma once
@@ -22,11 +23,20 @@ class PanelGameOver : public PanelResult {
   Handle<Text> textPosition;  // "#" and the finishing position
   Handle<Text> textCoins;     // the coins collected in the race
   Handle<Image> imageFace;    // the face for the place
+  Handle<Image> imageCard;    // the card they stand on, in the palette's colour
   Handle<ParticleEffect> confetiFX;
   Color winColor{1, 1, 1, 1};    // the position's colour for a win
   Color placeColor{1, 1, 1, 1};  // and for any other place
 
+  // The card's CIE lightness at the least, so its dark texts read on it in
+  // every palette.
+  static constexpr float kCardLightness = 80;
+  // The palette colour the card takes, brightened.
+  static constexpr const char* kCardProperty = "_Color1";
+
   void Setup(std::int32_t position, std::int32_t coins, float delay);
+  // The card's colour for a palette's `kCardProperty` colour.
+  static Color CardColor(const Color& paletteColor);
   // The face sprite for a finishing position: a delighted one for a win,
   // happy for second, sweating for third, crying further back.
   static std::string FaceFor(std::int32_t position);

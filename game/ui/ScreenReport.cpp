@@ -32,6 +32,8 @@ namespace hop {
 namespace {
 
 nlohmann::json RectJson(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+int Byte(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); }
+nlohmann::json Rgb(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b)}; }
 
 std::string PathOf(const SceneObject& o) {
   std::string path = o.name;
@@ -50,8 +52,10 @@ void Collect(const SceneObject& o, bool isCanvasRoot, float canvasScale, nlohman
     for (const auto& component : o.components()) {
       const auto* graphic = dynamic_cast<const Graphic*>(component.get());
       if (!graphic || !graphic->IsRunning() || graphic->color.a * alpha <= 0) continue;
-      nlohmann::json e = {
-          {"path", PathOf(o)}, {"rect", RectJson(rect->screenRect())}, {"alpha", graphic->color.a * alpha}};
+      nlohmann::json e = {{"path", PathOf(o)},
+                          {"rect", RectJson(rect->screenRect())},
+                          {"alpha", graphic->color.a * alpha},
+                          {"color", Rgb(graphic->color)}};
       if (const auto* text = dynamic_cast<const Text*>(graphic)) {
         if (text->text.empty()) continue;
         e["kind"] = "text";
@@ -86,8 +90,6 @@ const char* ShapeName(ParticleShape shape) {
   return "";
 }
 
-int Byte(float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); }
-nlohmann::json Rgb(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b)}; }
 
 // An effect's particles and those of its child effects, as `camera` draws
 // them: each one's shape, centre and radius in pixels, opacity and colour.

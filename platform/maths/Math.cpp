@@ -76,4 +76,29 @@ float Vec::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& ax
   const float s = glm::dot(axis, glm::cross(from, to));
   return s < 0 ? -a : a;
 }
+float Colour::Lightness(const Color& c) {
+  const auto linear = [](float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  const float y = 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  return y > 216.0f / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0f / 27;
+}
+
+Color Colour::Brightened(const Color& c, float lightness) {
+  const float top = std::max({c.r, c.g, c.b});
+  const Color full = top > 0 ? Color{c.r / top, c.g / top, c.b / top, c.a} : Color{1, 1, 1, c.a};
+  const auto mixed = [&full](float t) {
+    return Color{full.r + (1 - full.r) * t, full.g + (1 - full.g) * t, full.b + (1 - full.b) * t, full.a};
+  };
+  if (Lightness(full) >= lightness) return full;
+  // Lightness grows with the share of white: halve the interval that holds it.
+  float low = 0, high = 1;
+  for (int i = 0; i < 20; ++i) {
+    const float mid = (low + high) / 2;
+    (Lightness(mixed(mid)) < lightness ? low : high) = mid;
+  }
+  return mixed(high);
+}
+
 }  // namespace hop

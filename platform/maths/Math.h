@@ -17,6 +17,16 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+namespace Colour {
+// How light a colour looks, as CIE L* from its sRGB components: 0 black,
+// 100 white, whatever its hue.
+float Lightness(const Color& c);
+// A bright colour of `c`'s hue for a surface that must look at least
+// `lightness` light (CIE L*) in any palette: `c` at full brightness (its
+// largest component 1), then mixed with white just enough; alpha kept.
+Color Brightened(const Color& c, float lightness);
+}  // namespace Colour
+
 namespace Quat {
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 // Rotation from Euler angles in degrees (z first, then x, then y).

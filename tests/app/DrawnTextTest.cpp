@@ -117,6 +117,7 @@ TEST_F(DrawnTextTest, EveryDigitAndTheLettersOfNextAreDrawnWholeWhereTheFontPuts
 // Where the menu's and the finish panel's texts are, on a window of that size.
 struct PanelRects {
   Rect play, level, name, position, next;
+  Color win, place;  // the position's colour for a win and for any other place
 };
 
 Rect RectOf(const Component& c) {
@@ -143,6 +144,8 @@ PanelRects LayoutRects(int width, int height) {
   }
   for (auto& finish : engine.FindAll<PanelGameOver>(true)) {
     out.position = RectOf(*finish->textPosition);
+    out.win = finish->winColor;
+    out.place = finish->placeColor;
     if (const auto rect = finish->buttonNext->GetComponent<UiRect>()) out.next = rect->screenRect();
   }
   return out;
@@ -189,7 +192,11 @@ TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
   EXPECT_EQ(Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "level", {0, 0}, "eng", true),
             "2");
   EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}, "nld"), name);
-  EXPECT_EQ(Read(finish, rects.position, dir_, "position"), "#" + std::to_string(position));
+  // The position in its own colour alone: its outline on the bright card
+  // would read as hollow letters.
+  EXPECT_EQ(Read(InkOnly(finish, position == 1 ? rects.win : rects.place), rects.position, dir_, "position",
+                 {0, 0}, "eng", false, true),
+            "#" + std::to_string(position));
   EXPECT_EQ(Read(finish, rects.next, dir_, "next", kButtonInset), "NEXT");
 }
 

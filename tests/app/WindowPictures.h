@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,15 +82,34 @@ inline bool Load(const fs::path& png, Texture& image) {
 
 inline bool HaveTesseract() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }
 
+// The picture with its pixels near `ink` (within `near`, the difference of
+// r, g and b summed in 0-255 steps) in black and all others in white: an
+// outlined text in its fill alone, which tesseract reads where the outline
+// would make hollow shapes of its letters.
+inline Texture InkOnly(const Texture& image, const Color& ink, int near = 90) {
+  Texture out(image.Width(), image.Height(), TextureFormat::RGB24);
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const Color c = image.GetPixel(x, y);
+      const float off = (std::abs(c.r - ink.r) + std::abs(c.g - ink.g) + std::abs(c.b - ink.b)) * 255;
+      const float v = off < static_cast<float>(near) ? 0.0f : 1.0f;
+      out.SetPixel(x, y, {v, v, v, 1});
+    }
+  return out;
+}
+
 // What tesseract reads as one line in a rectangle of the picture (pixels,
 // y up), cut `inset` of its width and height in from each side (so a
 // button's own edges stay out), blown up twice and padded with its corner's
 // colour; surrounding white space removed. `language` is a tesseract
 // language ("nld" knows the diaeresis of "Zoë", which "eng" reads as an e).
 // `brightInk` keeps only near-white pixels, as black on white: a white text
-// with a dark outline otherwise reads as hollow shapes.
+// with a dark outline otherwise reads as hollow shapes. `word` reads it as
+// one word (tesseract's page mode 8), which suits a short token such as "#1"
+// that the line mode misreads.
 inline std::string Read(const Texture& image, Rect r, const fs::path& dir, const std::string& name,
-                        Vector2 inset = {0, 0}, const std::string& language = "eng", bool brightInk = false) {
+                        Vector2 inset = {0, 0}, const std::string& language = "eng", bool brightInk = false,
+                        bool word = false) {
   r = {r.x + r.width * inset.x, r.y + r.height * inset.y, r.width * (1 - 2 * inset.x),
        r.height * (1 - 2 * inset.y)};
   const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
@@ -114,8 +134,8 @@ inline std::string Read(const Texture& image, Rect r, const fs::path& dir, const
   const std::vector<std::uint8_t> bytes = crop.EncodeToPNG();
   std::ofstream(png, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const std::string command =
-      "tesseract '" + png.string() + "' stdout --psm 7 -l " + language + " 2>/dev/null";
+  const std::string command = "tesseract '" + png.string() + "' stdout --psm " + (word ? "8" : "7") + " -l " +
+                              language + " 2>/dev/null";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[256];

@@ -99,8 +99,31 @@ constexpr const char* kGlyphOutlinedTail = R"(  edge -= vStyle.y;
 }
 )";
 
+// A piece of interface confetti: a rounded ribbon whose edge is one screen
+// pixel soft at any size and tumble, as the sprites' and glyphs' are. Its
+// coordinates run from -1 to 1 across the ribbon on each axis (further out on
+// the quad's margin); their change per pixel gives the distance to its edge
+// in pixels.
+constexpr const char* kConfettiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec2 perPixel = vec2(length(vec2(dFdx(vUv.x), dFdy(vUv.x))), length(vec2(dFdx(vUv.y), dFdy(vUv.y))));
+  vec2 halfSize = 1.0 / max(perPixel, vec2(1e-4));
+  vec2 inside = (abs(vUv) - 1.0) * halfSize;
+  float radius = 0.35 * min(halfSize.x, halfSize.y);
+  vec2 q = inside + radius;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+  float cover = clamp(0.5 - d, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * cover;
+}
+)";
 // How much darker a piece of interface confetti shows its back.
 constexpr float kConfettiBack = 0.72f;
+// Screen pixels a piece's quad reaches beyond its ribbon, for the soft edge.
+constexpr float kConfettiMargin = 1.5f;
 // Plain colours only, for the sky and plain rectangles: a software rasteriser
 // pays for every instruction of the interface shader on each of their pixels.
 constexpr const char* kFlatFragment = R"(#version 300 es
@@ -155,13 +178,27 @@ void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-// A plain quad of any four corners, in order round it.
-void AddCorners(std::vector<Vertex>& out, const Vector2 (&corners)[4], const Color& color) {
+// The kind of quad of an interface confetti piece.
+constexpr int kConfettiKind = 4;
+
+// A confetti piece (`corners` in order round it, as ConfettiPiece gives
+// them) on a quad grown by the margin its soft edge needs.
+void AddConfetti(std::vector<Vertex>& out, const Vector2 (&corners)[4], const Color& color) {
+  const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
+  const Vector2 along = (corners[1] - corners[0]) * 0.5f, across = (corners[3] - corners[0]) * 0.5f;
+  const float halfAlong = std::max(glm::length(along), 1e-3f),
+              halfAcross = std::max(glm::length(across), 1e-3f);
+  const float u = 1 + kConfettiMargin / halfAlong, v = 1 + kConfettiMargin / halfAcross;
   const std::uint8_t rgba[4] = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-  Vertex v[4];
-  for (int i = 0; i < 4; ++i)
-    v[i] = Vertex{corners[i].x, corners[i].y, 0, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}, {0, 0, 0, 0}, 0, 0};
-  out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const float su = signs[i][0] * u, sv = signs[i][1] * v;
+    const Vector2 at = centre + along * su + across * sv;
+    vertices[i] =
+        Vertex{at.x, at.y, su, sv, {rgba[0], rgba[1], rgba[2], rgba[3]}, {0, 0, 0, 0}, kConfettiKind, 0};
+  }
+  out.insert(out.end(), {vertices[0], vertices[1], vertices[2], vertices[0], vertices[2], vertices[3]});
 }
 
 // Laid-out texts kept from frame to frame: a text is placed again only when
@@ -355,7 +392,7 @@ void CollectUi(const SceneObject& o, bool isCanvasRoot, float canvasScale, bool 
         Color c = p.color;
         if (piece.backShown) c = {c.r * kConfettiBack, c.g * kConfettiBack, c.b * kConfettiBack, c.a};
         c.a *= a * ParticleLook::Opacity(ParticleShape::Confetti, ParticleLook::Life(p));
-        AddCorners(out, piece.corners, c);
+        AddConfetti(out, piece.corners, c);
         ++quads;
       }
     }
@@ -408,9 +445,10 @@ GLuint MakeTexture() {
 }  // namespace
 
 struct GlInterface::Gl {
-  // By kind of quad: plain, sprite, glyph, outlined glyph.
-  GLuint programs[4] = {};
-  GLint screens[4] = {-1, -1, -1, -1};
+  // By kind of quad: plain, sprite, glyph, outlined glyph, confetti.
+  static constexpr int kKinds = 5;
+  GLuint programs[kKinds] = {};
+  GLint screens[kKinds] = {-1, -1, -1, -1, -1};
   GLuint array = 0, buffer = 0, sprites = 0, glyphs = 0;
   int spritesVersion = -1, glyphsVersion = -1;
   std::vector<Vertex> vertices;
@@ -436,8 +474,9 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   });
   const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
   const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
-  const char* fragments[4] = {kFlatFragment, kSpriteFragment, plainGlyph.c_str(), outlinedGlyph.c_str()};
-  for (int kind = 0; kind < 4; ++kind) {
+  const char* fragments[Gl::kKinds] = {kFlatFragment, kSpriteFragment, plainGlyph.c_str(),
+                                       outlinedGlyph.c_str(), kConfettiFragment};
+  for (int kind = 0; kind < Gl::kKinds; ++kind) {
     const GLuint program = g.programs[kind] = LinkProgram(kVertex, fragments[kind]);
     g.screens[kind] = glGetUniformLocation(program, "uScreen");
     glUseProgram(program);
@@ -541,7 +580,7 @@ void GlInterface::Flush(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, g.sprites);
 
   glDisable(GL_DEPTH_TEST);
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < Gl::kKinds; ++kind) {
     glUseProgram(g.programs[kind]);
     glUniform2f(g.screens[kind], static_cast<float>(width), static_cast<float>(height));
   }
@@ -555,7 +594,7 @@ void GlInterface::Flush(int width, int height) {
     const float kind = g.vertices[first].kind;
     std::size_t end = first + 6;
     while (end < count && g.vertices[end].kind == kind) end += 6;
-    glUseProgram(g.programs[std::clamp(static_cast<int>(kind), 0, 3)]);
+    glUseProgram(g.programs[std::clamp(static_cast<int>(kind), 0, Gl::kKinds - 1)]);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(std::min(end, count) - first));
     first = end;
   }
