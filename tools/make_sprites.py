@@ -323,6 +323,9 @@ def dot(size=64):
     return paint(size, size, [(circle(h, h, h - 1), WHITE)])
 
 
+# The splash draws the racer 300 canvas units wide: 400 pixels on a 1440 x 3200 phone, which the
+# picture matches so it is never stretched past its own pixels there (smaller screens shrink it).
+RACER_SIZE = 400
 RACER = hex_colour("f04b5a")  # the racers' own colour, as the game's model of the main player
 RACER_LIGHT = hex_colour("ff7a82")
 RACER_DEEP = hex_colour("c92f45")
@@ -332,9 +335,10 @@ FEET = hex_colour("ff9f3a")
 EYE = hex_colour("1e1e28")
 
 
-def racer(size=192):
+def racer(size=RACER_SIZE):
     """The game's round racer seen from the front, as its model: a ball body with a pale belly, big eyes,
-    ears, little arms and feet, in a dark outline like the one the race draws around it."""
+    ears, little arms and feet, in a dark outline like the one the race draws around it. Drawn in a
+    192-unit square scaled to `size`."""
     k = size / 192
     m = 96 * k
     body = ellipse(m, 112 * k, 70 * k, 66 * k)
@@ -496,7 +500,7 @@ SPRITES = {
     "UI/FingerTouching": (lambda: hand(pressed=True), (160, 192), None),
     "UI/ArrowTwoWays": (arrow_two_ways, (288, 72), None),
     "UI/Dot": (dot, (64, 64), None),
-    "UI/Racer": (racer, (192, 192), None),
+    "UI/Racer": (racer, (RACER_SIZE, RACER_SIZE), None),
     "Emojis/Grin": (grin, (128, 128), None),
     "Emojis/StarEyes": (star_eyes, (128, 128), None),
     "Emojis/Cool": (cool, (128, 128), None),

@@ -90,7 +90,6 @@ const char* ShapeName(ParticleShape shape) {
   return "";
 }
 
-
 // An effect's particles and those of its child effects, as `camera` draws
 // them: each one's shape, centre and radius in pixels, opacity and colour.
 nlohmann::json EffectJson(const ParticleEffect& effect, const Camera& camera) {

@@ -5,8 +5,9 @@
 // inside the finish panel, beside its face for the place; the splash, the
 // menu, a race and the finish panel each look different from the others; on
 // a first race the tutorial hand is drawn well after the loading veil has
-// cleared. Without a display it runs under a virtual one
-// (xvfb-run); with neither, or in a build without the window, it is skipped.
+// cleared; in developer mode the menu's gear is plainly drawn. Without a
+// display it runs under a virtual one (xvfb-run); with neither, or in a build
+// without the window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -257,6 +258,28 @@ TEST_F(DrawnScreensTest, TheFirstRaceShowsTheHandAfterTheVeilHasCleared) {
     highest = std::max(highest, hand.x);
   }
   EXPECT_GE(highest - lowest, kWidth / 3.0f) << "the drawn hand swipes across a third of the screen";
+}
+
+// In developer mode the menu's tuning gear is plainly drawn, white in a dark
+// outline over the sky, and smaller than the coin icon beside the count, as
+// a secondary control.
+TEST_F(DrawnScreensTest, TheDevGearIsPlainButSmallerThanTheCoins) {
+  SKIP_WITHOUT_WINDOW();
+  std::string why;
+  if (!Play("dev", "--dev", "3", why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots("dev");
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& menu = shots[0];
+  EXPECT_GT(ShareNear(menu, "PanelMenu/TopBar/ButtonDebug", 255, 255, 255), 0.25) << "the gear is faint";
+  EXPECT_GT(ShareNear(menu, "PanelMenu/TopBar/ButtonDebug", 43, 34, 56), 0.08) << "the gear has no outline";
+  Rect gear{}, coin{};
+  for (const auto& e : menu.report["elements"]) {
+    const std::string path = e["path"];
+    if (path.ends_with("PanelMenu/TopBar/ButtonDebug")) gear = RectOf(e["rect"]);
+    if (path.ends_with("PanelMenu/TopBar/CoinIcon")) coin = RectOf(e["rect"]);
+  }
+  EXPECT_GT(gear.width, 0);
+  EXPECT_LT(gear.width, coin.width) << "the gear is as large as the coin icon";
 }
 
 // One window run serves both (software rendering makes it the slow part).

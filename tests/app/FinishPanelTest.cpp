@@ -9,7 +9,6 @@
 // behind it). Without a display it runs under a virtual one (xvfb-run); with
 // neither, or in a build without the window, it is skipped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +86,7 @@ int Difference(const Color& a, const Color& b) {
 
 class FinishPanelTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("hop-finish-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  static void SetUpTestSuite() { dir_ = WindowPictures::FreshFolder("finish"); }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   static std::vector<std::string> Palettes() {
@@ -173,12 +168,6 @@ class FinishPanelTest : public ::testing::Test {
 
   static inline fs::path dir_;
 };
-
-#ifdef HOP_DESKTOP
-#define SKIP_WITHOUT_WINDOW()
-#else
-#define SKIP_WITHOUT_WINDOW() GTEST_SKIP() << "this build has no desktop window"
-#endif
 
 // In every palette the card is bright (its own pixels, clear of what stands
 // on it, at least as light as the game asks of it, less a margin for the

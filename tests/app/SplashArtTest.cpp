@@ -2,7 +2,8 @@
 // measured on the picture against the report written beside it: the hop's
 // dots are discs (they fill about pi/4 of their box, not all of it) growing
 // towards the racer, the racer is round (its box's corners show the sky
-// behind it) and in its own colours, the name reads "HOP" and "RACE", and in
+// behind it), in its own colours and crisp (drawn no larger than its
+// picture), the name reads "HOP" and "RACE", and in
 // a portrait phone and a landscape window alike every piece of the art lies
 // inside the screen with no two crossing. Without a display it runs under a
 // virtual one (xvfb-run); with neither, or in a build without the window, it
@@ -136,6 +137,27 @@ TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
   const double area = racer.width * racer.height;
   EXPECT_GT(red, area * 0.12) << "the racer's body is not in the racers' red";
   EXPECT_GT(dark, area * 0.04) << "the racer has no dark outline";
+  // Crisp at this size: where a row of its middle crosses from the sky into
+  // its dark outline, half the change or more is made from one pixel to the
+  // next (about a third when the picture is drawn at twice its own pixels,
+  // its one-pixel soft edge spread over two or three).
+  double steepest = 0;
+  int edges = 0;
+  for (int y = static_cast<int>(racer.y + racer.height * 0.3f); y < racer.y + racer.height * 0.6f; ++y)
+    for (const int inward : {1, -1}) {
+      int x = inward > 0 ? static_cast<int>(racer.x) - 2 : static_cast<int>(racer.xMax()) + 2;
+      const Color rowSky = image.GetPixel(x, y);  // the sky's gradient runs down the screen
+      const auto off = [&](int at) { return Distance(image.GetPixel(at, y), rowSky); };
+      const int inside = x + inward * static_cast<int>(racer.width / 2);
+      while (x != inside && off(x + inward) < 40) x += inward;
+      if (x == inside || off(x + 6 * inward) < 300) continue;  // no dark outline met
+      int step = 0;
+      for (int i = 0; i < 5; ++i) step = std::max(step, off(x + (i + 1) * inward) - off(x + i * inward));
+      steepest += static_cast<double>(step) / off(x + 6 * inward);
+      ++edges;
+    }
+  ASSERT_GT(edges, racer.height * 0.3) << "the racer's outline is not met across its middle";
+  EXPECT_GT(steepest / edges, 0.5) << "the racer's edge is soft: drawn larger than its picture";
   // It stands on its shadow, at the end of the hop.
   EXPECT_LT(std::abs(racer.y - (shadow.y + shadow.height / 2)), racer.height * 0.12f);
   EXPECT_GT(racer.x, dots.back().xMax()) << "the racer is not where the hop ends";
@@ -156,7 +178,8 @@ TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SplashArtTest,
-                         ::testing::Values(Window{720, 1280}, Window{1170, 2532}, Window{1280, 720}),
+                         ::testing::Values(Window{720, 1280}, Window{1170, 2532}, Window{1440, 3200},
+                                           Window{1280, 720}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

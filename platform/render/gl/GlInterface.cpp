@@ -54,10 +54,10 @@ void main() {
 
 // One fragment shader per kind of quad (style x: 0 a plain colour, 1 a
 // sprite texel times the colour, 2 a glyph of the distance field, 3 one with
-// an outline, style y its width in field units): a software rasteriser runs
-// every branch of a shader on every pixel, so a sprite would pay for the
-// distance field and a glyph for the sprite. Colours arrive straight and
-// leave premultiplied.
+// an outline, style y its width in field units, 4 a piece of interface
+// confetti): a software rasteriser runs every branch of a shader on every
+// pixel, so a sprite would pay for the distance field and a glyph for the
+// sprite. Colours arrive straight and leave premultiplied.
 constexpr const char* kSpriteFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
