@@ -5,8 +5,10 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/Obstacle.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
+#include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
@@ -54,7 +56,18 @@ nlohmann::json ProbeScreen() {
     if (kind.empty()) continue;
     const nlohmann::json rect = ScreenRect(*camera, renderer->bounds());
     if (!OnScreen(rect)) continue;
-    objects.push_back({{"kind", kind}, {"rect", rect}});
+    nlohmann::json entry = {{"kind", kind}, {"rect", rect}};
+    // What state it shows: how far into its bounce a trampoline is, whether
+    // an obstacle has fired.
+    if (kind == "trampoline")
+      if (const auto machine = o.GetComponent<AnimationStateMachine>()) {
+        const AnimationStateInfo state = machine->CurrentStateInfo(0);
+        entry["bounce"] =
+            state.IsName(AnimationName("Bounce")) ? nlohmann::json(state.normalizedTime) : nullptr;
+      }
+    if (kind == "obstacle")
+      if (const auto obstacle = o.GetComponent<Obstacle>()) entry["fired"] = obstacle->alreadyFired;
+    objects.push_back(entry);
   }
   out["objects"] = objects;
   const auto director = GameDirector::instance;

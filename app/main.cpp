@@ -5,6 +5,7 @@
 // built and a window opens), or else the headless run. `--screenshot FILE`
 // runs `--seconds` of game time in the window and writes its last frame.
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,10 +148,20 @@ int main(int argc, char** argv) {
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
 #ifdef HOP_DESKTOP
-    // Where things are on the screenshot: the frame it shows is the last one run.
+    // Where things are on the screenshot: the frame it shows is the last one
+    // run; with --shots, one probe per picture (FILE-0.json, FILE-1.json, ...).
     static long long frame = 0;
-    if (!options.probe.empty() && ++frame == static_cast<long long>(options.seconds * 60 + 0.5))
+    ++frame;
+    if (options.probe.empty()) return;
+    if (options.shots.empty() && frame == std::llround(options.seconds * 60))
       std::ofstream(options.probe) << ProbeScreen().dump(1) << "\n";
+    for (std::size_t i = 0; i < options.shots.size(); ++i)
+      if (frame == std::llround(options.shots[i] * 60)) {
+        std::string file = options.probe;
+        const std::size_t dot = file.rfind('.');
+        file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(i));
+        std::ofstream(file) << ProbeScreen().dump(1) << "\n";
+      }
 #endif
   };
   // What the game shows at the end, for the headless report.

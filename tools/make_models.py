@@ -427,7 +427,8 @@ def exit_arch():
         m.add("_EdgeDarkColor", transform(rounded_box((0.9, 0.3, 0.9), 0.1), (side * 4.65, 0.15 - 1.5, 0)))
         m.add("Flag", transform(ellipsoid((0.18, 0.18, 0.18), 10, 6), (side * 4.65, 3.05 - 1.5, 0)))
     m.add("_EdgeColor", transform(rounded_box((10.0, 0.35, 0.5), 0.15), (0, 2.8 - 1.5, 0)))
-    # The banner: two rows of squares hanging under the beam, on both faces.
+    # The banner: two rows of squares hanging under the beam, on both faces (the scene paints the
+    # chequers in two palette colours; these are their colours anywhere else).
     columns, rows = 14, 2
     width, cell = 8.6, 8.6 / 14
     for row in range(rows):

@@ -1,9 +1,16 @@
 #include "game/look/SceneLook.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "game/flow/GameDirector.h"
 #include "game/flow/LayerManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/Obstacle.h"
 #include "game/racers/PlayerManager.h"
+#include "platform/anim/AnimationStateMachine.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -24,7 +31,78 @@ Color Global(const char* name) {
 constexpr float kInTheWayRadius = 1.4f;
 constexpr float kAtTheCamera = 3.0f;
 
+constexpr float kPi = 3.14159265f;
+constexpr AnimationName kBounce{"Bounce"};
+// How low a trampoline squashes, and how long into its bounce it is lowest.
+constexpr float kBounceSquash = 0.42f;
+constexpr float kBounceLowest = 0.2f;
+// A fired obstacle's height once flat, and how long it takes to drop.
+constexpr float kSpentHeight = 0.3f;
+constexpr float kSpentDrop = 0.18f;
+
+// Scales a renderer's model to `height` of its height about the bottom
+// middle of its bounds, a little wider the lower it is.
+Matrix4 Squash(const MeshRenderer& renderer, float height) {
+  const Bounds b = renderer.localBounds();
+  const Vector3 foot(b.center().x, b.min.y, b.center().z);
+  const float width = 1 + 0.2f * (1 - height);
+  return glm::translate(Matrix4(1), foot) * glm::scale(Matrix4(1), Vector3(width, height, width)) *
+         glm::translate(Matrix4(1), -foot);
+}
+
+bool Fired(const SceneObject& o) {
+  if (!o.CompareTag("Obstacle")) return false;
+  const auto obstacle = o.GetComponent<Obstacle>();
+  return obstacle && obstacle->alreadyFired;
+}
+
 }  // namespace
+
+float SceneLook::BounceHeight(float phase) {
+  const float p = std::clamp(phase, 0.0f, 1.0f);
+  if (p < kBounceLowest) return 1 - kBounceSquash * std::sin(kPi / 2 * p / kBounceLowest);
+  // A spring let go from its lowest: one and a half swings, dying away.
+  const float u = (p - kBounceLowest) / (1 - kBounceLowest);
+  return 1 - kBounceSquash * (1 - u) * (1 - u) * std::cos(3 * kPi * u);
+}
+
+float SceneLook::SpentHeight(float seconds) {
+  const float t = std::max(seconds, 0.0f);
+  if (t < kSpentDrop) {
+    const float u = t / kSpentDrop;
+    return 1 - (1 - kSpentHeight) * u * u;
+  }
+  // One small bump as it lands, then flat.
+  const float bump = (t - kSpentDrop) / kSpentDrop;
+  return kSpentHeight + (bump < 1 ? 0.08f * std::sin(kPi * bump) : 0);
+}
+
+Color SceneLook::ChequerColor(bool light) {
+  if (light) {
+    // A pale tint reads grey once lit (more so under a light of another
+    // hue): more of its colour, as light as it was.
+    const Color pale = Global("_Color3");
+    const glm::vec3 p(pale.r, pale.g, pale.b), weights(0.3f, 0.59f, 0.11f);
+    const float grey = glm::dot(p, weights);
+    glm::vec3 c = glm::clamp(glm::mix(glm::vec3(grey), p, 3.0f), 0.0f, 1.0f);
+    if (const float l = glm::dot(c, weights); l > 0) c = glm::min(c * (grey / l), glm::vec3(1));
+    return Color{c.x, c.y, c.z, 1};
+  }
+  // No lighter than this: a pale palette's deep water would stand too near
+  // its pale one.
+  constexpr float kDarkest = 0.25f;
+  const Color deep = Global("_Color1");
+  const float luminance = 0.3f * deep.r + 0.59f * deep.g + 0.11f * deep.b;
+  const float k = luminance > kDarkest ? kDarkest / luminance : 1.0f;
+  return Color{deep.r * k, deep.g * k, deep.b * k, 1};
+}
+
+Color SceneLook::SpentColor() {
+  const Color side = Global("_DarkCol");
+  const float grey = 0.3f * side.r + 0.59f * side.g + 0.11f * side.b;
+  const glm::vec3 dull = glm::mix(glm::vec3(side.r, side.g, side.b), glm::vec3(grey), 0.65f) * 0.85f;
+  return Color{dull.x, dull.y, dull.z, 1};
+}
 
 float SceneLook::RacerAlpha(const Vector3& eye, const Vector3& player, const Vector3& other) {
   const Vector3 sight = player - eye;
@@ -72,6 +150,14 @@ Color SceneLook::RacerColor(const MeshRenderer& renderer) {
 }
 
 std::optional<Color> SceneLook::PartColor(const MeshRenderer& renderer, const ModelPart& part) const {
+  if (Fired(renderer.object())) {
+    // Spent: the warning yellow goes, the stripes only just show.
+    const Color dull = SpentColor();
+    if (part.material == "Hazard") return dull;
+    return Color{dull.r * 0.7f, dull.g * 0.7f, dull.b * 0.7f, 1};
+  }
+  if (part.material == "Chequer light" || part.material == "Chequer dark")
+    return ChequerColor(part.material == "Chequer light");
   if (renderer.mesh.name != "Character000") return DrawStyle::PartColor(renderer, part);
   // Every part of a racer fades with it.
   const Color racer = RacerColor(renderer);
@@ -87,6 +173,14 @@ ModelLook SceneLook::Look(const MeshRenderer& renderer) const {
     look.rim = 0.45f;
   } else if (renderer.mesh.name == "Coin" || renderer.mesh.name == "CoinBig") {
     look.rim = 0.5f;
+  } else if (const SceneObject& o = renderer.object(); o.CompareTag("Trampoline")) {
+    if (const auto machine = o.GetComponent<AnimationStateMachine>()) {
+      const AnimationStateInfo state = machine->CurrentStateInfo(0);
+      if (state.IsName(kBounce)) look.pose = Squash(renderer, BounceHeight(state.normalizedTime));
+    }
+  } else if (Fired(o)) {
+    const double since = Engine::Get().time() - o.GetComponent<Obstacle>()->firedTime;
+    look.pose = Squash(renderer, SpentHeight(static_cast<float>(since)));
   }
   return look;
 }

@@ -2,9 +2,10 @@
 // trampolines, obstacles and the exit from the palette's global colours
 // (their models' materials name them), coins in gold, each racer in its own
 // colour, the sky from the palette's gradient, the light from the palette's
-// sky and floor; opponents in the camera's way faint. Checkpoints and the
-// floor projection's cover box are not
-// drawn.
+// sky and floor; opponents in the camera's way faint. A bouncing trampoline
+// and a fired obstacle are posed (squashed, flattened) at draw time only, so
+// their colliders and the race never change. Checkpoints and the floor
+// projection's cover box are not drawn.
 #pragma once
 #include <array>
 
@@ -33,10 +34,29 @@ class SceneLook : public DrawStyle {
   // main racer at `player`: faint when in the way, solid otherwise.
   static float RacerAlpha(const Vector3& eye, const Vector3& player, const Vector3& other);
 
+  // A trampoline's height, as a share of its authored height, at a point of
+  // its bounce (0 as a racer leaves it, 1 at the end): it squashes down fast,
+  // springs up past its height and settles.
+  static float BounceHeight(float phase);
+  // A fired obstacle's height, as a share of its authored height, `seconds`
+  // after it fired: it drops flat at once, bumps once and stays flat.
+  static float SpentHeight(float seconds);
+  // The dull colour a fired obstacle turns: the palette's floor side,
+  // greyed and darkened, never warning yellow.
+  static Color SpentColor();
+
+  // The exit banner's chequers: the palette's pale water colour, a little
+  // more coloured, and its deep one, darkened where needed so the two always
+  // stand well apart; both coloured, never grey.
+  static Color ChequerColor(bool light);
+
   std::optional<BoxLook> Box(const MeshRenderer& renderer) const override;
-  // "Racer" parts take the racer's own colour.
+  // "Racer" parts take the racer's own colour; a fired obstacle is dull; the
+  // exit's chequers take ChequerColor.
   std::optional<Color> PartColor(const MeshRenderer& renderer, const ModelPart& part) const override;
-  // Racers get a dark outline and a light rim so they read over any floor.
+  // Racers get a dark outline and a light rim so they read over any floor;
+  // a trampoline squashes while its "Bounce" state plays; a fired obstacle
+  // lies flat.
   ModelLook Look(const MeshRenderer& renderer) const override;
   // Sky light from the palette's sky, ground light from its floor.
   Lighting Light() const override;

@@ -22,12 +22,15 @@ struct Lighting {
 };
 
 // How a model renderer is drawn beyond its parts' colours: a dark outline
-// of some width in object units (0: none) and a light rim towards the
-// camera (0 to 1).
+// of some width in object units (0: none), a light rim towards the camera
+// (0 to 1), and a pose: a change of the model in its object's own space
+// before the object's transform (a squash, a drop), which moves only the
+// picture, never the object or its colliders.
 struct ModelLook {
   float outline = 0;
   Color outlineColor{0.1f, 0.08f, 0.12f, 1};
   float rim = 0;
+  Matrix4 pose{1};
 };
 
 // How a renderer's box is drawn: its colour, and its size as a fraction of

@@ -300,7 +300,7 @@ Instance MakeInstance(const Matrix4& model, const GpuMesh& mesh, const std::vect
 }
 
 // One mesh to draw: its geometry, its instance and the model's parts it was
-// made from (valid for the frame).
+// made from (valid for the frame; none: it is never merged with others).
 struct Item {
   const GpuMesh* mesh;
   Instance instance;
@@ -899,9 +899,12 @@ int GlModels::DrawScene(const Camera& camera, const DrawStyle& style, float pixe
     if (glm::dot(toCentre, forward) < -radius || glm::length(toCentre) > kFogEnd + radius) continue;
     if (OutsideView(viewProjection, box.center(), radius)) continue;
     const GpuModel& gpu = g.Upload(renderer->model);
-    const Matrix4 model = renderer->transform().localToWorld();
-    const float scale = LargestScale(model);
     const ModelLook look = style.Look(*renderer);
+    const Matrix4 model = renderer->transform().localToWorld() * look.pose;
+    // A posed model changes from frame to frame: it is drawn on its own, so
+    // the merged mesh of those still as authored is not made again for it.
+    const bool posed = look.pose != Matrix4(1);
+    const float scale = LargestScale(model);
     const auto material = renderer->sharedMaterial();
     const bool floor = material && material->shader == "Floor";
     // A model small on the picture is drawn from its coarser copy.
@@ -935,7 +938,9 @@ int GlModels::DrawScene(const Camera& camera, const DrawStyle& style, float pixe
     // Floors stay near: they are merged whole, and the view's edge would
     // otherwise make their merged mesh again as it moves.
     const bool far = small && !floor;
-    const std::vector<ModelPart>* parts = far ? &renderer->model->farParts : &renderer->model->parts;
+    const std::vector<ModelPart>* parts = posed ? nullptr
+                                          : far ? &renderer->model->farParts
+                                                : &renderer->model->parts;
     for (const GpuMesh& mesh : far ? gpu.far : gpu.near) {
       const Instance instance = MakeInstance(model, mesh, g.colors, look.rim, 0);
       if (translucent) {
