@@ -440,31 +440,28 @@ def exit_arch():
     return m
 
 
+def two_tone_box(size, radius, segments, up, top_material, side_material):
+    """A rounded box whose faces turned up more than `up` take one material, the rest another."""
+    top, sides = split_by_normal(rounded_box(size, radius, segments), lambda n: n[1] > up)
+    m = Model()
+    m.add(top_material, top)
+    m.add(side_material, sides)
+    return m
+
+
 def floor_piece():
     """A floor slab 2 x 1 x 2 units with rounded edges: light on top, dark on the sides."""
-    top, sides = split_by_normal(rounded_box((2.0, 1.0, 2.0), 0.18, 1), lambda n: n[1] > 0.6)
-    m = Model()
-    m.add("_Color", top)
-    m.add("_DarkCol", sides)
-    return m
+    return two_tone_box((2.0, 1.0, 2.0), 0.18, 1, 0.6, "_Color", "_DarkCol")
 
 
 def rail():
     """A low side rail 0.5 x 0.6 x 2 units: a rounded bar with a light top stripe."""
-    bar, rest = split_by_normal(rounded_box((0.5, 0.6, 2.0), 0.2, 1), lambda n: n[1] > 0.5)
-    m = Model()
-    m.add("_EdgeColor", bar)
-    m.add("_EdgeDarkColor", rest)
-    return m
+    return two_tone_box((0.5, 0.6, 2.0), 0.2, 1, 0.5, "_EdgeColor", "_EdgeDarkColor")
 
 
 def block():
     """A rounded block 2 x 2 x 2 units, for free-standing walls."""
-    top, sides = split_by_normal(rounded_box((2.0, 2.0, 2.0), 0.3, 2), lambda n: n[1] > 0.6)
-    m = Model()
-    m.add("_BuildingColor", top)
-    m.add("_GradColor", sides)
-    return m
+    return two_tone_box((2.0, 2.0, 2.0), 0.3, 2, 0.6, "_BuildingColor", "_GradColor")
 
 
 def clip_polygon(points, inside):

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/Shader.h"
+#include "platform/render/gl/GlProgram.h"
 
 namespace hop {
 namespace {
@@ -198,41 +199,10 @@ constexpr GLuint kFirstInstanceAttribute = 3;
 constexpr GLuint kInstanceAttributes = 4 + kSlots + 1;
 static_assert(sizeof(Instance) == kInstanceAttributes * 4 * sizeof(float));
 
-GLuint Compile(GLenum kind, const std::string& defines, const char* body) {
-  const std::string source = "#version 300 es\n" + defines + body;
-  const char* text = source.c_str();
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("GL model shader does not compile: ") + log);
-  }
-  return shader;
-}
-
+// A program of the shared vertex and fragment bodies under `defines`.
 GLuint Link(const std::string& defines, const char* vertex, const char* fragment) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment);
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("GL model program does not link: ") + log);
-  }
-  return program;
+  const std::string head = "#version 300 es\n" + defines;
+  return LinkProgram((head + vertex).c_str(), (head + fragment).c_str());
 }
 
 // Up to kSlots parts of a model in one mesh: the parts from `first` on.
