@@ -50,6 +50,9 @@ Matrix4 Squash(const MeshRenderer& renderer, float height) {
          glm::translate(Matrix4(1), -foot);
 }
 
+// How light a colour looks, as a grey of the same weight.
+float Luma(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
 bool Fired(const SceneObject& o) {
   if (!o.CompareTag("Obstacle")) return false;
   const auto obstacle = o.GetComponent<Obstacle>();
@@ -82,24 +85,24 @@ Color SceneLook::ChequerColor(bool light) {
     // A pale tint reads grey once lit (more so under a light of another
     // hue): more of its colour, as light as it was.
     const Color pale = Global("_Color3");
-    const glm::vec3 p(pale.r, pale.g, pale.b), weights(0.3f, 0.59f, 0.11f);
-    const float grey = glm::dot(p, weights);
+    const glm::vec3 p(pale.r, pale.g, pale.b);
+    const float grey = Luma(pale);
     glm::vec3 c = glm::clamp(glm::mix(glm::vec3(grey), p, 3.0f), 0.0f, 1.0f);
-    if (const float l = glm::dot(c, weights); l > 0) c = glm::min(c * (grey / l), glm::vec3(1));
+    if (const float l = Luma(Color{c.x, c.y, c.z, 1}); l > 0) c = glm::min(c * (grey / l), glm::vec3(1));
     return Color{c.x, c.y, c.z, 1};
   }
   // No lighter than this: a pale palette's deep water would stand too near
   // its pale one.
   constexpr float kDarkest = 0.25f;
   const Color deep = Global("_Color1");
-  const float luminance = 0.3f * deep.r + 0.59f * deep.g + 0.11f * deep.b;
+  const float luminance = Luma(deep);
   const float k = luminance > kDarkest ? kDarkest / luminance : 1.0f;
   return Color{deep.r * k, deep.g * k, deep.b * k, 1};
 }
 
 Color SceneLook::SpentColor() {
   const Color side = Global("_DarkCol");
-  const float grey = 0.3f * side.r + 0.59f * side.g + 0.11f * side.b;
+  const float grey = Luma(side);
   const glm::vec3 dull = glm::mix(glm::vec3(side.r, side.g, side.b), glm::vec3(grey), 0.65f) * 0.85f;
   return Color{dull.x, dull.y, dull.z, 1};
 }
