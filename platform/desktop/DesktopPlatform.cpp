@@ -212,8 +212,11 @@ RunResult DesktopPlatform::Run(const App& app) {
     if (app.beforeFrame) app.beforeFrame();
     engine.Frame(screenshot ? kFixedFrame : elapsed);
     if (app.afterFrame) app.afterFrame();
-    // Work left from start-up, a slice a frame.
-    WarmUp::Run(kWarmUpMs);
+    // Work left from start-up, a slice a frame. Pictures of fixed frames take
+    // one step a frame, not a slice of wall-clock time: what is made when (the
+    // glyphs' places in their atlas, and so their edges' last bits) is then
+    // the same however busy the machine is.
+    WarmUp::Run(screenshot ? 0 : kWarmUpMs);
     ++result.frames;
     while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].first) {
       const std::string& file = shots[nextShot++].second;
