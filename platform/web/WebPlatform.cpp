@@ -263,6 +263,10 @@ void SetHidden(bool hidden) {
 // stretched over them.
 void UpdateBuffer() {
   State& s = *gState;
+  // Until the game draws, the page's small backdrop stays: a drawing buffer
+  // of the screen's size is made (its allocation waited for) only for the
+  // first frame that draws.
+  if (!s.started) return;
   const double ratio = std::min<double>(s.scale.ratio(), s.box.ratio);
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * ratio)));
@@ -366,6 +370,7 @@ void MarkStartUp() {
 void StartDrawing() {
   State& s = *gState;
   s.started = true;
+  UpdateBuffer();
   if (s.context && !s.contextLost && !s.renderer) MakeRenderer();
   hop_mark("renderer");
   // Making the audio context takes a while, in one piece: it comes last in
