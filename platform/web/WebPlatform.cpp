@@ -218,6 +218,9 @@ struct Box {
 constexpr float kMaxPixelRatio = 2;
 // Time each frame gives to the work start-up left for later, in ms.
 constexpr double kWarmUpMs = 10;
+// At most this many frames of the first scenes' loading follow each other at
+// once (it needs about five).
+constexpr int kQuickFrames = 60;
 
 struct State {
   std::string canvas;
@@ -231,6 +234,7 @@ struct State {
   bool started = false;  // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
   bool quickFrames = false;  // frames as soon as the last one ends, not at the display's rate
+  int heldFrames = 0;        // frames run while the first scenes load
   WebTouches touches;
   double lastTime = 0;
   bool keyboardShown = false;
@@ -451,8 +455,11 @@ void Frame() {
   }
   MarkStartUp();
   // Frames that draw nothing wait for no display refresh: the loading under
-  // the splash goes on at once.
-  PaceFrames(!s.drawn && WarmUp::held());
+  // the splash goes on at once. It takes a few frames; should it take many
+  // more, it goes on at the display's rate rather than keep the page's
+  // thread busy.
+  if (!s.drawn && WarmUp::held()) ++s.heldFrames;
+  PaceFrames(!s.drawn && WarmUp::held() && s.heldFrames <= kQuickFrames);
   // The keyboard follows the field being edited.
   const bool open = TextInput::keyboardOpen();
   if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
