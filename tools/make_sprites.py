@@ -244,14 +244,15 @@ def knob(size=96):
 
 
 def gear(size=128):
-    """White in a dark outline, as the texts beside it: it reads over a pale sky and a dark one."""
+    """White in a dark outline, as the texts beside it: it reads over a pale sky and a dark one. The outline is
+    thick enough to stay dark where the gear is drawn at a fifth of its size."""
     h = size / 2
     teeth = [
-        capsule(h + math.cos(a) * 28, h + math.sin(a) * 28, h + math.cos(a) * 46, h + math.sin(a) * 46, 10)
+        capsule(h + math.cos(a) * 28, h + math.sin(a) * 28, h + math.cos(a) * 43, h + math.sin(a) * 43, 10)
         for a in (i * math.pi / 4 for i in range(8))
     ]
     body = subtract(union(circle(h, h, 37), *teeth), circle(h, h, 14))
-    return paint(size, size, outlined(body, WHITE, DARK_OUTLINE, 6))
+    return paint(size, size, outlined(body, WHITE, DARK_OUTLINE, 9))
 
 
 def close_button(size=112):

@@ -13,7 +13,13 @@ namespace hop {
 
 namespace {
 constexpr int kMaxHeight = 4096;
-constexpr int kGap = 2;  // transparent pixels between cells, so filtering never reaches a neighbour
+// Transparent pixels between cells: a whole texel even at the smallest
+// level, so filtering never reaches a neighbour.
+constexpr int kGap = SpriteAtlas::kCellAlign;
+
+int AlignUp(int v) {
+  return (v + SpriteAtlas::kCellAlign - 1) / SpriteAtlas::kCellAlign * SpriteAtlas::kCellAlign;
+}
 }  // namespace
 
 SpriteAtlas& SpriteAtlas::Default() {
@@ -46,19 +52,21 @@ void SpriteAtlas::ReadSlicing() {
 }
 
 bool SpriteAtlas::Reserve(int width, int height, int& x, int& y) {
-  if (width + kGap > kWidth) return false;
-  if (shelfX_ + width + kGap > kWidth) {
-    shelfY_ += shelfHeight_ + kGap;
-    shelfX_ = shelfHeight_ = 0;
+  if (kGap + width + kGap > kWidth) return false;
+  // shelfX_ is where the shelf's last cell ends, shelfY_ where its cells start.
+  x = AlignUp(shelfX_ + kGap);
+  if (x + width + kGap > kWidth) {
+    shelfY_ = AlignUp(shelfY_ + shelfHeight_ + kGap);
+    shelfHeight_ = 0;
+    x = kGap;
   }
-  while (shelfY_ + height + kGap > height_) {
+  y = shelfY_;
+  while (y + height + kGap > height_) {
     if (height_ * 2 > kMaxHeight) return false;
     height_ *= 2;
     pixels_.resize(static_cast<std::size_t>(kWidth) * height_ * 4, 0);
   }
-  x = shelfX_ + kGap;
-  y = shelfY_ + kGap;
-  shelfX_ += width + kGap;
+  shelfX_ = x + width;
   shelfHeight_ = std::max(shelfHeight_, height);
   return true;
 }
@@ -80,11 +88,33 @@ const SpriteAtlas::Entry& SpriteAtlas::Add(const std::string& name, int width, i
         for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * from[3] + 127) / 255);
         to[3] = from[3];
       }
+    Shrink(e);
     ++version_;
   } else {
     Log::Warning("sprites: no room in the atlas for " + name);
   }
   return entries_[name] = e;
+}
+
+void SpriteAtlas::Shrink(const Entry& cell) {
+  for (int level = 1; level < kMipLevels; ++level) {
+    std::vector<std::uint8_t>& out = smaller_[level - 1];
+    const std::vector<std::uint8_t>& in = this->level(level - 1);
+    const int width = kWidth >> level, inWidth = kWidth >> (level - 1);
+    out.resize(static_cast<std::size_t>(width) * (height_ >> level) * 4, 0);
+    // The cell's texels at this level: a cell starts on a whole texel of
+    // every level, and the gap after it holds nothing of another.
+    const int size = 1 << level;
+    for (int y = cell.y / size; y < (cell.y + cell.height + size - 1) / size; ++y)
+      for (int x = cell.x / size; x < (cell.x + cell.width + size - 1) / size; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int dx, int dy) {
+            return in[(static_cast<std::size_t>(2 * y + dy) * inWidth + 2 * x + dx) * 4 + c];
+          };
+          out[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+              static_cast<std::uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        }
+  }
 }
 
 void SpriteAtlas::Preload() {

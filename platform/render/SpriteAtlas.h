@@ -9,7 +9,13 @@
 // its tint alone.
 //
 // Pixels are kept premultiplied by their alpha, rows from the top; a drawing
-// backend uploads the atlas whenever version() changes.
+// backend uploads the atlas whenever version() changes, with its kMipLevels
+// levels of halved copies (made here, a cell at a time, as sprites are
+// added), so a picture drawn well under its size is averaged rather than
+// sampled (no shimmer, no jagged edges). Every cell
+// starts on a multiple of kCellAlign pixels, with at least kCellAlign
+// transparent pixels between cells: at every level a cell's texels and the
+// filter's reach beyond them hold no pixel of another cell.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +29,8 @@ namespace hop {
 class SpriteAtlas {
  public:
   static constexpr int kWidth = 1024;
+  static constexpr int kMipLevels = 4;  // the full size and three halvings: to an eighth
+  static constexpr int kCellAlign = 1 << (kMipLevels - 1);
 
   struct Entry {
     bool found = false;
@@ -47,11 +55,18 @@ class SpriteAtlas {
 
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Level `level` of the atlas (0 its pixels; each further level half as
+  // wide and high, each texel the mean of four of the level before).
+  const std::vector<std::uint8_t>& level(int level) const {
+    return level > 0 ? smaller_[level - 1] : pixels_;
+  }
   int version() const { return version_; }
 
  private:
   void ReadSlicing();
   bool Reserve(int width, int height, int& x, int& y);
+  // Makes the smaller levels' texels over a cell (and their sizes whole).
+  void Shrink(const Entry& cell);
 
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<std::string, Entry> slicing_;  // border and scale by name, from content
@@ -60,7 +75,8 @@ class SpriteAtlas {
   std::vector<std::uint8_t> pixels_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * 256 * 4, 0);
   int height_ = 256;
-  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  std::vector<std::uint8_t> smaller_[kMipLevels - 1];
+  int shelfX_ = 0, shelfY_ = kCellAlign, shelfHeight_ = 0;
   int version_ = 0;
 };
 

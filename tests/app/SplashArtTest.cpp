@@ -5,7 +5,8 @@
 // behind it), in its own colours and crisp (drawn no larger than its
 // picture), the name reads "HOP" and "RACE", and in
 // a portrait phone and a landscape window alike every piece of the art lies
-// inside the screen with no two crossing. Without a display it runs under a
+// inside the screen with no two crossing; a picture drawn well under its
+// size is averaged, not sampled. Without a display it runs under a
 // virtual one (xvfb-run); with neither, or in a build without the window, it
 // is skipped.
 #include <gtest/gtest.h>
@@ -175,6 +176,70 @@ TEST_P(SplashArtTest, TheHopAndTheRacerAreRoundAndTheArtFitsTheScreen) {
   if (!WindowPictures::HaveTesseract()) GTEST_SKIP() << "no tesseract to read the name";
   for (const auto& [text, box] : words)
     EXPECT_EQ(WindowPictures::Read(image, box, dir_, text, {0, 0}, "eng", true), text);
+}
+
+// A picture drawn well under its own size is averaged, not sampled: with the
+// splash racer's picture swapped for a chequer of one-pixel black and white
+// squares and drawn at about a third and a sixth of its size, its middle is
+// an even mid grey. Read from its full-size pixels alone it shows bands of
+// black, white and grey (moiré), as the racer's own edge shows stair steps.
+TEST(SplashArtMinifiedTest, AFineChequerDrawnSmallIsAnEvenGrey) {
+  DISPLAY_OR_SKIP(prefix);
+  const fs::path dir = WindowPictures::FreshFolder("minified");
+  // The game's content with the chequer in place of the racer's picture.
+  const fs::path content = dir / "content";
+  fs::create_directories(content / "UI");
+  for (const auto& entry : fs::directory_iterator(HOP_SOURCE_DIR "/content"))
+    if (entry.path().filename() != "UI")
+      fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(HOP_SOURCE_DIR "/content/UI"))
+    if (entry.path().filename() != "Racer.png")
+      fs::create_symlink(entry.path(), content / "UI" / entry.path().filename());
+  constexpr int kSize = 400;  // the racer's picture's size
+  Texture chequer(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float v = static_cast<float>((x + y) % 2);
+      chequer.SetPixel(x, y, {v, v, v, 1});
+    }
+  const std::vector<std::uint8_t> bytes = chequer.EncodeToPNG();
+  std::ofstream(content / "UI" / "Racer.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  for (const Window w : {Window{500, 889}, Window{250, 444}}) {
+    SCOPED_TRACE(testing::PrintToString(w));
+    const std::string name = std::to_string(w.width);
+    const fs::path png = dir / (name + ".png");
+    const std::string command =
+        "'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds 0.05 --window " +
+        std::to_string(w.width) + "x" + std::to_string(w.height) + " --content '" + content.string() +
+        "' --data-dir '" + (dir / "data").string() + "' 2>" + (dir / (name + ".txt")).string();
+    ASSERT_TRUE(WindowPictures::RunWithDisplay(command, prefix)) << command;
+    Texture image;
+    ASSERT_TRUE(WindowPictures::Load(png, image)) << png;
+    std::ifstream in(dir / (name + ".json"));
+    const json report = json::parse(in);
+    Rect racer{};
+    for (const auto& e : report["elements"])
+      if (e["path"].get<std::string>().ends_with("PanelSplash/Art/Racer")) racer = RectOf(e);
+    ASSERT_GT(racer.width, 30) << "no racer on the splash";
+    ASSERT_LT(racer.width, kSize / 2.5f) << "drawn too large to tell";
+    // Its middle, clear of its edges and its shadow.
+    std::vector<float> grey;
+    for (int y = static_cast<int>(racer.y + racer.height * 0.2f); y < racer.y + racer.height * 0.8f; ++y)
+      for (int x = static_cast<int>(racer.x + racer.width * 0.2f); x < racer.x + racer.width * 0.8f; ++x) {
+        const Color c = image.GetPixel(x, y);
+        grey.push_back((c.r + c.g + c.b) / 3);
+      }
+    double mean = 0, spread = 0;
+    for (const float g : grey) mean += g;
+    mean /= static_cast<double>(grey.size());
+    for (const float g : grey) spread += (g - mean) * (g - mean);
+    spread = std::sqrt(spread / static_cast<double>(grey.size()));
+    EXPECT_NEAR(mean, 0.5, 0.06) << "the chequer's average is lost at " << racer.width << " px";
+    EXPECT_LT(spread, 0.05) << "the chequer shimmers at " << racer.width << " px: a spread of " << spread;
+  }
+  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SplashArtTest,

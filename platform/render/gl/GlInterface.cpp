@@ -55,9 +55,10 @@ void main() {
 // One fragment shader per kind of quad (style x: 0 a plain colour, 1 a
 // sprite texel times the colour, 2 a glyph of the distance field, 3 one with
 // an outline, style y its width in field units, 4 a piece of interface
-// confetti): a software rasteriser runs every branch of a shader on every
-// pixel, so a sprite would pay for the distance field and a glyph for the
-// sprite. Colours arrive straight and leave premultiplied.
+// confetti, 5 a sprite drawn well under its size): a software rasteriser
+// runs every branch of a shader on every pixel, so a sprite would pay for the
+// distance field and a glyph for the sprite. Colours arrive straight and
+// leave premultiplied.
 constexpr const char* kSpriteFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -66,6 +67,22 @@ uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
   fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0))) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// A sprite drawn small reads the atlas's smaller levels (through a sampler
+// of their own), half a level sharper than the size alone would choose: at
+// half its size a picture keeps crisp edges, and smaller still it is
+// averaged. Near its size or larger a sprite reads the full-size level alone,
+// as cheap as a sprite can be.
+constexpr const char* kSmallSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)), -0.5) * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
 
@@ -156,9 +173,20 @@ struct Look {
   float outlineWidth = 0;
 };
 
+constexpr int kSpriteKind = 1;
+constexpr int kSmallSpriteKind = 5;
+// Drawn under half its atlas pixels either way, a sprite reads the smaller
+// levels; nearer its size it reads the full-size level alone, which the
+// filter's four texels still average well, and cheaper.
+constexpr float kSmallSprite = 0.5f;
+
 // `uv` is in atlas pixels with y down from the atlas's top; the screen's y is up.
 void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look& look,
              const Color* top = nullptr) {
+  const float kind =
+      look.kind == kSpriteKind && (r.width < uv.width * kSmallSprite || r.height < uv.height * kSmallSprite)
+          ? kSmallSpriteKind
+          : look.kind;
   auto vertex = [&](float x, float y, float u, float v, const Color& c) {
     return Vertex{
         x,
@@ -167,7 +195,7 @@ void AddQuad(std::vector<Vertex>& out, const Rect& r, const Rect& uv, const Look
         v,
         {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)},
         {Channel(look.outline.r), Channel(look.outline.g), Channel(look.outline.b), Channel(look.outline.a)},
-        look.kind,
+        kind,
         look.outlineWidth};
   };
   const Color& upper = top ? *top : look.color;
@@ -428,12 +456,25 @@ void Upload(GLuint texture, int& uploaded, int version, GLenum format, int width
   glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
 }
 
-GLuint MakeTexture() {
+// Uploads the sprite atlas with its smaller levels when it has changed.
+void UploadSprites(GLuint texture, int& uploaded, const SpriteAtlas& atlas) {
+  if (uploaded == atlas.version()) return;
+  Upload(texture, uploaded, atlas.version(), GL_RGBA, SpriteAtlas::kWidth, atlas.height(),
+         atlas.pixels().data());
+  for (int level = 1; level < SpriteAtlas::kMipLevels; ++level)
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, SpriteAtlas::kWidth >> level, atlas.height() >> level, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, atlas.level(level).data());
+}
+
+// A texture of `levels` levels, clamped at its edges, read from the first
+// alone (the smaller ones through a sampler of their own).
+GLuint MakeTexture(int levels = 1) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // One transparent texel until the atlas has something.
@@ -445,11 +486,13 @@ GLuint MakeTexture() {
 }  // namespace
 
 struct GlInterface::Gl {
-  // By kind of quad: plain, sprite, glyph, outlined glyph, confetti.
-  static constexpr int kKinds = 5;
+  // By kind of quad: plain, sprite, glyph, outlined glyph, confetti, small sprite.
+  static constexpr int kKinds = 6;
   GLuint programs[kKinds] = {};
-  GLint screens[kKinds] = {-1, -1, -1, -1, -1};
+  GLint screens[kKinds] = {-1, -1, -1, -1, -1, -1};
   GLuint array = 0, buffer = 0, sprites = 0, glyphs = 0;
+  // Reads the sprites' levels, trilinear, for the sprites drawn small.
+  GLuint averaged = 0;
   int spritesVersion = -1, glyphsVersion = -1;
   std::vector<Vertex> vertices;
   TextCache texts;
@@ -474,8 +517,8 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   });
   const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
   const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
-  const char* fragments[Gl::kKinds] = {kFlatFragment, kSpriteFragment, plainGlyph.c_str(),
-                                       outlinedGlyph.c_str(), kConfettiFragment};
+  const char* fragments[Gl::kKinds] = {kFlatFragment,         kSpriteFragment,   plainGlyph.c_str(),
+                                       outlinedGlyph.c_str(), kConfettiFragment, kSmallSpriteFragment};
   for (int kind = 0; kind < Gl::kKinds; ++kind) {
     const GLuint program = g.programs[kind] = LinkProgram(kVertex, fragments[kind]);
     g.screens[kind] = glGetUniformLocation(program, "uScreen");
@@ -485,7 +528,15 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
     glUniform1f(glGetUniformLocation(program, "uFieldPerPixel"), Font::kPerPixel / 255);
     glUniform1f(glGetUniformLocation(program, "uWeight"), Font::kWeight);
   }
-  g.sprites = MakeTexture();
+  // The sprites are drawn at many sizes, often well under their own (a
+  // small screen, a large picture in a small place): their smaller levels
+  // average them. The glyphs' distance field stays sharp at any size alone.
+  g.sprites = MakeTexture(SpriteAtlas::kMipLevels);
+  glGenSamplers(1, &g.averaged);
+  glSamplerParameteri(g.averaged, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(g.averaged, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(g.averaged, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(g.averaged, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   g.glyphs = MakeTexture();
 
   glGenVertexArrays(1, &g.array);
@@ -514,6 +565,7 @@ GlInterface::~GlInterface() {
   glDeleteVertexArrays(1, &g.array);
   const GLuint textures[] = {g.sprites, g.glyphs};
   glDeleteTextures(2, textures);
+  glDeleteSamplers(1, &g.averaged);
   for (const GLuint program : g.programs) glDeleteProgram(program);
 }
 
@@ -575,8 +627,7 @@ void GlInterface::Flush(int width, int height) {
          font.atlas().data());
   glBindTexture(GL_TEXTURE_2D, g.glyphs);
   glActiveTexture(GL_TEXTURE0);
-  Upload(g.sprites, g.spritesVersion, sprites.version(), GL_RGBA, SpriteAtlas::kWidth, sprites.height(),
-         sprites.pixels().data());
+  UploadSprites(g.sprites, g.spritesVersion, sprites);
   glBindTexture(GL_TEXTURE_2D, g.sprites);
 
   glDisable(GL_DEPTH_TEST);
@@ -594,8 +645,11 @@ void GlInterface::Flush(int width, int height) {
     const float kind = g.vertices[first].kind;
     std::size_t end = first + 6;
     while (end < count && g.vertices[end].kind == kind) end += 6;
+    const bool small = static_cast<int>(kind) == kSmallSpriteKind;
     glUseProgram(g.programs[std::clamp(static_cast<int>(kind), 0, Gl::kKinds - 1)]);
+    if (small) glBindSampler(0, g.averaged);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(std::min(end, count) - first));
+    if (small) glBindSampler(0, 0);
     first = end;
   }
   glBindVertexArray(0);
