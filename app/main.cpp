@@ -43,9 +43,9 @@ namespace {
 
 using Options = hop::CommandLine;
 
-// Taps the menu's Play button with a finger of its own: down in one frame
-// (`step` 0), up in the next (1).
-void PressPlay(int& step) {
+// Taps the menu's button named `name` with a finger of its own: down in one
+// frame (`step` 0), up in the next (1).
+void Press(const std::string& name, int& step) {
   using namespace hop;
   constexpr int kFinger = 9;
   if (step == 1) {
@@ -54,7 +54,7 @@ void PressPlay(int& step) {
     return;
   }
   for (auto& button : Engine::Get().FindAll<Button>())
-    if (button->object().name == "ButtonPlay" && button->IsInteractable()) {
+    if (button->object().name == name && button->IsInteractable()) {
       const Rect r = button->GetComponent<UiRect>()->screenRect();
       Input::FingerDown(kFinger, {r.x + r.width / 2, r.y + r.height / 2});
       step = 1;
@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
   static Options options;
   static std::optional<AutoplayBot> bot;
   static nlohmann::json report;
-  // A tap on Play at a given moment, as a player would, with nothing after.
-  static int playTap = 2;
+  // A tap on Play (and on the tuning gear) at a given moment, as a player
+  // would, with nothing after.
+  static int playTap = 2, gearTap = 2;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -141,9 +142,11 @@ int main(int argc, char** argv) {
     if (options.autoplay) bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
   };
   playTap = options.pressPlay >= 0 ? 0 : 2;
+  gearTap = options.pressGear >= 0 ? 0 : 2;
   app.beforeFrame = [] {
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
-    if (playTap < 2 && Engine::Get().time() >= options.pressPlay) PressPlay(playTap);
+    if (playTap < 2 && Engine::Get().time() >= options.pressPlay) Press("ButtonPlay", playTap);
+    if (gearTap < 2 && Engine::Get().time() >= options.pressGear) Press("ButtonDebug", gearTap);
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();

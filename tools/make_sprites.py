@@ -255,8 +255,23 @@ def gear(size=128):
 
 
 def close_button(size=112):
+    """A chunky round button in a dark outline with a thick dark cross on its face: tinted, it reads over
+    a dark panel by its face and over a light one by its outline."""
     h = size / 2
-    return paint(size, size, [(circle(h, h + 4, h - 2), SHADE), (circle(h, h - 2, h - 6), WHITE)])
+    body = circle(h, h + 3, h - 7)
+    face = circle(h, h - 3, h - 7)
+    arm = 17
+    cross = union(capsule(h - arm, h - 3 - arm, h + arm, h - 3 + arm, 7), capsule(h - arm, h - 3 + arm, h + arm, h - 3 - arm, 7))
+    return paint(
+        size,
+        size,
+        [
+            (grow(union(body, face), 5), DARK_OUTLINE),
+            (body, SHADE),
+            (face, vertical(WHITE, LIGHT, 0, size)),
+            (cross, DARK_OUTLINE),
+        ],
+    )
 
 
 def level_badge(size=128):

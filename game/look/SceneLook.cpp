@@ -53,6 +53,42 @@ Matrix4 Squash(const MeshRenderer& renderer, float height) {
 // How light a colour looks, as a grey of the same weight.
 float Luma(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
+float Chroma(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+// A colour as hue (0 to 6, one per sixth of the circle), saturation and value.
+struct Hsv {
+  float h = 0, s = 0, v = 0;
+};
+
+Hsv ToHsv(const Color& c) {
+  const float top = std::max({c.r, c.g, c.b}), chroma = Chroma(c);
+  Hsv out{0, top > 0 ? chroma / top : 0, top};
+  if (chroma <= 0) return out;
+  if (top == c.r)
+    out.h = std::fmod((c.g - c.b) / chroma + 6, 6.0f);
+  else if (top == c.g)
+    out.h = (c.b - c.r) / chroma + 2;
+  else
+    out.h = (c.r - c.g) / chroma + 4;
+  return out;
+}
+
+Color FromHsv(const Hsv& c) {
+  const float chroma = c.v * c.s, lowest = c.v - chroma;
+  const float x = chroma * (1 - std::abs(std::fmod(c.h, 2.0f) - 1));
+  const int sixth = static_cast<int>(c.h) % 6;
+  const float rgb[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x},
+                           {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
+  return Color{rgb[sixth][0] + lowest, rgb[sixth][1] + lowest, rgb[sixth][2] + lowest, 1};
+}
+
+// The exit's chequers: a bright tint and a deep shade, both plainly coloured
+// (the scene's light takes some of their colour away).
+constexpr float kLightSaturation = 0.6f, kLightSaturationMost = 0.9f;
+constexpr float kDarkValue = 0.5f;
+constexpr float kLightest = 0.7f;  // the light squares' luma at least
+constexpr float kDarkest = 0.16f;  // the dark squares' luma at most
+
 bool Fired(const SceneObject& o) {
   if (!o.CompareTag("Obstacle")) return false;
   const auto obstacle = o.GetComponent<Obstacle>();
@@ -81,23 +117,31 @@ float SceneLook::SpentHeight(float seconds) {
 }
 
 Color SceneLook::ChequerColor(bool light) {
+  // The palette's water gives the hue (the pale one for the light squares,
+  // the deep one for the dark); the squares take it strongly, however pale
+  // or grey the palette's own colour is, since the scene's light greys them
+  // further.
+  const Color pale = Global("_Color3"), deep = Global("_Color1");
   if (light) {
-    // A pale tint reads grey once lit (more so under a light of another
-    // hue): more of its colour, as light as it was.
-    const Color pale = Global("_Color3");
-    const glm::vec3 p(pale.r, pale.g, pale.b);
-    const float grey = Luma(pale);
-    glm::vec3 c = glm::clamp(glm::mix(glm::vec3(grey), p, 3.0f), 0.0f, 1.0f);
-    if (const float l = Luma(Color{c.x, c.y, c.z, 1}); l > 0) c = glm::min(c * (grey / l), glm::vec3(1));
-    return Color{c.x, c.y, c.z, 1};
+    Hsv c = ToHsv(Chroma(pale) > 0.02f ? pale : deep);
+    c.v = 1;
+    // As coloured as it can be while it stays light: at full value the luma
+    // falls from white's in step with the saturation.
+    const float pure = Luma(FromHsv({c.h, 1, 1}));
+    const float most = std::min(kLightSaturationMost, (1 - kLightest) / std::max(1 - pure, 1e-3f));
+    c.s = std::clamp(2 * c.s, std::min(kLightSaturation, most), most);
+    return FromHsv(c);
   }
-  // No lighter than this: a pale palette's deep water would stand too near
-  // its pale one.
-  constexpr float kDarkest = 0.25f;
-  const Color deep = Global("_Color1");
-  const float luminance = Luma(deep);
+  // Fully saturated: darkened, it keeps the most colour.
+  Hsv c = ToHsv(deep);
+  c.s = 1;
+  c.v = std::min(c.v, kDarkValue);
+  // No lighter than this, whatever the hue (a dark yellow is still light):
+  // the two squares always stand well apart.
+  const Color dark = FromHsv(c);
+  const float luminance = Luma(dark);
   const float k = luminance > kDarkest ? kDarkest / luminance : 1.0f;
-  return Color{deep.r * k, deep.g * k, deep.b * k, 1};
+  return Color{dark.r * k, dark.g * k, dark.b * k, 1};
 }
 
 Color SceneLook::SpentColor() {

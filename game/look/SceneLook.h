@@ -45,9 +45,10 @@ class SceneLook : public DrawStyle {
   // greyed and darkened, never warning yellow.
   static Color SpentColor();
 
-  // The exit banner's chequers: the palette's pale water colour, a little
-  // more coloured, and its deep one, darkened where needed so the two always
-  // stand well apart; both coloured, never grey.
+  // The exit banner's chequers: a light tint in the hue of the palette's
+  // pale water and a deep shade in the hue of its deep water, both strongly
+  // coloured however pale or grey the palette's own are, and always well
+  // apart in lightness.
   static Color ChequerColor(bool light);
 
   std::optional<BoxLook> Box(const MeshRenderer& renderer) const override;

@@ -169,8 +169,10 @@ void BuildDebugMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   AddPicture(o, "UI/Card", kWindow);  // a rounded card, as the finish panel's
   PanelTransitions& panel = MakePanel<PanelTransitions>(o, Transition::Fade, Transition::Fade, 0.2f);
   AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Drag tuning", 56);
+  // Gold in a dark outline, as the interface's other buttons are bright: it
+  // stands out from the dark panel at a glance.
   out.buttonCloseDebug = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
-                                    "UI/Close", kFaint, "X", 56, kWhite);
+                                    "UI/Close", kGold, "", 56, kInk);
 
   const TuningRow speed = BuildTuningRow(scene, o, "speedDrag", 0.62f, kSpeedDragSliderMax);
   const TuningRow force = BuildTuningRow(scene, o, "maxDragForce", 0.24f, kMaxDragForceSliderMax);

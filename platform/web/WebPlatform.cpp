@@ -218,6 +218,9 @@ struct Box {
 constexpr float kMaxPixelRatio = 2;
 // Time each frame gives to the work start-up left for later, in ms.
 constexpr double kWarmUpMs = 10;
+// At most this many frames of the first scenes' loading follow each other at
+// once (it needs about five).
+constexpr int kQuickFrames = 60;
 
 struct State {
   std::string canvas;
@@ -228,7 +231,10 @@ struct State {
   int bufferWidth = 0, bufferHeight = 0;  // the canvas's drawing buffer
   RenderScale scale{{.minRatio = 1, .maxRatio = kMaxPixelRatio}};
   bool hidden = false;
+  bool started = false;  // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
+  bool quickFrames = false;  // frames as soon as the last one ends, not at the display's rate
+  int heldFrames = 0;        // frames run while the first scenes load
   WebTouches touches;
   double lastTime = 0;
   bool keyboardShown = false;
@@ -261,6 +267,10 @@ void SetHidden(bool hidden) {
 // stretched over them.
 void UpdateBuffer() {
   State& s = *gState;
+  // Until the game draws, the page's small backdrop stays: a drawing buffer
+  // of the screen's size is made (its allocation waited for) only for the
+  // first frame that draws.
+  if (!s.started) return;
   const double ratio = std::min<double>(s.scale.ratio(), s.box.ratio);
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * ratio)));
@@ -357,6 +367,37 @@ void MarkStartUp() {
   s.scenes = std::move(scenes);
 }
 
+// Before the first frame that draws: the renderer, whose shaders the page
+// waits for as they compile and link, so it is made once the first scenes
+// are set up. It lives as long as the page, and is made anew when the
+// browser gives back a lost context.
+void StartDrawing() {
+  State& s = *gState;
+  s.started = true;
+  UpdateBuffer();
+  if (s.context && !s.contextLost && !s.renderer) MakeRenderer();
+  hop_mark("renderer");
+  // Making the audio context takes a while, in one piece: it comes last in
+  // the warm-up, and sounds played before it (while the splash covers the
+  // screen) are not heard.
+  WarmUp::Add("sound device", [] {
+    if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
+    return true;
+  });
+}
+
+// Frames at the display's rate, or each as soon as the page's other work
+// lets it (while nothing is drawn).
+void PaceFrames(bool quick) {
+  State& s = *gState;
+  if (quick == s.quickFrames) return;
+  s.quickFrames = quick;
+  if (quick)
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void Frame() {
   State& s = *gState;
   const double now = emscripten_get_now();
@@ -364,7 +405,10 @@ void Frame() {
   s.lastTime = now;
   UpdateScreen();
   // Hidden: nothing runs and nothing is drawn; the canvas keeps its picture.
-  if (s.hidden) return;
+  if (s.hidden) {
+    PaceFrames(false);
+    return;
+  }
   if (s.contextRestored) {
     s.contextRestored = false;
     Log::Info("WebPlatform: WebGL context restored; drawing resources rebuilt");
@@ -378,11 +422,20 @@ void Frame() {
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
   if (s.app.beforeFrame) s.app.beforeFrame();
+  // While the first scenes load under the splash (the warm-up held), nothing
+  // is drawn: the page's own title art, the same picture as the game's
+  // splash, stays on the screen. The first drawn frame (in a browser that
+  // composites in software, a long wait for the picture to be read back)
+  // then falls inside the splash's own time, not before it. The renderer is
+  // made in a frame of its own before it: each of the two long frames then
+  // stays within the longest step of game time, so the splash's waits keep
+  // to the clock.
+  bool draw = !WarmUp::held();
+  if (draw && !s.started) {
+    StartDrawing();
+    draw = false;
+  }
   if (s.renderer) s.renderer->SetFramebufferSize(s.bufferWidth, s.bufferHeight);
-  // While the first scenes load under the splash (the warm-up held), its
-  // first picture stays on the canvas: drawing the same splash again would
-  // only slow the loading down.
-  const bool draw = !(s.drawn && WarmUp::held());
   GlRenderer::Install(draw ? s.renderer.get() : nullptr);
   if (draw && s.context && !s.contextLost) {
     glViewport(0, 0, s.bufferWidth, s.bufferHeight);
@@ -395,12 +448,18 @@ void Frame() {
   WarmUp::Run(kWarmUpMs);
   if (draw) hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
-  if (!s.drawn) {
+  if (draw && !s.drawn) {
     s.drawn = true;
     hop_mark("first frame");
     hop_page_ready();
   }
   MarkStartUp();
+  // Frames that draw nothing wait for no display refresh: the loading under
+  // the splash goes on at once. It takes a few frames; should it take many
+  // more, it goes on at the display's rate rather than keep the page's
+  // thread busy.
+  if (!s.drawn && WarmUp::held()) ++s.heldFrames;
+  PaceFrames(!s.drawn && WarmUp::held() && s.heldFrames <= kQuickFrames);
   // The keyboard follows the field being edited.
   const bool open = TextInput::keyboardOpen();
   if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
@@ -582,19 +641,8 @@ RunResult WebPlatform::Run(const App& app) {
   if (s.app.web.query) hop_query_install();
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
-  // It lives as long as the page, and is made anew when the browser gives
-  // back a lost context.
-  if (s.context) MakeRenderer();
-  hop_mark("renderer");
   if (s.app.start) s.app.start();
   hop_mark("started");
-  // Making the audio context takes a while, in one piece: it comes last in
-  // the warm-up, and sounds played before it (while the splash covers the
-  // screen) are not heard.
-  WarmUp::Add("sound device", [] {
-    if (auto speakers = OpenAlAudio::Open()) Audio::Use(std::move(speakers));
-    return true;
-  });
 
   s.lastTime = emscripten_get_now();
   // The browser calls Frame at its display rate; the simulated endless loop

@@ -32,13 +32,15 @@ TEST(CommandLineTest, AcceptedValues) {
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_EQ(o.contentDir, HOP_SOURCE_DIR "/content");
   CommandLine window;
-  ASSERT_FALSE(Parse({"--window", "1080x1920", "--shots", "0.5,1,1,2.25", "--press-play", "1.5", "--dev",
-                      "--screenshot", "a.png", "--probe", "a.json", "--boxes", "--no-particles"},
-                     window));
+  ASSERT_FALSE(
+      Parse({"--window", "1080x1920", "--shots", "0.5,1,1,2.25", "--press-play", "1.5", "--press-gear", "2",
+             "--dev", "--screenshot", "a.png", "--probe", "a.json", "--boxes", "--no-particles"},
+            window));
   EXPECT_EQ(window.windowWidth, 1080);
   EXPECT_EQ(window.windowHeight, 1920);
   EXPECT_EQ(window.shots, (std::vector<double>{0.5, 1, 1, 2.25}));
   EXPECT_EQ(window.pressPlay, 1.5);
+  EXPECT_EQ(window.pressGear, 2);
   EXPECT_TRUE(window.dev);
   EXPECT_EQ(window.probe, "a.json");
   EXPECT_TRUE(window.boxes);
@@ -87,6 +89,7 @@ TEST(CommandLineTest, RefusedValuesSayWhatIsWrong) {
       {{"--shots", "1,0.5"}, "--shots: '1,0.5' is not a list of seconds"},
       {{"--shots", "1,,2"}, "'1,,2'"},
       {{"--press-play", "soon"}, "--press-play: 'soon' is not a number of seconds"},
+      {{"--press-gear", "-1"}, "--press-gear: '-1' is not a number of seconds from 0 to 86400"},
       {{"--probe", "p.json"}, "--probe needs --screenshot"},
       {{"--screenshot", "a.png", "--probe"}, "--probe needs a JSON file"},
   };

@@ -5,12 +5,14 @@
 // inside the finish panel, beside its face for the place; the splash, the
 // menu, a race and the finish panel each look different from the others; on
 // a first race the tutorial hand is drawn well after the loading veil has
-// cleared; in developer mode the menu's gear is plainly drawn. Without a
+// cleared; in developer mode the menu's gear is plainly drawn and the tuning
+// panel's close button stands out from its panel. Without a
 // display it runs under a virtual one (xvfb-run); with neither, or in a build
 // without the window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -280,6 +282,52 @@ TEST_F(DrawnScreensTest, TheDevGearIsPlainButSmallerThanTheCoins) {
   }
   EXPECT_GT(gear.width, 0);
   EXPECT_LT(gear.width, coin.width) << "the gear is as large as the coin icon";
+}
+
+// The drag tuning panel, opened from the gear in developer mode: its close
+// button stands out from the dark panel (its face, most of the button, in
+// strong contrast with the panel) and carries a bold mark of its own (a
+// middle in strong contrast with its face).
+TEST_F(DrawnScreensTest, TheTuningPanelsCloseButtonStandsOutFromItsPanel) {
+  SKIP_WITHOUT_WINDOW();
+  std::string why;
+  if (!Play("tuning", "--dev --press-gear 2.5", "3", why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots("tuning");
+  ASSERT_EQ(shots.size(), 1u);
+  const Shot& shot = shots[0];
+  Rect close{}, panel{};
+  for (const auto& e : shot.report["elements"]) {
+    const std::string path = e["path"];
+    if (path.ends_with("PanelDebug/ButtonClose") && e["kind"] == "image") close = RectOf(e["rect"]);
+    if (path.ends_with("DebugMenu/PanelDebug")) panel = RectOf(e["rect"]);
+  }
+  ASSERT_GT(close.width, 20) << "the tuning panel is not open: " << shot.report.dump();
+  ASSERT_GT(panel.width, close.width * 4);
+  // The panel beside the button, clear of the title.
+  const Color around = shot.image.GetPixel(static_cast<int>(close.x - close.width * 0.15f),
+                                           static_cast<int>(close.y + close.height / 2));
+  // The button's pixels within its round face, the middle ones apart.
+  std::vector<Color> face, middle;
+  const float cx = close.x + close.width / 2, cy = close.y + close.height / 2;
+  for (int y = static_cast<int>(close.y); y < static_cast<int>(close.yMax()); ++y)
+    for (int x = static_cast<int>(close.x); x < static_cast<int>(close.xMax()); ++x) {
+      const float off = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / close.width;
+      if (off < 0.38f) face.push_back(shot.image.GetPixel(x, y));
+      if (off < 0.08f) middle.push_back(shot.image.GetPixel(x, y));
+    }
+  ASSERT_GT(middle.size(), 4u);
+  auto byLight = [&](const Color& a, const Color& b) {
+    return WindowPictures::Contrast(a, {0, 0, 0, 1}) < WindowPictures::Contrast(b, {0, 0, 0, 1});
+  };
+  std::sort(face.begin(), face.end(), byLight);
+  std::sort(middle.begin(), middle.end(), byLight);
+  // The face's lighter half is the face itself, whatever its mark covers.
+  const Color lit = face[face.size() * 3 / 4], mark = middle[middle.size() / 2];
+  EXPECT_GT(WindowPictures::Contrast(lit, around), 4.5)
+      << "the button's face hardly stands out from the panel";
+  EXPECT_GT(WindowPictures::Contrast(face[face.size() / 2], around), 3.0)
+      << "most of the button is like the panel";
+  EXPECT_GT(WindowPictures::Contrast(lit, mark), 4.5) << "the button's mark hardly stands out from its face";
 }
 
 // One window run serves both (software rendering makes it the slow part).

@@ -90,6 +90,11 @@ bool Covered(const std::vector<PixelRect>& covers, int x, int y) {
 
 float Chroma(const Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+// How much of its colour a colour keeps (0 grey, 1 pure), lightness apart.
+float Saturation(const Color& c) {
+  const float top = std::max({c.r, c.g, c.b});
+  return top > 0 ? Chroma(c) / top : 0.0f;
+}
 bool Yellow(const Color& c) { return c.r > 0.55f && c.g > 0.45f && c.b < 0.5f * c.r; }
 
 class DrawnStatesTest : public ::testing::Test {
@@ -233,7 +238,7 @@ TEST_F(DrawnStatesTest, AFiredObstacleLiesFlatAndLosesItsWarningYellow) {
 }
 
 // Per palette, a race with that palette only: the exit's banner shows two
-// chequer colours that differ clearly and are neither grey, and a
+// chequer colours that differ clearly and are both plainly coloured, and a
 // trampoline's pad is bright, not dusky.
 TEST_F(DrawnStatesTest, InEveryPaletteTheBannerHasTwoClearChequerColoursAndTheTrampolineIsBright) {
   DISPLAY_OR_SKIP(prefix);
@@ -295,10 +300,14 @@ TEST_F(DrawnStatesTest, InEveryPaletteTheBannerHasTwoClearChequerColoursAndTheTr
     };
     // The darkest and lightest third: the squares' own colours, not their edges.
     const Color dark = mean(0, banner.size() / 3), light = mean(banner.size() * 2 / 3, banner.size());
-    // (White and near-black squares, lit grey, measured 0.03 each.)
+    // (White and near-black squares, lit grey, measured 0.03 each; a pale
+    // blue-white, lit pink, a saturation of 0.13.)
     EXPECT_GT(Luminance(light) - Luminance(dark), 0.25f) << "the chequers hardly differ";
+    EXPECT_GT(WindowPictures::Contrast(light, dark), 3.0) << "the chequers hardly differ";
     EXPECT_GT(Chroma(dark), 0.12f) << "the dark chequers are grey";
-    EXPECT_GT(Chroma(light), 0.08f) << "the light chequers are grey";
+    EXPECT_GT(Chroma(light), 0.2f) << "the light chequers are grey";
+    EXPECT_GT(Saturation(dark), 0.35f) << "the dark chequers are greyish";
+    EXPECT_GT(Saturation(light), 0.35f) << "the light chequers are pale";
   }
 }
 

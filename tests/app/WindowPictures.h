@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,19 @@ inline bool Load(const fs::path& png, Texture& image) {
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
   return image.LoadImage(bytes) && image.Width() > 0;
+}
+
+// How much lighter one colour looks than another, as the ratio of their
+// relative luminances (each plus a little stray light): 1 is no contrast,
+// 3 what a shape needs to read against another, 4.5 a small text's least,
+// 21 white on black.
+inline double Contrast(const Color& a, const Color& b) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  auto luminance = [&](const Color& c) {
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+  };
+  const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+  return std::max(la, lb) / std::min(la, lb);
 }
 
 inline bool HaveTesseract() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }

@@ -171,8 +171,8 @@ TEST_F(SceneLookTest, EveryPaletteHasABrightPadAndAClearChequer) {
     EXPECT_GT(saturation(pad), 0.35f) << "a pale pad";
     const Color light = SceneLook::ChequerColor(true), dark = SceneLook::ChequerColor(false);
     EXPECT_GT(luminance(light) - luminance(dark), 0.35f);
-    EXPECT_GT(saturation(light), 0.12f) << "grey light chequers";
-    EXPECT_GT(saturation(dark), 0.3f) << "grey dark chequers";
+    EXPECT_GT(saturation(light), 0.4f) << "pale light chequers";
+    EXPECT_GT(saturation(dark), 0.6f) << "grey dark chequers";
   }
 }
 
