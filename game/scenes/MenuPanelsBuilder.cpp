@@ -102,7 +102,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
   menu.levelMenu = &level;
-  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 100));
+  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 110));
 
   SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.43f}, {820, 130}));
   AddPicture(name, "UI/Field", kField);
