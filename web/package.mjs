@@ -3,10 +3,11 @@
 //   game's files), so every file the page loads has a versioned address and the service worker keeps
 //   each build in a cache of its own;
 // - the web app manifest and its icons (drawn here, 192 and 512 px);
+// - the game's font (content/Fonts), which the page's own texts are set in;
 // - a gzip (.gz) and a brotli (.br) copy beside each file, for servers that send them as they are.
 // Then it prints every file's size raw, gzipped and brotli-compressed, and the share of each kind of
 // the game's content (models, fonts, images, sounds, data; all embedded in hoprace.wasm), of which the
-// sounds must stay within their budget of 400 KiB gzipped.
+// sounds must stay within their budget of 400 KiB gzipped, and the whole download within 2.5 MiB gzipped.
 //
 //   node web/package.mjs BUILD_FOLDER     package the folder (run by the build after linking)
 //   node web/package.mjs --sizes FOLDER   only print the sizes
@@ -28,10 +29,14 @@ const kinds = [["models", [".glb", ".gltf"]], ["fonts", [".ttf", ".otf"]], ["ima
 // the page so it shows with the page's first paint.
 const racerSprite = path.join(here, "..", "content", "UI", "Racer.png");
 const soundBudget = 400 * 1024;  // gzipped bytes for every sound and the music
+const downloadBudget = 2.5 * 1024 * 1024;  // gzipped bytes of every file the page loads
+// The game's font, served beside the page for its own texts (the "turn your phone" card).
+const fontFile = "Comfortaa-Bold.ttf";
+const font = path.join(content, "Fonts", fontFile);
 
 // The files the page needs, in the order it loads them; the service worker caches them all.
 const served = ["index.html", "hoprace.js", "hoprace.wasm", "sw.js", "manifest.webmanifest", "icon-192.png",
-  "icon-512.png"];
+  "icon-512.png", fontFile];
 
 function fail(message) {
   console.error(`package: ${message}`);
@@ -155,6 +160,8 @@ function printSizes(folder) {
   }
   const audio = shares.get("sounds");
   if (audio[1] > soundBudget) fail(`the sounds take ${(audio[1] / 1024).toFixed(1)} KiB gzipped, over their budget`);
+  if (total[1] > downloadBudget)
+    fail(`the page's files take ${(total[1] / 1024).toFixed(1)} KiB gzipped, over ${downloadBudget / 1024} KiB`);
 }
 
 // Every file under a folder, depth first, in name order.
@@ -183,7 +190,9 @@ function pack(folder) {
   const wasmBytes = readFileSync(path.join(folder, "hoprace.wasm")).length;
 
   const hash = createHash("sha256");
+  if (!existsSync(font)) fail(`${font} is missing`);
   for (const name of ["hoprace.js", "hoprace.wasm"]) hash.update(readFileSync(path.join(folder, name)));
+  hash.update(readFileSync(font));
   for (const text of Object.values(templates)) hash.update(text);
   hash.update(readFileSync(fileURLToPath(import.meta.url)));
   const version = hash.digest("hex").slice(0, 12);
@@ -211,6 +220,7 @@ function pack(folder) {
   for (const size of [192, 512]) {
     writeFileSync(path.join(folder, `icon-${size}.png`), drawIcon(size));
   }
+  writeFileSync(path.join(folder, fontFile), readFileSync(font));
 
   for (const name of served) {
     const body = readFileSync(path.join(folder, name));

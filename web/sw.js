@@ -9,7 +9,7 @@
 const VERSION = "@HOP_VERSION@";
 const CACHE = `hoprace-${VERSION}`;
 const FILES = ["index.html", `hoprace.js?v=${VERSION}`, `hoprace.wasm?v=${VERSION}`, "manifest.webmanifest",
-  "icon-192.png", "icon-512.png"];
+  "icon-192.png", "icon-512.png", `Comfortaa-Bold.ttf?v=${VERSION}`];
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {

@@ -6,6 +6,7 @@
 #include "game/input/DebugMenu.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
+#include "game/ui/IdleHop.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
@@ -57,6 +58,29 @@ TuningRow BuildTuningRow(Scene& scene, SceneObject& window, const std::string& n
   return {Handle<Slider>(slider), Handle<TextField>(field)};
 }
 
+// The game's name and its racer, so the menu says which game this is: the
+// splash's racer hopping on the spot over the name, in chunky white letters
+// on a dark edge.
+void BuildMenuTitle(Scene& scene, SceneObject& menu) {
+  constexpr Color kShadow{kInk.r, kInk.g, kInk.b, 0.3f};
+  SceneObject& stage = AddElement(scene, &menu, "RacerStage", Centred({0.5f, 0.735f}, {300, 36}));
+  Image& shadow = AddImage(scene, stage, "RacerShadow", Centred({0.5f, 0.5f}, {210, 36}), "UI/Dot", kShadow);
+  // Pivoted at its feet, standing on its shadow's top edge.
+  Image& racer =
+      AddImage(scene, stage, "Racer", {{0.5f, 1}, {0.5f, 1}, {270, 270}, {0, 0}, {0.5f, 0}}, "UI/Racer");
+  IdleHop& hop = stage.AddComponent<IdleHop>();
+  hop.racer = Handle<Transform>(racer.transform());
+  hop.shadow = Handle<Transform>(shadow.transform());
+  // Two layers: the dark one (letters and a thick outline, dropped a little
+  // as a shadow) drawn whole before the white letters, so neighbouring
+  // letters' outlines never cut into each other's faces.
+  Text& edge =
+      AddText(scene, menu, "Title", Centred({0.5f, 0.685f}, {1000, 170}, {0, -8}), "HOP RACE", 150, kInk);
+  edge.outlineWidth = 0.1f;
+  edge.outlineColor = kInk;
+  AddText(scene, edge.object(), "Face", {{0, 0}, {1, 1}, {0, 0}, {0, 10}}, "HOP RACE", 150, kWhite);
+}
+
 Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   SceneObject& o = AddElement(scene, &root, "PanelMenu", kFill);
   PanelMenu& menu = MakePanel<PanelMenu>(o, Transition::Fade, Transition::Fade, 0.3f);
@@ -74,11 +98,13 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
                                kGearTint, "", 24, kWhite);
   out.buttonDebug->object().SetActive(DevMode::enabled());
 
-  SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.64f}, {700, 320}));
+  BuildMenuTitle(scene, o);
+
+  SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
   menu.levelMenu = &level;
   menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 110));
 
-  SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.46f}, {820, 130}));
+  SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.43f}, {820, 130}));
   AddPicture(name, "UI/Field", kField);
   TextField& field = name.AddComponent<TextField>();
   field.characterLimit = 0;
@@ -87,7 +113,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
   // The sound, music and haptics switches, in a row above the play button.
-  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.3f}, {940, 150}));
+  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
   const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
                                          SoundSettings::Switch::Haptics};
   for (int i = 0; i < 3; ++i) {

@@ -202,11 +202,42 @@ TEST_F(DrawnTextTest, OcrReadsTheMenuTheTypedNameAndTheFinishPanel) {
 
 // The menu's words read back on portrait phones and landscape windows: the
 // Play caption, both lines of the level text (aligned together over their
-// box) and the name in its field.
+// box), the name in its field and the game's title; and the racer above the
+// title drawn whole on the screen.
 struct WindowSize {
   int width, height;
 };
 void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+// The menu's racer as the picture shows it around the rectangle it was
+// drawn in: the bounds of its dark outline, and the share of the rectangle
+// its red body covers (red with more blue than green, which the warm sky
+// behind it never has).
+struct RacerOnPicture {
+  Rect outline;
+  float body = 0;
+};
+RacerOnPicture MeasureRacer(const Texture& image, const Rect& r) {
+  constexpr int kMargin = 6;  // looks a little beyond the rectangle, to see anything drawn outside it
+  const int x0 = std::max(0, static_cast<int>(r.x) - kMargin),
+            y0 = std::max(0, static_cast<int>(r.y) - kMargin);
+  const int x1 = std::min(image.Width(), static_cast<int>(r.xMax()) + kMargin),
+            y1 = std::min(image.Height(), static_cast<int>(r.yMax()) + kMargin);
+  int ox0 = x1, oy0 = y1, ox1 = x0 - 1, oy1 = y0 - 1, red = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Color c = image.GetPixel(x, y);
+      if (c.r < 0.3f && c.g < 0.3f && c.b < 0.3f)
+        ox0 = std::min(ox0, x), ox1 = std::max(ox1, x), oy0 = std::min(oy0, y), oy1 = std::max(oy1, y);
+      red += c.r > 0.7f && c.g < 0.5f && c.b > c.g + 0.02f;
+    }
+  RacerOnPicture out;
+  if (ox1 >= ox0)
+    out.outline = {static_cast<float>(ox0), static_cast<float>(oy0), static_cast<float>(ox1 - ox0 + 1),
+                   static_cast<float>(oy1 - oy0 + 1)};
+  out.body = static_cast<float>(red) / std::max(1.0f, r.width * r.height);
+  return out;
+}
 
 class DrawnMenuTest : public DrawnTextTest, public ::testing::WithParamInterface<WindowSize> {};
 
@@ -235,11 +266,38 @@ TEST_P(DrawnMenuTest, OcrReadsTheMenusWords) {
       Read(menu, {level.x, level.y, level.width, level.height / 2}, dir_, "number", {0, 0}, "eng", true), "1")
       << window;
   EXPECT_EQ(Read(menu, rects.name, dir_, "name", {0.05f, 0.1f}), "You") << window;
+
+  // The game's name over the menu, in its white letters alone, and its racer
+  // above it, where the report beside the picture says they were drawn.
+  const nlohmann::json report = nlohmann::json::parse(std::ifstream(dir_ / "menu.json"));
+  Rect title{}, racer{};
+  for (const auto& e : report["elements"]) {
+    const std::string path = e["path"];
+    const Rect r{e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]};
+    if (path.ends_with("PanelMenu/Title/Face")) title = r;
+    if (path.ends_with("PanelMenu/RacerStage/Racer")) racer = r;
+  }
+  ASSERT_GT(title.width, 0) << window << ": no title";
+  EXPECT_EQ(Read(menu, title, dir_, "title", {0, 0}, "eng", true), "HOP RACE") << window;
+  ASSERT_GT(racer.width, 0) << window << ": no racer";
+  EXPECT_TRUE(racer.x >= 0 && racer.y >= 0 && racer.xMax() <= size.width && racer.yMax() <= size.height)
+      << window << ": the racer's rectangle leaves the screen";
+  const RacerOnPicture drawn = MeasureRacer(menu, racer);
+  // Its dark outline reaches all four sides of its picture (the sprite's ink
+  // comes within 2.5 % of each edge): nothing of it is cut or left out.
+  const float slackX = 0.04f * racer.width + 2, slackY = 0.04f * racer.height + 2;
+  EXPECT_NEAR(drawn.outline.x, racer.x, slackX) << window << ": left";
+  EXPECT_NEAR(drawn.outline.xMax(), racer.xMax(), slackX) << window << ": right";
+  EXPECT_NEAR(drawn.outline.y, racer.y, slackY) << window << ": bottom";
+  EXPECT_NEAR(drawn.outline.yMax(), racer.yMax(), slackY) << window << ": top";
+  // And it is filled with its red body, not a hollow shape or another picture.
+  EXPECT_GT(drawn.body, 0.2f) << window;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnMenuTest,
                          ::testing::Values(WindowSize{720, 1280}, WindowSize{1440, 3200},
-                                           WindowSize{1280, 720}, WindowSize{2532, 1170}),
+                                           WindowSize{1170, 2532}, WindowSize{1280, 720},
+                                           WindowSize{2532, 1170}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

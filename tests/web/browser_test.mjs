@@ -28,8 +28,8 @@
 //   is picked up on the next visit with the old build's cache gone;
 // - a desktop window in landscape (1280 x 720 and 2532 x 1170) lays the menu and the race out with no
 //   text box cut by the screen edge and none overlapping another;
-// - a landscape phone viewport shows the "turn your phone" card whole, with the game paused behind it,
-//   and turning back to portrait resumes the game.
+// - a landscape phone viewport shows the "turn your phone" card whole, in the game's font (the page's
+//   own copy), with the game paused behind it, and turning back to portrait resumes the game.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
@@ -193,7 +193,7 @@ function get(url, headers) {
 async function checkServing(origin, problems) {
   const expected = { "index.html": "text/html", "hoprace.js": "text/javascript", "hoprace.wasm": "application/wasm",
     "sw.js": "text/javascript", "manifest.webmanifest": "application/manifest+json", "icon-192.png": "image/png",
-    "icon-512.png": "image/png" };
+    "icon-512.png": "image/png", "Comfortaa-Bold.ttf": "font/ttf" };
   const lines = [];
   for (const [name, type] of Object.entries(expected)) {
     const raw = readFileSync(path.join(folder, name));
@@ -805,8 +805,8 @@ async function checkOffline(browser, server, problems) {
   await page.waitForFunction(async (v) => {
     if (!navigator.serviceWorker.controller) return false;
     const cache = await caches.open(`hoprace-${v}`);
-    return (await cache.keys()).length >= 6;
-  }, version, { timeout: 30000, polling: 200 }).catch(() => fail("the service worker did not cache the build"));
+    return (await cache.keys()).length >= 7 && !!(await cache.match(`Comfortaa-Bold.ttf?v=${v}`));
+  }, version, { timeout: 30000, polling: 200 }).catch(() => fail("the service worker did not cache the build and its font"));
 
   // No network at all: the browser is offline and the server is gone.
   await stop(server);
@@ -905,16 +905,37 @@ async function checkLandscape(browser, origin, problems) {
     return { shown: getComputedStyle(turn).display !== "none", text: turn.innerText.replace(/\s+/g, " ").trim(), inside,
       box: { width: box.width, height: box.height } };
   });
+  // The card's words are set in the game's font, loaded from the page's own file (not a system face).
+  const font = await page.evaluate(async () => {
+    await document.fonts.ready;
+    const words = [...document.querySelectorAll("#turn div")].pop();
+    const face = [...document.fonts].find((f) => f.family.replace(/"/g, "") === "Comfortaa");
+    const file = performance.getEntriesByType("resource").find((e) => e.name.includes("Comfortaa-Bold.ttf"));
+    return { family: getComputedStyle(words).fontFamily, status: face ? face.status : "none",
+      bytes: file ? file.decodedBodySize : 0 };
+  });
+  say(`landscape card font: ${JSON.stringify(font)}`);
+  if (!/^"?Comfortaa"?,/.test(font.family) || font.status !== "loaded" || font.bytes < 50000)
+    problems.push(`the landscape card is not set in the game's font: ${JSON.stringify(font)}`);
   const picture = await shoot(page, "landscape");
-  let read = "";
-  const ocr = spawnSync("tesseract", [path.join(build, "browser-test-landscape.png"), "-"], { encoding: "utf8" });
-  if (ocr.status === 0) read = ocr.stdout.replace(/\s+/g, " ").trim();
+  // Each line of the words in its white ink alone (the dark drop shadow would make hollow shapes of it).
+  const words = await page.evaluate(() => {
+    const r = [...document.querySelectorAll("#turn div")].pop().getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const lines = await readPage(page, {
+    first: { rect: { ...words, height: words.height / 2 }, inset: { x: 0, y: 0 }, bright: true },
+    second: { rect: { ...words, y: words.y + words.height / 2, height: words.height / 2 }, inset: { x: 0, y: 0 },
+      bright: true },
+  });
+  const read = lines ? `${lines.first} ${lines.second}` : "";
   say(`landscape ${landscape.width}x${landscape.height}: card ${JSON.stringify(card)}; read on screen: "${read}"`);
   if (!card.shown) problems.push("no card in a landscape phone viewport");
   if (!card.inside) problems.push("the landscape card is cut by the viewport");
   if (card.box.width < landscape.width - 1 || card.box.height < landscape.height - 1)
     problems.push(`the landscape card does not cover the screen: ${JSON.stringify(card.box)}`);
-  if (ocr.status === 0 && !/turn your phone/i.test(read)) problems.push(`the card does not read "Turn your phone": "${read}"`);
+  if (lines && !/turn your phone upright to play/i.test(read))
+    problems.push(`the card does not read "Turn your phone upright to play": "${read}"`);
   if (colourCount(picture) < 2) problems.push("the landscape screen is one colour");
 
   // Upright again: the card goes and the game comes to its menu.

@@ -161,10 +161,40 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
         EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << a.path << " and " << b.path << " cross";
       }
   }
+
+  // The menu's name and its racer: both there, the racer whole inside the
+  // safe area and clear of every text of the menu.
+  void CheckMenuTitle(int moment) {
+    const ScreenSize s = GetParam();
+    const std::string where = std::string(s.name) + ", menu, moment " + std::to_string(moment);
+    const Rect safe{0, static_cast<float>(s.notchBottom), static_cast<float>(s.width),
+                    static_cast<float>(s.height - s.notchTop - s.notchBottom)};
+    const std::vector<Box> drawn = Drawn();
+    const Box* racer = nullptr;
+    int titles = 0;
+    for (const Box& b : drawn) {
+      if (b.path.ends_with("PanelMenu/RacerStage/Racer")) racer = &b;
+      titles += Under(b.path, "PanelMenu/Title") && b.text == "HOP RACE";
+    }
+    EXPECT_EQ(titles, 2) << where << ": the title's dark layer and its white letters";
+    ASSERT_NE(racer, nullptr) << where << ": no racer on the menu";
+    EXPECT_GT(racer->rect.height, 0.08f * safe.height) << where << ": the racer is too small to see";
+    EXPECT_TRUE(Inside(racer->rect, safe)) << where << ": the racer is cut";
+    for (const Box& b : drawn) {
+      if (!Under(b.path, "PanelMenu") || b.kind == "image") continue;
+      EXPECT_FALSE(Overlap(racer->rect, b.rect)) << where << ": the racer covers \"" << b.text << "\"";
+    }
+  }
 };
 
 TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
-  Check("menu", {"PanelMenu"});
+  // The menu's racer hops on the spot: laid out at moments through a whole
+  // hop, from the top of its leap through the landing's squash.
+  for (int moment = 0; moment < 6; ++moment) {
+    Check("menu, moment " + std::to_string(moment), {"PanelMenu"});
+    CheckMenuTitle(moment);
+    RunFrames(14);
+  }
   TapPlay();
   RunFrames(120);
   ASSERT_EQ(GameManager::instance->gameState, GameState::Game);
