@@ -34,7 +34,7 @@
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import http from "node:http";
@@ -43,6 +43,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
+import { serve, stop } from "./serve.mjs";
 import { decodePng } from "../../web/png.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -73,26 +74,6 @@ const say = (text) => console.log(`browser test: ${text}`);
 const folder = mkdtempSync(path.join(os.tmpdir(), "hoprace-web-"));
 cpSync(build, folder, { recursive: true, filter: (f) => !/browser-test-.*\.png$/.test(f) });
 
-function serve(port = 0) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, "scripts", "serve"), "--port", String(port), folder],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    child.stdout.on("data", (data) => {
-      out += data;
-      const found = out.match(/at (http:\/\/127\.0\.0\.1:(\d+)\/)/);
-      if (found) resolve({ child, origin: found[1], port: Number(found[2]) });
-    });
-    child.on("exit", (code) => reject(new Error(`scripts/serve ended (${code}): ${out}`)));
-  });
-}
-function stop(server) {
-  return new Promise((resolve) => {
-    server.child.removeAllListeners("exit");
-    server.child.on("exit", resolve);
-    server.child.kill("SIGTERM");
-  });
-}
 
 // --- Chromium --------------------------------------------------------------------------------------
 
@@ -821,7 +802,7 @@ async function checkOffline(browser, server, problems) {
   const packed = spawnSync(process.execPath, [path.join(repo, "web", "package.mjs"), folder], { encoding: "utf8" });
   if (packed.status !== 0) fail(`packaging the changed build failed: ${packed.stderr}`);
   const newVersion = readFileSync(path.join(folder, "index.html"), "utf8").match(/name="hop-version" content="(\w+)"/)[1];
-  const again = await serve(server.port);
+  const again = await serve(folder, server.port);
   await page.reload();
   await waitFor(page, "the menu after a new build", inMenu, 60);
   const seen = await page.evaluate(() => document.querySelector('meta[name="hop-version"]').content);
@@ -948,7 +929,7 @@ async function checkLandscape(browser, origin, problems) {
 }
 
 async function main() {
-  let server = await serve();
+  let server = await serve(folder);
   const { browser, skip } = await launch();
   if (!browser) {
     say(`SKIPPED: ${skip}`);

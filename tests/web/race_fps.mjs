@@ -8,10 +8,11 @@
 // A measurement, not a test: it prints frames per second and the pixel ratio the canvas drew at. With
 // --count it also prints the WebGL draw calls and triangles per frame over the counted frames (each
 // draw call is wrapped on the page, which costs a little time itself).
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { serve, stop } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "..", "..");
@@ -29,19 +30,6 @@ for (let i = 0; i < args.length; ++i) {
 }
 if (!builds.length) builds.push(path.join(repo, "build", "web"));
 
-function serve(folder) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, "scripts", "serve"), "--port", "0", folder],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    child.stdout.on("data", (data) => {
-      out += data;
-      const found = out.match(/at (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (found) resolve({ child, origin: found[1] });
-    });
-    child.on("exit", (code) => reject(new Error(`scripts/serve ended (${code}): ${out}`)));
-  });
-}
 
 async function measure(browser, origin, scale) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: scale,
@@ -109,8 +97,7 @@ try {
             `${m.from.toFixed(2)} -> ${m.to.toFixed(2)} (state ${m.state})` +
             (count ? `, ${m.calls.toFixed(1)} draw calls and ${Math.round(m.triangles)} triangles a frame` : ""));
         } finally {
-          server.child.removeAllListeners("exit");
-          server.child.kill("SIGTERM");
+          await stop(server);
         }
       }
 } finally {

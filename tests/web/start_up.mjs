@@ -7,10 +7,11 @@
 //   node start_up.mjs [--runs N] BUILD...   e.g. ../../build/web /tmp/old/build/web
 //
 // A measurement, not a test: it judges nothing.
-import { spawn, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { serve, stop } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "..", "..");
@@ -23,19 +24,6 @@ for (let i = 0; i < args.length; ++i) {
 }
 if (!builds.length) builds.push(path.join(repo, "build", "web"));
 
-function serve(folder) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, "scripts", "serve"), "--port", "0", folder],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    let out = "";
-    child.stdout.on("data", (data) => {
-      out += data;
-      const found = out.match(/at (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (found) resolve({ child, origin: found[1] });
-    });
-    child.on("exit", (code) => reject(new Error(`scripts/serve ended (${code}): ${out}`)));
-  });
-}
 
 // One visit: every figure in ms since navigation.
 async function visit(browser, origin) {
@@ -90,10 +78,7 @@ try {
           .map(([k, v]) => `${k} ${v.toFixed(0)}`).join(", "));
     }
 } finally {
-  for (const server of servers) {
-    server.child.removeAllListeners("exit");
-    server.child.kill("SIGTERM");
-  }
+  await Promise.all(servers.map(stop));
   await browser.close();
 }
 for (let b = 0; b < builds.length; ++b) {

@@ -59,32 +59,29 @@ void main() {
 // runs every branch of a shader on every pixel, so a sprite would pay for the
 // distance field and a glyph for the sprite. Colours arrive straight and
 // leave premultiplied.
-constexpr const char* kSpriteFragment = R"(#version 300 es
+
+// A sprite texel times the colour; `bias` is the level-of-detail bias of
+// the texture read ("" for none).
+std::string SpriteFragment(const std::string& bias) {
+  return R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uSprites;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0))) * vec4(vColor.rgb * vColor.a, vColor.a);
+  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)))" +
+         bias + R"() * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
+}
 
 // A sprite drawn small reads the atlas's smaller levels (through a sampler
 // of their own), half a level sharper than the size alone would choose: at
 // half its size a picture keeps crisp edges, and smaller still it is
 // averaged. Near its size or larger a sprite reads the full-size level alone,
 // as cheap as a sprite can be.
-constexpr const char* kSmallSpriteFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uSprites;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)), -0.5) * vec4(vColor.rgb * vColor.a, vColor.a);
-}
-)";
+constexpr const char* kSmallSpriteBias = ", -0.5";
 
 // The glyph shaders: the ink's edge is half a screen pixel of field soft; an
 // outline is a second threshold further out.
@@ -517,8 +514,9 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
   });
   const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
   const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
-  const char* fragments[Gl::kKinds] = {kFlatFragment,         kSpriteFragment,   plainGlyph.c_str(),
-                                       outlinedGlyph.c_str(), kConfettiFragment, kSmallSpriteFragment};
+  const std::string sprite = SpriteFragment(""), smallSprite = SpriteFragment(kSmallSpriteBias);
+  const char* fragments[Gl::kKinds] = {kFlatFragment,         sprite.c_str(),    plainGlyph.c_str(),
+                                       outlinedGlyph.c_str(), kConfettiFragment, smallSprite.c_str()};
   for (int kind = 0; kind < Gl::kKinds; ++kind) {
     const GLuint program = g.programs[kind] = LinkProgram(kVertex, fragments[kind]);
     g.screens[kind] = glGetUniformLocation(program, "uScreen");
