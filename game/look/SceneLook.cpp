@@ -11,6 +11,7 @@
 #include "game/racers/PlayerManager.h"
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
+#include "platform/maths/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -31,7 +32,6 @@ Color Global(const char* name) {
 constexpr float kInTheWayRadius = 1.4f;
 constexpr float kAtTheCamera = 3.0f;
 
-constexpr float kPi = 3.14159265f;
 constexpr AnimationName kBounce{"Bounce"};
 // How low a trampoline squashes, and how long into its bounce it is lowest.
 constexpr float kBounceSquash = 0.42f;

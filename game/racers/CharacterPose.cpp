@@ -7,11 +7,11 @@
 #include "game/racers/PlayerManager.h"
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr AnimationName kVictory{"Victory"};
 constexpr AnimationName kLose{"Lose"};
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/maths/Math.h"
 
 namespace hop {
 
@@ -11,7 +12,6 @@ namespace {
 // the rest of the loop the racer stands still.
 constexpr float kAir = 0.4f;
 constexpr float kLanding = 0.2f;
-constexpr float kPi = 3.14159265f;
 }  // namespace
 
 IdleHop::Pose IdleHop::PoseAt(float seconds) const {

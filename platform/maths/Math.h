@@ -12,6 +12,8 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
+constexpr float kPi = 3.14159265f;
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
