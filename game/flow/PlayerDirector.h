@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/flow/PlayerProgress.h"
 #include "platform/core/Object.h"
 
 namespace hop {
@@ -24,6 +25,9 @@ class PlayerDirector : public Behaviour {
   std::string nickname = "You";
   std::int32_t coins = 0;
   std::int32_t level = 1;
+  // Wardrobe, course records, daily streak and goals: records of their own
+  // beside "PLAYER", whose layout stays as older saves have it.
+  PlayerProgress progress;
 
   // The stored members, in record order.
   template <class V>
@@ -34,7 +38,7 @@ class PlayerDirector : public Behaviour {
   }
 
   void OnCreated() override;
-  // Writes the whole profile as the stored record.
+  // Writes the whole profile as the stored record, and the progress records.
   void SavePlayer();
   // Reads the stored record, or creates (and saves) the default profile.
   void LoadPlayer();
@@ -46,8 +50,12 @@ class PlayerDirector : public Behaviour {
 
  private:
   void CreateDefault();
+  // Reads the progress records; each one missing is at its default, each
+  // damaged one is kept aside and reset alone.
+  void LoadProgress();
+  void SaveProgress();
   // Keeps a damaged record under the first free unreadable key.
-  static std::string KeepAside(const std::string& record);
+  static std::string KeepAside(const std::string& record, const std::string& unreadableKey = kUnreadableKey);
 };
 
 }  // namespace hop
