@@ -392,6 +392,10 @@ void AutoplayBot::EndRace(const std::string& outcome) {
   GameDirector& director = *GameDirector::instance;
   current_.outcome = outcome;
   current_.coins = director.amountCollectable;
+  current_.bonus = director.lastReward.dailyBonus + director.lastReward.goalCoins;
+  current_.newRecord = director.lastReward.newRecord;
+  current_.stars = director.lastReward.stars;
+  current_.goalsDone = director.lastReward.goalsDone;
   current_.seconds = Engine::Get().time() - raceStart_;
   current_.arrivals.clear();
   const PlayerManager* me = director.players.empty() ? nullptr : director.players[0].Raw();
@@ -463,6 +467,10 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"outcome", r.outcome},
                    {"position", r.position ? nlohmann::json(*r.position) : nlohmann::json()},
                    {"coins", r.coins},
+                   {"bonus", r.bonus},
+                   {"new_record", r.newRecord},
+                   {"stars", r.stars},
+                   {"goals_done", r.goalsDone},
                    {"seconds", r.seconds},
                    {"falls", r.falls},
                    {"beyond_walls", r.beyondWalls},

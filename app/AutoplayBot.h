@@ -39,6 +39,11 @@ struct RaceRecord {
   std::string outcome = "unfinished";  // finished, lost, watched or unfinished
   std::optional<int> position;
   int coins = 0;
+  // Coins the race paid beside its own: goals met and the daily bonus.
+  int bonus = 0;
+  bool newRecord = false;
+  int stars = 0;  // the course's stars after the race
+  std::vector<std::string> goalsDone;
   double seconds = 0;
   std::vector<std::string> falls;
   std::vector<std::string> arrivals;

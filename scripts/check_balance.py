@@ -22,7 +22,7 @@ On every level:
     falls in at most 2 % of races of every large batch;
 and in every race at 10, 20, 30, 60 and 120 frames per second no racer ends
 a frame beyond a side wall; no error is logged; each run's saved profile is
-the sum of its races (coins of every race, one level per finished race).
+the sum of its races (coins of every race and what its goals and daily bonus paid, one level per finished race).
 Prints the table (level x bot x places, falls, mean seconds) and exits
 non-zero with the failing figures.
 """
@@ -99,7 +99,7 @@ def main():
         if report["errors"]:
             problems.append(f"{bot} at {fps} fps: errors logged: {report['errors'][:3]}")
         me = report["profile"]["nickname"]
-        coins = sum(r["coins"] for r in report["races"])
+        coins = sum(r["coins"] + r["bonus"] for r in report["races"])
         finished = sum(r["outcome"] == "finished" for r in report["races"])
         if report["profile"]["coins"] != coins or report["profile"]["level"] != 1 + finished:
             problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "

@@ -46,6 +46,9 @@ void GameDirector::Setup() {
   idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
+  trampolinesTaken = 0;
+  raceStarted_ = false;
+  lastReward = {};
   fallenPlayer = {};
   for (std::size_t i = 0; i < listLevels.size(); ++i)
     listLevels[i]->object().SetActive(static_cast<std::int32_t>(i) == idLevel_);
@@ -75,7 +78,33 @@ float GameDirector::Progress() const {
 }
 
 void GameDirector::OnFrame() {
-  if (GameManager::instance->gameState == GameState::Game) SetProgressBar(Progress());
+  if (GameManager::instance->gameState != GameState::Game) return;
+  if (!raceStarted_) {
+    raceStarted_ = true;
+    raceStart_ = Engine::Get().time();
+  }
+  SetProgressBar(Progress());
+}
+
+std::string GameDirector::CourseName() const { return currentLevel().object().name; }
+
+float GameDirector::RaceSeconds() const { return raceStarted_ ? Engine::Get().time() - raceStart_ : 0.0f; }
+
+void GameDirector::RecordRace(bool finished, std::int32_t place) {
+  PlayerDirector& profile = *PlayerDirector::instance;
+  RaceResult race;
+  race.course = CourseName();
+  race.finished = finished;
+  race.place = finished ? place : 0;
+  race.coins = amountCollectable;
+  race.seconds = RaceSeconds();
+  race.trampolines = trampolinesTaken;
+  lastReward = profile.progress.Record(race);
+  profile.AddCoins(std::int64_t{lastReward.dailyBonus} + lastReward.goalCoins);
+  for (const std::string& goal : lastReward.goalsDone) {
+    const GoalKind* kind = PlayerProgress::FindGoal(goal);
+    Analytics::Record("GoalDone", {{"goal", goal}, {"reward", static_cast<float>(kind ? kind->reward : 0)}});
+  }
 }
 
 void GameDirector::AddCollectable(std::int32_t amount) {
@@ -111,7 +140,9 @@ void GameDirector::GameOver() {
   PlayerDirector& profile = *PlayerDirector::instance;
   profile.AddCoins(amountCollectable);
   profile.AddLevels(1);
+  RecordRace(true, place);
   profile.SavePlayer();
+  ShowReward(lastReward);
 }
 
 void GameDirector::LoseGame(PlayerManager& fallen) {
@@ -129,6 +160,7 @@ void GameDirector::LoseGame() {
 
   PlayerDirector& profile = *PlayerDirector::instance;
   profile.AddCoins(amountCollectable);
+  RecordRace(false, 0);
   profile.SavePlayer();
 }
 

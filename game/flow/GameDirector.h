@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/PlayerProgress.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
@@ -31,6 +32,10 @@ class GameDirector : public Behaviour {
   bool showingHandTutorial = false;
   // Reset by every racer's set-up and moved by every racer in motion.
   float cameraDistanceFactor = 0;
+  // Trampoline jumps the main player took in the current race.
+  std::int32_t trampolinesTaken = 0;
+  // What the last race ended added to the records, the daily streak and the goals.
+  RaceReward lastReward;
 
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
@@ -59,6 +64,11 @@ class GameDirector : public Behaviour {
   void HideGameScene(float delay);
   void HideHandTutorial();
 
+  // The current course's name, the key of its records.
+  std::string CourseName() const;
+  // Seconds of the current race since its start (state Game).
+  float RaceSeconds() const;
+
   // "Level" followed by the list index of the current level.
   std::string LevelText() const;
   // (z of the main player − z of spawn 0) / (z of the exit − z of spawn 0).
@@ -80,13 +90,19 @@ class GameDirector : public Behaviour {
   virtual void ShowLossPanel(float delay);
   // Ends an opponent's AI behaviour.
   virtual void FinishOpponent(PlayerManager& opponent);
+  // Shows what the race earned beside the finish panel, if it has a banner.
+  virtual void ShowReward(const RaceReward& reward);
 
  private:
   Sequence HideGameSceneAfter(float delay);
+  // Counts the race into the profile's progress and pays what it earned.
+  void RecordRace(bool finished, std::int32_t place);
 
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   std::int32_t idLevel_ = 0;
   std::int32_t racesSetUp_ = 0;
+  float raceStart_ = 0;
+  bool raceStarted_ = false;
 };
 
 }  // namespace hop

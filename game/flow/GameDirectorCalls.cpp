@@ -9,6 +9,7 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/RewardBanner.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollBar.h"
 
@@ -39,5 +40,9 @@ void GameDirector::ShowLossPanel(float delay) {
 }
 
 void GameDirector::FinishOpponent(PlayerManager& opponent) { opponent.iABehabiour->Finish(); }
+
+void GameDirector::ShowReward(const RaceReward& reward) {
+  if (RewardBanner::instance) RewardBanner::instance->Show(reward);
+}
 
 }  // namespace hop

@@ -57,13 +57,13 @@ bool Wardrobe::Owns(const std::string& id) const {
 const std::vector<GoalKind>& PlayerProgress::Catalogue() {
   using M = GoalKind::Measure;
   static const std::vector<GoalKind> kinds = {
-      {"coins15", "Collect 15 coins in one race", M::CoinsInRace, 15, 30},
+      {"coins35", "Collect 35 coins in one race", M::CoinsInRace, 35, 30},
       {"win1", "Win a race", M::Wins, 1, 25},
       {"tramp3", "Take 3 trampolines in one race", M::TrampolinesInRace, 3, 30},
       {"podium3", "Finish in the top 3 three times", M::Podiums, 3, 40},
       {"daily1", "Finish a daily race", M::Dailies, 1, 40},
       {"races5", "Finish 5 races", M::Races, 5, 40},
-      {"coins25", "Collect 25 coins in one race", M::CoinsInRace, 25, 60},
+      {"coins50", "Collect 50 coins in one race", M::CoinsInRace, 50, 60},
       {"win3", "Win 3 races", M::Wins, 3, 60},
       {"tramp5", "Take 5 trampolines in one race", M::TrampolinesInRace, 5, 60},
       {"races15", "Finish 15 races", M::Races, 15, 80},

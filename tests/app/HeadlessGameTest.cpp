@@ -104,7 +104,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   ASSERT_EQ(first["races"].size(), 2u);
   int coins = 0, finished = 0;
   for (const json& race : first["races"]) {
-    coins += race["coins"].get<int>();
+    coins += race["coins"].get<int>() + race["bonus"].get<int>();
     finished += race["outcome"] == "finished";
     EXPECT_TRUE(race["level"].get<std::string>().rfind("Level", 0) == 0);
   }
@@ -122,7 +122,10 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   // Two analytics events per race, in order, with the level text, flag and score.
   std::istringstream lines(Read("analytics.jsonl"));
   std::vector<json> events;
-  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+  for (std::string line; std::getline(lines, line);) {
+    json event = json::parse(line);
+    if (event["event"] == "game_started" || event["event"] == "game_finished") events.push_back(event);
+  }
   ASSERT_EQ(events.size(), 4u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(events[2 * i]["event"], "game_started");
@@ -135,7 +138,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   // A second launch on the same folder starts from the saved profile.
   const json next = Run("--autoplay --races 1 --seed 8");
   const json& race = next["races"][0];
-  EXPECT_EQ(next["profile"]["coins"], coins + race["coins"].get<int>());
+  EXPECT_EQ(next["profile"]["coins"], coins + race["coins"].get<int>() + race["bonus"].get<int>());
   EXPECT_EQ(next["profile"]["level"], 1 + finished + (race["outcome"] == "finished"));
   EXPECT_EQ(next["profile"]["nickname"], "Zoë \"Z\" \\ 東京");
   EXPECT_EQ(next["errors"], json::array());

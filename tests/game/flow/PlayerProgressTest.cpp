@@ -57,7 +57,7 @@ TEST_F(PlayerProgressTest, EveryPartRoundTrips) {
   first.progress.records["Level03"] = {2, 21'450, 2, 7};
   first.progress.records["Big \"Loop\""] = {1, 9'000, 3, 1};
   first.progress.daily = {20'000, 4, 6, 9};
-  first.progress.goals.active = {{"win3", 2}, {"coins25", 11}, {"tramp5", 4}};
+  first.progress.goals.active = {{"win3", 2}, {"coins50", 11}, {"tramp5", 4}};
   first.progress.goals.done = 5;
   first.progress.goals.next = 9;
   first.SavePlayer();
@@ -108,7 +108,7 @@ TEST_F(PlayerProgressTest, ADamagedPartIsKeptAsideAndResetAlone) {
     first.progress.wardrobe.owned = {"colour.mint"};
     first.progress.records["Level01"] = {1, 15'000, 3, 2};
     first.progress.daily = {20'000, 2, 2, 2};
-    first.progress.goals.active = {{"win3", 1}, {"coins25", 3}, {"tramp5", 2}};
+    first.progress.goals.active = {{"win3", 1}, {"coins50", 3}, {"tramp5", 2}};
     first.SavePlayer();
     const PlayerProgress before = first.progress;
     Settings::SetString(c.key, c.damage);
@@ -205,7 +205,7 @@ TEST(PlayerProgressGoals, AMetGoalPaysAndIsReplaced) {
   PlayerProgress progress;
   progress.Reset();
   ASSERT_EQ(progress.goals.active.size(), 3u);
-  EXPECT_EQ(progress.goals.active[0].id, "coins15");
+  EXPECT_EQ(progress.goals.active[0].id, "coins35");
   EXPECT_EQ(progress.goals.active[1].id, "win1");
   EXPECT_EQ(progress.goals.active[2].id, "tramp3");
 
@@ -220,7 +220,7 @@ TEST(PlayerProgressGoals, AMetGoalPaysAndIsReplaced) {
   EXPECT_EQ(reward.goalCoins, 55);
   EXPECT_EQ(progress.goals.done, 2);
   ASSERT_EQ(progress.goals.active.size(), 3u);
-  EXPECT_EQ(progress.goals.active[0].id, "coins15");
+  EXPECT_EQ(progress.goals.active[0].id, "coins35");
   EXPECT_EQ(progress.goals.active[0].progress, 9);
   EXPECT_EQ(progress.goals.active[1].id, "podium3");
   EXPECT_EQ(progress.goals.active[2].id, "daily1");
@@ -234,7 +234,7 @@ TEST(PlayerProgressGoals, StoredGoalsTheCatalogueLacksAreReplaced) {
   ASSERT_EQ(progress.goals.active.size(), 3u);
   EXPECT_EQ(progress.goals.active[0].id, "win3");
   EXPECT_EQ(progress.goals.active[1].id, "races5");
-  EXPECT_EQ(progress.goals.active[2].id, "coins25");
+  EXPECT_EQ(progress.goals.active[2].id, "coins50");
 }
 
 TEST(PlayerProgressDates, DaysFromDates) {
