@@ -42,7 +42,10 @@ void GameDirector::ShowLossPanel(float delay) {
 void GameDirector::FinishOpponent(PlayerManager& opponent) { opponent.iABehabiour->Finish(); }
 
 void GameDirector::ShowReward(const RaceReward& reward) {
-  if (RewardBanner::instance) RewardBanner::instance->Show(reward);
+  // The banner lies on the finish panel, authored inactive.
+  const Handle<RewardBanner> banner =
+      MenuDirector::instance->panelGameOver->object().GetComponentInChildren<RewardBanner>(true);
+  if (banner) banner->Show(reward);
 }
 
 }  // namespace hop

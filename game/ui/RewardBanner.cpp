@@ -4,14 +4,6 @@
 
 namespace hop {
 
-void RewardBanner::OnCreated() {
-  if (!instance) instance = Handle<RewardBanner>(this);
-}
-
-void RewardBanner::OnDestroyed() {
-  if (instance.Raw() == this) instance = {};
-}
-
 void RewardBanner::Show(const RaceReward& reward) {
   textRecord->object().SetActive(reward.newRecord);
   textStars->text = StarsText(reward.stars);

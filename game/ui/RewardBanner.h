@@ -14,16 +14,12 @@ class Text;
 
 class RewardBanner : public Behaviour {
  public:
-  static inline Handle<RewardBanner> instance;
-
   static constexpr const char* kNewRecord = "NEW RECORD!";
 
   Handle<Text> textRecord;  // "NEW RECORD!", shown only for one
   Handle<Text> textStars;   // the course's stars out of 3
   Handle<Text> textEarned;  // goals met and the daily bonus, one a line
 
-  void OnCreated() override;
-  void OnDestroyed() override;
   void Show(const RaceReward& reward);
   // "STARS 2/3" and the like.
   static std::string StarsText(std::int32_t stars);
