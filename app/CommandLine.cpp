@@ -60,7 +60,8 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--probe FILE.json] [--boxes] [--no-particles]\n"
+         "               [--press-gear S] [--press-records S] [--probe FILE.json] [--boxes] "
+         "[--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
@@ -80,6 +81,7 @@ const char* CommandLine::Usage() {
          "  --shots T1,T2,...  with --screenshot: also a picture at each of these seconds (in order)\n"
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
+         "  --press-records S  tap the menu's RECORDS button after S seconds\n"
          "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
@@ -179,12 +181,14 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         out.shots.push_back(*t);
         start = comma + 1;
       }
-    } else if (option == "--press-play" || option == "--press-gear") {
+    } else if (option == "--press-play" || option == "--press-gear" || option == "--press-records") {
       const std::string* v = value();
       if (!v) return needs("a number of seconds");
       const auto t = ParseDecimal(*v);
       if (!t || *t < 0 || *t > kMaxSeconds) return bad(*v, "a number of seconds from 0 to 86400");
-      (option == "--press-play" ? out.pressPlay : out.pressGear) = *t;
+      (option == "--press-play"   ? out.pressPlay
+       : option == "--press-gear" ? out.pressGear
+                                  : out.pressRecords) = *t;
     } else if (option == "--dev") {
       out.dev = true;
     } else if (option == "--boxes") {

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   static nlohmann::json report;
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
-  static int playTap = 2, gearTap = 2;
+  static int playTap = 2, gearTap = 2, recordsTap = 2;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -143,10 +143,12 @@ int main(int argc, char** argv) {
   };
   playTap = options.pressPlay >= 0 ? 0 : 2;
   gearTap = options.pressGear >= 0 ? 0 : 2;
+  recordsTap = options.pressRecords >= 0 ? 0 : 2;
   app.beforeFrame = [] {
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     if (playTap < 2 && Engine::Get().time() >= options.pressPlay) Press("ButtonPlay", playTap);
     if (gearTap < 2 && Engine::Get().time() >= options.pressGear) Press("ButtonDebug", gearTap);
+    if (recordsTap < 2 && Engine::Get().time() >= options.pressRecords) Press("ButtonRecords", recordsTap);
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();

@@ -1,11 +1,24 @@
 // The interface of what the player builds up: the banner of what a race
 // earned on the finish panel, and the menu's records and goals.
 #pragma once
+#include "platform/core/Handle.h"
 
 namespace hop {
 
+class Button;
+class PanelRecords;
 class Scene;
 class SceneObject;
+
+struct ProgressPanels {
+  Handle<PanelRecords> panelRecords;
+  Handle<Button> buttonRecords;  // on the menu's top bar: opens the records panel
+  Handle<Button> buttonCloseRecords;
+};
+
+// The menu's records button (in `topBar`) and the records panel it opens
+// (in `column`, over the menu).
+ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject& topBar);
 
 // The reward banner under the finish panel's card (in `window`, the panel's
 // punched part).
