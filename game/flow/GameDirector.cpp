@@ -63,6 +63,14 @@ void GameDirector::Setup() {
     players[i]->Setup(At(level.listSpawns, i)->position(), GameParameters::GetRandomName().value_or(""),
                       false);
 
+  // The player wears the wardrobe's items; each opponent some drawn at random
+  // from a source of the look's own, so the race's draws stay as they were.
+  playerManagerMe().outfit = WardrobeItems::OutfitOf(PlayerDirector::instance->progress);
+  Random::Stream looks(Random::StreamSeed());
+  for (std::size_t i = 1; i < players.size(); ++i)
+    players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
+  for (const Handle<PlayerManager>& racer : players) racer->WearTrail();
+
   showingHandTutorial = true;
   SetupPanelGame();
   SetupPanelTopGame();

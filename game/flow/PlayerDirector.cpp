@@ -7,6 +7,7 @@
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 
@@ -81,6 +82,28 @@ void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64
 void PlayerDirector::ClampNumbers() {
   coins = Clamped(coins, 0);
   level = Clamped(level, 1);
+}
+
+BuyResult PlayerDirector::Buy(const std::string& id) {
+  const WardrobeItem* item = WardrobeItems::Find(id);
+  if (!item) return BuyResult::Unknown;
+  if (progress.wardrobe.Owns(id)) return BuyResult::Owned;
+  if (progress.TotalStars() < item->stars) return BuyResult::TooFewStars;
+  if (coins < item->price) return BuyResult::TooFewCoins;
+  AddCoins(-std::int64_t{item->price});
+  progress.wardrobe.owned.push_back(id);
+  progress.wardrobe.equipped[item->kind] = id;
+  Analytics::Record("Purchase", {{"item", id}, {"price", static_cast<float>(item->price)}});
+  SavePlayer();
+  return BuyResult::Bought;
+}
+
+bool PlayerDirector::Equip(const std::string& id) {
+  const WardrobeItem* item = WardrobeItems::Find(id);
+  if (!item || !progress.wardrobe.Owns(id)) return false;
+  progress.wardrobe.equipped[item->kind] = id;
+  SavePlayer();
+  return true;
 }
 
 std::string PlayerDirector::KeepAside(const std::string& record, const std::string& unreadableKey) {

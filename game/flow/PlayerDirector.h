@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/flow/PlayerProgress.h"
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Object.h"
 
 namespace hop {
@@ -45,6 +46,11 @@ class PlayerDirector : public Behaviour {
   // Adds to the coins and the level, stopping at the bounds above.
   void AddCoins(std::int64_t amount);
   void AddLevels(std::int64_t amount);
+  // Buys a wardrobe item and wears it: only with enough coins and stars, and
+  // never twice; a purchase is saved and reported ("Purchase").
+  BuyResult Buy(const std::string& id);
+  // Wears an owned item in place of the one of its kind; false if not owned.
+  bool Equip(const std::string& id);
   // Brings the numbers within their bounds.
   void ClampNumbers();
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
@@ -72,6 +73,10 @@ class PlayerManager : public Behaviour {
   bool keepWalking = false;               // the controller wants the racer to advance
   Handle<Character> model;                // the visual model, recreated at each set-up
   bool isMainPlayer = false;
+  // What the racer wears from the wardrobe; set by every race set-up.
+  Outfit outfit;
+  // Colours the hop dust with the outfit's trail, or the palette's light without one.
+  void WearTrail();
 
   // Prepares the racer for a new race (main player first, then opponents).
   void Setup(const Vector3& initPosition, const std::string& playerName, bool isMainPlayer);

@@ -92,6 +92,18 @@ void PlayerManager::FinishJump() {
   if (isMainPlayer) HapticsHelper::TrampolineJumpHaptic();
 }
 
+void PlayerManager::WearTrail() {
+  Transform* dust = ballVFX->transform().Find("Dust");
+  if (!dust) return;
+  ParticleEffect& fx = *dust->object().GetComponent<ParticleEffect>();
+  if (outfit.trail) {
+    fx.startColor = *outfit.trail;
+    fx.colorProperties.clear();
+  } else {
+    fx.colorProperties = {"_EdgeColor"};
+  }
+}
+
 void PlayerManager::PlayerAnimatorOnOnNewJump() { PlayAtModel(*ballVFX, *model); }
 
 void PlayerManager::PlayerAnimatorOnOnFinishingJump() {
