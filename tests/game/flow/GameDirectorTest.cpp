@@ -41,6 +41,9 @@ struct RecordingDirector : GameDirector {
   void ShowLossPanel(float delay) override {
     calls.push_back("PanelLose.Setup " + std::to_string(static_cast<int>(delay)));
   }
+  // The reward banner's texts are the banner's own tests'; here only that it was asked.
+  void ShowReward(const RaceReward& reward) override { rewards.push_back(reward); }
+  std::vector<RaceReward> rewards;
   void FinishOpponent(PlayerManager& opponent) override {
     calls.push_back("Finish " + opponent.object().name);
   }
@@ -230,6 +233,8 @@ TEST_F(GameDirectorTest, AGoalMetPaysItsRewardAndIsReported) {
   director->FinishPlayer(Racer(0));
   director->GameOver();
   EXPECT_EQ(director->lastReward.goalsDone, (std::vector<std::string>{"win1", "coins50"}));
+  ASSERT_EQ(director->rewards.size(), 1u);
+  EXPECT_EQ(director->rewards[0].goalsDone, director->lastReward.goalsDone);
   EXPECT_TRUE(director->lastReward.newRecord);
   EXPECT_EQ(director->lastReward.stars, 3);
   EXPECT_EQ(profile->coins, 10 + 50 + 25 + 60);
