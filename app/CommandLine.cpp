@@ -60,8 +60,7 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--press-records S] [--probe FILE.json] [--boxes] "
-         "[--no-particles]\n"
+         "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
@@ -81,7 +80,7 @@ const char* CommandLine::Usage() {
          "  --shots T1,T2,...  with --screenshot: also a picture at each of these seconds (in order)\n"
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
-         "  --press-records S  tap the menu's RECORDS button after S seconds\n"
+         "  --tap NAME@S       tap the button of that object name after S seconds (repeatable)\n"
          "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
@@ -181,14 +180,20 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         out.shots.push_back(*t);
         start = comma + 1;
       }
-    } else if (option == "--press-play" || option == "--press-gear" || option == "--press-records") {
+    } else if (option == "--press-play" || option == "--press-gear") {
       const std::string* v = value();
       if (!v) return needs("a number of seconds");
       const auto t = ParseDecimal(*v);
       if (!t || *t < 0 || *t > kMaxSeconds) return bad(*v, "a number of seconds from 0 to 86400");
-      (option == "--press-play"   ? out.pressPlay
-       : option == "--press-gear" ? out.pressGear
-                                  : out.pressRecords) = *t;
+      (option == "--press-play" ? out.pressPlay : out.pressGear) = *t;
+    } else if (option == "--tap") {
+      // NAME@S: taps the button of that object name at S seconds.
+      const std::string* v = value();
+      if (!v) return needs("a button's name and a time, NAME@S");
+      const std::size_t at = v->rfind('@');
+      const auto t = at == std::string::npos ? std::nullopt : ParseDecimal(v->substr(at + 1));
+      if (at == 0 || !t || *t < 0 || *t > kMaxSeconds) return bad(*v, "NAME@S with S from 0 to 86400");
+      out.taps.push_back({v->substr(0, at), *t});
     } else if (option == "--dev") {
       out.dev = true;
     } else if (option == "--boxes") {

@@ -41,7 +41,11 @@ struct CommandLine {
   std::vector<double> shots;  // --shots: several pictures in one run, in order
   double pressPlay = -1;      // --press-play: when to tap the menu's Play button
   double pressGear = -1;      // --press-gear: when to tap the menu's tuning gear (with --dev)
-  double pressRecords = -1;   // --press-records: when to tap the menu's records button
+  struct Tap {
+    std::string button;  // the button's object name
+    double seconds = 0;
+  };
+  std::vector<Tap> taps;  // --tap NAME@S, in the order given
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

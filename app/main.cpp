@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -105,7 +106,9 @@ int main(int argc, char** argv) {
   static nlohmann::json report;
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
-  static int playTap = 2, gearTap = 2, recordsTap = 2;
+  static int playTap = 2, gearTap = 2;
+  // The --tap list's steps, one tap at a time: the next waits for the one before to lift.
+  static std::vector<int> tapSteps;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -143,12 +146,16 @@ int main(int argc, char** argv) {
   };
   playTap = options.pressPlay >= 0 ? 0 : 2;
   gearTap = options.pressGear >= 0 ? 0 : 2;
-  recordsTap = options.pressRecords >= 0 ? 0 : 2;
+  tapSteps.assign(options.taps.size(), 0);
   app.beforeFrame = [] {
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     if (playTap < 2 && Engine::Get().time() >= options.pressPlay) Press("ButtonPlay", playTap);
     if (gearTap < 2 && Engine::Get().time() >= options.pressGear) Press("ButtonDebug", gearTap);
-    if (recordsTap < 2 && Engine::Get().time() >= options.pressRecords) Press("ButtonRecords", recordsTap);
+    for (std::size_t i = 0; i < options.taps.size(); ++i) {
+      if (tapSteps[i] == 2) continue;
+      if (Engine::Get().time() >= options.taps[i].seconds) Press(options.taps[i].button, tapSteps[i]);
+      break;
+    }
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();

@@ -7,6 +7,7 @@ namespace hop {
 
 class Button;
 class PanelRecords;
+class PanelWardrobe;
 class Scene;
 class SceneObject;
 
@@ -14,11 +15,14 @@ struct ProgressPanels {
   Handle<PanelRecords> panelRecords;
   Handle<Button> buttonRecords;  // on the menu's top bar: opens the records panel
   Handle<Button> buttonCloseRecords;
+  Handle<PanelWardrobe> panelWardrobe;
+  Handle<Button> buttonWardrobe;  // under the records button: opens the wardrobe
+  Handle<Button> buttonCloseWardrobe;
 };
 
-// The menu's records button (in `topBar`) and the records panel it opens
-// (in `column`, over the menu).
-ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject& topBar);
+// The menu's records and wardrobe buttons (in `topBar` and under it in
+// `menu`) and the panels they open (in `column`, over the menu).
+ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject& menu, SceneObject& topBar);
 
 // The reward banner under the finish panel's card (in `window`, the panel's
 // punched part).
