@@ -10,6 +10,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
@@ -405,6 +406,18 @@ void AutoplayBot::EndRace(const std::string& outcome) {
     current_.arrivals.push_back(NameOf(*order[i]));
     if (order[i].Raw() == me) current_.position = static_cast<int>(i) + 1;
   }
+  if (buys && PlayerDirector::instance) {
+    PlayerDirector& profile = *PlayerDirector::instance;
+    const WardrobeItem* cheapest = nullptr;
+    for (const WardrobeItem& item : WardrobeItems::All())
+      if (!profile.progress.wardrobe.Owns(item.id) && item.price <= profile.coins &&
+          item.stars <= profile.progress.TotalStars() && (!cheapest || item.price < cheapest->price))
+        cheapest = &item;
+    if (cheapest && profile.Buy(cheapest->id) == BuyResult::Bought) {
+      current_.bought = cheapest->id;
+      current_.spent = cheapest->price;
+    }
+  }
   races_.push_back(current_);
   if (fingerDown_) Input::FingerUp(kSteerFinger);
   fingerDown_ = false;
@@ -471,6 +484,8 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"new_record", r.newRecord},
                    {"stars", r.stars},
                    {"goals_done", r.goalsDone},
+                   {"bought", r.bought.empty() ? nlohmann::json() : nlohmann::json(r.bought)},
+                   {"spent", r.spent},
                    {"seconds", r.seconds},
                    {"falls", r.falls},
                    {"beyond_walls", r.beyondWalls},

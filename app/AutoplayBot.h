@@ -42,6 +42,9 @@ struct RaceRecord {
   // Coins the race paid beside its own: goals met and the daily bonus.
   int bonus = 0;
   bool newRecord = false;
+  // With buying on: the wardrobe item bought after the race and its price.
+  std::string bought;
+  int spent = 0;
   int stars = 0;  // the course's stars after the race
   std::vector<std::string> goalsDone;
   double seconds = 0;
@@ -59,6 +62,8 @@ class AutoplayBot {
   explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
 
   BotKind kind() const { return kind_; }
+  // After each race, buy the cheapest wardrobe item the coins and stars allow.
+  bool buys = false;
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();

@@ -142,7 +142,10 @@ int main(int argc, char** argv) {
     DevMode::SetEnabled(options.dev);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
-    if (options.autoplay) bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
+    if (options.autoplay) {
+      bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
+      bot->buys = options.buy;
+    }
   };
   playTap = options.pressPlay >= 0 ? 0 : 2;
   gearTap = options.pressGear >= 0 ? 0 : 2;

@@ -104,7 +104,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   ASSERT_EQ(first["races"].size(), 2u);
   int coins = 0, finished = 0;
   for (const json& race : first["races"]) {
-    coins += race["coins"].get<int>() + race["bonus"].get<int>();
+    coins += race["coins"].get<int>() + race["bonus"].get<int>() - race["spent"].get<int>();
     finished += race["outcome"] == "finished";
     EXPECT_TRUE(race["level"].get<std::string>().rfind("Level", 0) == 0);
   }
