@@ -153,8 +153,10 @@ void AutoplayBot::BeforeFrame() {
       }
       break;
     }
-    case Phase::StartRace:
-      if (Button* play = FindButton("Play")) {
+    case Phase::StartRace: {
+      // The daily race's button is not interactable once the day's race is run.
+      Button* dailyButton = daily && racesDone() == 0 ? FindButton("ButtonDaily") : nullptr;
+      if (Button* play = dailyButton ? dailyButton : FindButton("Play")) {
         Tap(*play);
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
@@ -166,6 +168,7 @@ void AutoplayBot::BeforeFrame() {
         waitFrames_ = 0;
       }
       break;
+    }
     case Phase::WaitRace:
       break;
     case Phase::Racing:
@@ -395,6 +398,7 @@ void AutoplayBot::EndRace(const std::string& outcome) {
   current_.coins = director.amountCollectable;
   current_.bonus = director.lastReward.dailyBonus + director.lastReward.goalCoins;
   current_.newRecord = director.lastReward.newRecord;
+  current_.daily = director.lastReward.daily;
   current_.stars = director.lastReward.stars;
   current_.goalsDone = director.lastReward.goalsDone;
   current_.seconds = Engine::Get().time() - raceStart_;
@@ -486,6 +490,7 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"goals_done", r.goalsDone},
                    {"bought", r.bought.empty() ? nlohmann::json() : nlohmann::json(r.bought)},
                    {"spent", r.spent},
+                   {"daily", r.daily},
                    {"seconds", r.seconds},
                    {"falls", r.falls},
                    {"beyond_walls", r.beyondWalls},

@@ -45,7 +45,8 @@ struct RaceRecord {
   // With buying on: the wardrobe item bought after the race and its price.
   std::string bought;
   int spent = 0;
-  int stars = 0;  // the course's stars after the race
+  bool daily = false;  // the day's daily race
+  int stars = 0;       // the course's stars after the race
   std::vector<std::string> goalsDone;
   double seconds = 0;
   std::vector<std::string> falls;
@@ -64,6 +65,8 @@ class AutoplayBot {
   BotKind kind() const { return kind_; }
   // After each race, buy the cheapest wardrobe item the coins and stars allow.
   bool buys = false;
+  // The first race is the day's daily race, through the menu's DAILY button.
+  bool daily = false;
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "game/flow/PlayerProgress.h"
 #include "platform/text/Unicode.h"
 
 namespace hop {
@@ -56,7 +57,8 @@ const char* CommandLine::Usage() {
   return "usage: hoprace [--window WxH] [--seed N] [--data-dir DIR] [--content DIR]   (the desktop window)\n"
          "       hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--content DIR] [--report "
          "FILE|-]\n"
-         "       hoprace --headless --autoplay --races N [--bot NAME] [--name TEXT] [--buy] [--seed N]\n"
+         "       hoprace --headless --autoplay --races N [--bot NAME] [--name TEXT] [--buy] [--daily] "
+         "[--date YYYY-MM-DD] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
@@ -70,6 +72,8 @@ const char* CommandLine::Usage() {
          "                     watch (leaves the opponents to race alone)\n"
          "  --frame-rate F     headless frames per second of game time, 3 to 1000 (default 60)\n"
          "  --name TEXT        nickname the bot types into the menu\n"
+         "  --daily            the bot's first race is the day's daily race (from the menu's DAILY button)\n"
+         "  --date YYYY-MM-DD  the day the game takes for today (default: the device's date)\n"
          "  --buy              after each race the bot buys the cheapest wardrobe item it can, and wears it\n"
          "  --seconds S        game time to run, 0 to 86400 (default 10)\n"
          "  --seed N           seed of the shared random source, 0 to 18446744073709551615 (default 1)\n"
@@ -195,6 +199,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto t = at == std::string::npos ? std::nullopt : ParseDecimal(v->substr(at + 1));
       if (at == 0 || !t || *t < 0 || *t > kMaxSeconds) return bad(*v, "NAME@S with S from 0 to 86400");
       out.taps.push_back({v->substr(0, at), *t});
+    } else if (option == "--daily") {
+      out.daily = true;
+    } else if (option == "--date") {
+      const std::string* v = value();
+      if (!v) return needs("a date, YYYY-MM-DD");
+      out.date = DayFromDate(*v);
+      if (!out.date) return bad(*v, "a date YYYY-MM-DD from 1970-01-01 to 9999-12-31");
     } else if (option == "--buy") {
       out.buy = true;
     } else if (option == "--dev") {

@@ -24,7 +24,10 @@ struct CommandLine {
   std::optional<std::string> name;
   // The autoplay bot: "human", "hold", "late" or "watch".
   std::string bot = "human";
-  bool buy = false;  // --buy: after each race the bot buys the cheapest wardrobe item it can and wears it
+  bool buy = false;
+  bool daily = false;                // --daily: the bot's first race is the day's daily race
+  std::optional<std::int32_t> date;  // --date YYYY-MM-DD: the day the game takes for today  // --buy: after
+                                     // each race the bot buys the cheapest wardrobe item it can and wears it
   // Frames per second of game time of a headless run, 3 to 1000.
   double frameRate = 60;
   double seconds = 10;

@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "app/GameProbe.h"
 #include "game/flow/ContentFailure.h"
+#include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
@@ -140,11 +141,13 @@ int main(int argc, char** argv) {
   app.start = [] {
     Resources::SetContentDir(options.contentDir);
     DevMode::SetEnabled(options.dev);
+    DailyRace::SetToday(options.date);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {
       bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
       bot->buys = options.buy;
+      bot->daily = options.daily;
     }
   };
   playTap = options.pressPlay >= 0 ? 0 : 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
@@ -43,6 +44,14 @@ std::string GameDirector::LevelText() const { return "Level" + std::to_string(id
 
 void GameDirector::Setup() {
   ++racesSetUp_;
+  if (dailyRace) {
+    // Everything the race draws, from the palette on, comes from the date.
+    dailyDay = DailyRace::Today();
+    // The run's own draws go on after it from where they were.
+    resumeSeed_ = Random::StreamSeed();
+    Random::Seed(DailyRace::SeedOf(dailyDay));
+    ApplyDailyPalette();
+  }
   idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
@@ -107,6 +116,10 @@ void GameDirector::RecordRace(bool finished, std::int32_t place) {
   race.coins = amountCollectable;
   race.seconds = RaceSeconds();
   race.trampolines = trampolinesTaken;
+  race.daily = dailyRace;
+  race.day = dailyDay;
+  if (dailyRace) Random::Seed(resumeSeed_);
+  dailyRace = false;
   lastReward = profile.progress.Record(race);
   profile.AddCoins(std::int64_t{lastReward.dailyBonus} + lastReward.goalCoins);
   for (const std::string& goal : lastReward.goalsDone) {

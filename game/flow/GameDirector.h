@@ -34,6 +34,10 @@ class GameDirector : public Behaviour {
   float cameraDistanceFactor = 0;
   // Trampoline jumps the main player took in the current race.
   std::int32_t trampolinesTaken = 0;
+  // Set before a race set-up to make it the day's daily race; cleared when it ends.
+  bool dailyRace = false;
+  // The day of the daily race being run.
+  std::int32_t dailyDay = 0;
   // What the last race ended added to the records, the daily streak and the goals.
   RaceReward lastReward;
 
@@ -90,6 +94,8 @@ class GameDirector : public Behaviour {
   virtual void ShowLossPanel(float delay);
   // Ends an opponent's AI behaviour.
   virtual void FinishOpponent(PlayerManager& opponent);
+  // The daily race's palette, drawn from the source the date seeded.
+  virtual void ApplyDailyPalette();
   // Shows what the race earned beside the finish panel, if it has a banner.
   virtual void ShowReward(const RaceReward& reward);
 
@@ -102,6 +108,7 @@ class GameDirector : public Behaviour {
   std::int32_t idLevel_ = 0;
   std::int32_t racesSetUp_ = 0;
   float raceStart_ = 0;
+  std::uint64_t resumeSeed_ = 0;
   bool raceStarted_ = false;
 };
 

@@ -3,6 +3,7 @@
 // They are virtual so that tests can record them.
 #include "game/ai/IABehaviour.h"
 #include "game/flow/GameDirector.h"
+#include "game/look/ColorManager.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
@@ -40,6 +41,8 @@ void GameDirector::ShowLossPanel(float delay) {
 }
 
 void GameDirector::FinishOpponent(PlayerManager& opponent) { opponent.iABehabiour->Finish(); }
+
+void GameDirector::ApplyDailyPalette() { ColorManager::Instance()->ChangeRandomPalette(); }
 
 void GameDirector::ShowReward(const RaceReward& reward) {
   // The banner lies on the finish panel, authored inactive.

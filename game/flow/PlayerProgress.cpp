@@ -153,6 +153,7 @@ std::int32_t PlayerProgress::GoalProgress(const GoalKind& kind, std::int32_t pro
 
 RaceReward PlayerProgress::Record(const RaceResult& race) {
   RaceReward reward;
+  reward.daily = race.daily;
   if (!race.course.empty()) {
     CourseRecord& record = records[race.course];
     record.races = SaturatingAdd(record.races, 1);

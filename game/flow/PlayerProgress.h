@@ -68,6 +68,7 @@ struct RaceReward {
   std::int32_t stars = 0;              // the course's stars after the race
   std::int32_t starsGained = 0;        // stars the race added
   std::int32_t dailyBonus = 0;         // coins for the day's daily race (0: none, e.g. already taken)
+  bool daily = false;                  // the race was the day's daily race
   std::vector<std::string> goalsDone;  // ids of the goals met
   std::int32_t goalCoins = 0;          // their rewards
 };

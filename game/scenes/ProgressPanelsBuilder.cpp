@@ -2,6 +2,8 @@
 
 #include "game/flow/WardrobeItems.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/DailyButton.h"
+#include "game/ui/PanelMenu.h"
 #include "game/ui/PanelRecords.h"
 #include "game/ui/PanelWardrobe.h"
 #include "game/ui/RewardBanner.h"
@@ -80,6 +82,14 @@ ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject&
   o.SetActive(false);
   out.panelRecords = &panel;
   BuildWardrobe(scene, column, menu, out);
+
+  Button& daily = AddButton(scene, menu, "ButtonDaily", Centred({1, 0.86f}, {330, 100}, {-200, 0}),
+                            "UI/ButtonNext", kGold, "DAILY", 44, kInk);
+  DailyButton& dailyButton = daily.object().AddComponent<DailyButton>();
+  dailyButton.caption = daily.object().transform().Find("Text")->object().GetComponent<Text>();
+  dailyButton.menu = menu.GetComponent<PanelMenu>();
+  daily.onClick.Subscribe(dailyButton, &DailyButton::Tap);
+  out.buttonDaily = &daily;
   return out;
 }
 

@@ -16,8 +16,9 @@ struct ProgressPanels {
   Handle<Button> buttonRecords;  // on the menu's top bar: opens the records panel
   Handle<Button> buttonCloseRecords;
   Handle<PanelWardrobe> panelWardrobe;
-  Handle<Button> buttonWardrobe;  // under the records button: opens the wardrobe
+  Handle<Button> buttonWardrobe;  // on the left under the coins: opens the wardrobe
   Handle<Button> buttonCloseWardrobe;
+  Handle<Button> buttonDaily;  // under the records button: starts the day's daily race
 };
 
 // The menu's records and wardrobe buttons (in `topBar` and under it in

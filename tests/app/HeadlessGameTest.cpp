@@ -204,3 +204,37 @@ TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileS
 }
 
 }  // namespace
+
+namespace hop {
+namespace {
+
+// The daily race through the menu's DAILY button: the same race for every
+// player on a date whatever their seed, one bonus a day, a streak that
+// forgives one missed day, and no second bonus when the date moves back.
+TEST_F(HeadlessGameTest, TheDailyRaceIsTheDatesAndPaysOnceADay) {
+  const json a = Run("--autoplay --races 2 --daily --date 2027-01-05 --seed 1", "a");
+  const json b = Run("--autoplay --races 2 --daily --date 2027-01-05 --seed 9", "b");
+  const json& dailyA = a["races"][0];
+  for (const char* field : {"level", "outcome", "position", "coins", "seconds", "arrivals"})
+    EXPECT_EQ(dailyA[field], b["races"][0][field]) << field;
+  EXPECT_EQ(dailyA["daily"], true);
+  EXPECT_EQ(a["races"][1]["daily"], false);
+  const json other = Run("--autoplay --races 1 --daily --date 2027-01-06 --seed 1", "c");
+  EXPECT_NE(other["races"][0]["seconds"], dailyA["seconds"]) << "another date, another race";
+
+  struct Step {
+    const char* date;
+    bool daily;  // the day's race was open and run
+    int streak;
+  };
+  for (const Step s : {Step{"2027-01-05", false, 1}, Step{"2027-01-03", false, 1},
+                       Step{"2027-01-07", true, 2}, Step{"2027-01-10", true, 1}}) {
+    const json next = Run(std::string("--autoplay --races 1 --daily --date ") + s.date + " --seed 3", "a");
+    EXPECT_EQ(next["races"][0]["daily"], s.daily) << s.date;
+    EXPECT_EQ(next["daily"]["streak"], s.streak) << s.date;
+    EXPECT_EQ(next["errors"], json::array()) << s.date;
+  }
+}
+
+}  // namespace
+}  // namespace hop
