@@ -20,8 +20,9 @@ namespace {
 constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
 constexpr Color kCell{0.2f, 0.2f, 0.26f, 1};
 
-void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& menu, ProgressPanels& out) {
-  out.buttonWardrobe = &AddButton(scene, menu, "ButtonWardrobe", Centred({0, 0.86f}, {330, 100}, {200, 0}),
+// The buttons hang under the top bar, so they move down with it clear of a notch.
+void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, ProgressPanels& out) {
+  out.buttonWardrobe = &AddButton(scene, topBar, "ButtonWardrobe", Centred({0, -0.6f}, {330, 100}, {200, 0}),
                                   "UI/ButtonNext", kGold, "WARDROBE", 44, kInk);
   SceneObject& o =
       AddElement(scene, &column, "PanelWardrobe", {{0.02f, 0.17f}, {0.98f, 0.9f}, {0, 0}, {0, 0}});
@@ -81,9 +82,9 @@ ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject&
   out.buttonCloseRecords->onClick.Subscribe(panel, &PanelRecords::Close);
   o.SetActive(false);
   out.panelRecords = &panel;
-  BuildWardrobe(scene, column, menu, out);
+  BuildWardrobe(scene, column, topBar, out);
 
-  Button& daily = AddButton(scene, menu, "ButtonDaily", Centred({1, 0.86f}, {330, 100}, {-200, 0}),
+  Button& daily = AddButton(scene, topBar, "ButtonDaily", Centred({1, -0.6f}, {330, 100}, {-200, 0}),
                             "UI/ButtonNext", kGold, "DAILY", 44, kInk);
   DailyButton& dailyButton = daily.object().AddComponent<DailyButton>();
   dailyButton.caption = daily.object().transform().Find("Text")->object().GetComponent<Text>();

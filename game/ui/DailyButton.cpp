@@ -11,6 +11,9 @@ namespace hop {
 
 void DailyButton::OnEnabled() { Refresh(); }
 
+// Also once the profile is surely loaded, if the button was enabled before it.
+void DailyButton::OnStarted() { Refresh(); }
+
 void DailyButton::Refresh() {
   if (!PlayerDirector::instance) return;
   const PlayerProgress& progress = PlayerDirector::instance->progress;

@@ -12,6 +12,7 @@
 #include "game/flow/PlayerProgress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -145,6 +146,37 @@ TEST_F(PlayerProgressTest, NumbersSaturate) {
   profile.progress.records["Level01"].races = kMaxProgressNumber;
   profile.progress.Record(Finish("Level01", 2, 10));
   EXPECT_EQ(profile.progress.records.at("Level01").races, kMaxProgressNumber);
+}
+
+TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
+  auto sink = std::make_unique<MemoryAnalytics>();
+  MemoryAnalytics& analytics = *sink;
+  Analytics::Use(std::move(sink));
+  PlayerDirector& profile = Relaunch();
+  profile.coins = 100;
+  profile.progress.records["Level01"] = {1, 9'000, 3, 1};
+  struct Step {
+    const char* id;
+    BuyResult result;
+    int coins;  // after the tap
+  };
+  for (const Step s :
+       {Step{"hat.none", BuyResult::Unknown, 100}, Step{"body.snow", BuyResult::TooFewStars, 100},
+        Step{"body.sky", BuyResult::TooFewCoins, 100}, Step{"body.mint", BuyResult::Bought, 10},
+        Step{"body.mint", BuyResult::Owned, 10}}) {
+    EXPECT_EQ(profile.Buy(s.id), s.result) << s.id;
+    EXPECT_EQ(profile.coins, s.coins) << s.id;
+  }
+  EXPECT_EQ(profile.progress.wardrobe.owned, std::vector<std::string>{"body.mint"});
+  EXPECT_EQ(profile.progress.wardrobe.equipped.at("body"), "body.mint");
+  ASSERT_EQ(analytics.events.size(), 1u);
+  EXPECT_EQ(analytics.events[0].name, "Purchase");
+  EXPECT_EQ(analytics.events[0].fields, (nlohmann::json{{"item", "body.mint"}, {"price", 90.0f}}));
+  EXPECT_FALSE(profile.Equip("body.sky")) << "not owned";
+  // Saved at once: a new run wears it.
+  EXPECT_EQ(Relaunch().progress.wardrobe.equipped.at("body"), "body.mint");
+  EXPECT_EQ(PlayerDirector::instance->coins, 10);
+  Analytics::Use(std::make_unique<MemoryAnalytics>());
 }
 
 TEST(PlayerProgressRecords, PlacesTimesAndStars) {
