@@ -18,7 +18,7 @@ void PanelRecords::Open() {
 void PanelRecords::Close() { Hide(0); }
 
 std::string PanelRecords::TotalsText(const PlayerProgress& progress) {
-  return "Stars " + std::to_string(progress.TotalStars()) + "   Wins " +
+  return "Stars " + std::to_string(progress.TotalStars()) + "   Courses won " +
          std::to_string(progress.TotalWins()) + "\nCourses finished " +
          std::to_string(progress.CoursesFinished()) + "   Daily streak " +
          std::to_string(progress.daily.streak);
