@@ -1,6 +1,6 @@
 // Helpers of the tests that look at what the desktop window draws: running a
-// drawing program where a display can be reached (a virtual one through
-// xvfb-run when there is none), reading its PNG, cutting rectangles out of it
+// drawing program where a display can be reached (a virtual one of its own
+// when there is none), reading its PNG, cutting rectangles out of it
 // and reading text from them with tesseract.
 #pragma once
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@
   SKIP_WITHOUT_WINDOW();                                                              \
   bool prefix##Available = false;                                                     \
   const std::string prefix = ::hop::WindowPictures::DisplayPrefix(prefix##Available); \
-  if (!prefix##Available) GTEST_SKIP() << "no DISPLAY and no xvfb-run"
+  if (!prefix##Available) GTEST_SKIP() << "no DISPLAY and no Xvfb"
 
 namespace hop::WindowPictures {
 
@@ -49,13 +49,14 @@ inline fs::path FreshFolder(const std::string& name) {
 }
 
 // The command prefix that reaches a display, or "" with `available` false
-// when there is none to reach.
+// when there is none to reach. Without a DISPLAY each command gets a virtual
+// screen of its own (scripts/with_screen), whose server takes a free display
+// number safely: tests running side by side never share one by chance.
 inline std::string DisplayPrefix(bool& available) {
   const char* display = std::getenv("DISPLAY");
   available = true;
   if (display && *display) return "";
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-    return "xvfb-run -a -s '-screen 0 1280x1280x24 -nolisten tcp' ";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) return "'" HOP_SOURCE_DIR "/scripts/with_screen' ";
   available = false;
   return "";
 }

@@ -1,6 +1,6 @@
 // The desktop window as a player sees it: the real binary draws three
 // seconds of the game and writes its last frame; the menu must be on it.
-// Without a display it runs under a virtual one (xvfb-run); with neither, or
+// Without a display it runs under a virtual one (Xvfb); with neither, or
 // in a build without the desktop window, it is skipped.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -26,7 +26,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {

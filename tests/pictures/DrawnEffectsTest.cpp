@@ -6,7 +6,7 @@
 // Measured: the hop puff is a round pale blob that grows and fades; the
 // trampoline burst shows in gold and a palette colour; the finish confetti
 // shows at least three of the palette's colours. Without a display it runs
-// under a virtual one (xvfb-run); with neither, or in a build without the
+// under a virtual one (Xvfb); with neither, or in a build without the
 // window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
@@ -138,7 +138,7 @@ class DrawnEffectsTest : public ::testing::Test {
       const std::string prefix = WindowPictures::DisplayPrefix(available);
       state = 2;
       if (!available) {
-        failure = "no DISPLAY and no xvfb-run";
+        failure = "no DISPLAY and no Xvfb";
       } else if (DrawBoth(prefix)) {
         state = 1;
         Load();

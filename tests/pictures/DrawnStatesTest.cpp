@@ -6,7 +6,7 @@
 // moments found with the probe (which also says how far into its bounce a
 // trampoline is and whether an obstacle fired, so a moment that drifts fails
 // loudly instead of measuring the wrong thing). Without a display it runs
-// under a virtual one (xvfb-run); with neither, or in a build without the
+// under a virtual one (Xvfb); with neither, or in a build without the
 // window, it is skipped.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
