@@ -39,19 +39,9 @@ constexpr double kHopsFrom = 7.0, kHopsTo = 7.5;
 constexpr double kJumpFrom = 37.4, kJumpTo = 37.7;
 constexpr double kFinishFrom = 46.5, kFinishTo = 48;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-Rgb At(const Texture& image, int x, int y) {
-  const Color c = image.GetPixel(x, y);
-  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-          static_cast<int>(std::lround(c.b * 255))};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+using WindowPictures::At;
+using WindowPictures::Distance;
+using WindowPictures::Rgb;
 
 Rgb RgbOf(const json& c) { return {c[0].get<int>(), c[1].get<int>(), c[2].get<int>()}; }
 

@@ -79,10 +79,7 @@ void ForPixels(const Rect& r, F each) {
       each(x, y);
 }
 
-int Difference(const Color& a, const Color& b) {
-  return static_cast<int>(
-      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
-}
+int Difference(const Color& a, const Color& b) { return WindowPictures::Distance(a, b); }
 
 class FinishPanelTest : public ::testing::Test {
  protected:

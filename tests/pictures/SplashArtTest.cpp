@@ -36,10 +36,7 @@ struct Window {
 
 void PrintTo(const Window& w, std::ostream* out) { *out << w.width << "x" << w.height; }
 
-int Distance(const Color& a, const Color& b) {
-  return static_cast<int>(
-      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
-}
+using WindowPictures::Distance;
 
 Rect RectOf(const json& e) {
   const auto& r = e["rect"];

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,49 @@ inline std::string WithDisplay(const std::string& command, const std::string& pr
 // Runs `command` (already quoted) with a display; false when it failed.
 inline bool RunWithDisplay(const std::string& command, const std::string& prefix) {
   return std::system(WithDisplay(command, prefix).c_str()) == 0;
+}
+
+// A pixel's colour in 0-255 steps.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  auto operator<=>(const Rgb&) const = default;
+};
+
+// The colour of the pixel at (x, y), y up.
+inline Rgb At(const Texture& image, int x, int y) {
+  const Color c = image.GetPixel(x, y);
+  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+          static_cast<int>(std::lround(c.b * 255))};
+}
+
+// How far apart two colours are: the differences of r, g and b summed, in
+// 0-255 steps (0 to 765).
+inline int Distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+inline int Distance(const Color& a, const Color& b) {
+  return static_cast<int>(
+      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
+}
+
+// A rectangle of whole pixels, y up, its ends excluded.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int width() const { return std::max(0, x1 - x0); }
+  int height() const { return std::max(0, y1 - y0); }
+  int area() const { return width() * height(); }
+  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// A rectangle of a screenshot's report ({x, y, width, height} in pixels from
+// the bottom-left) as whole pixels inside the picture; empty for none.
+inline PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {
+  if (rect.is_null()) return {};
+  const float x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
+  return {std::clamp(static_cast<int>(x), 0, image.Width()),
+          std::clamp(static_cast<int>(y), 0, image.Height()),
+          std::clamp(static_cast<int>(x + w), 0, image.Width()),
+          std::clamp(static_cast<int>(y + h), 0, image.Height())};
 }
 
 inline bool Load(const fs::path& png, Texture& image) {
