@@ -14,121 +14,15 @@
 #include "platform/render/InterfaceDrawList.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 
 namespace hop {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aOutline;
-layout(location = 4) in vec2 aStyle;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vOutline;
-out vec2 vStyle;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vOutline = aOutline;
-  vStyle = aStyle;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// One fragment shader per kind of quad (style x: 0 a plain colour, 1 a
-// sprite texel times the colour, 2 a glyph of the distance field, 3 one with
-// an outline, style y its width in field units, 4 a piece of interface
-// confetti, 5 a sprite drawn well under its size): a software rasteriser
+// One fragment shader per kind of quad (see QuadKind): a software rasteriser
 // runs every branch of a shader on every pixel, so a sprite would pay for the
-// distance field and a glyph for the sprite. Colours arrive straight and
-// leave premultiplied.
-
-// A sprite texel times the colour; `bias` is the level-of-detail bias of
-// the texture read ("" for none).
-std::string SpriteFragment(const std::string& bias) {
-  return R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uSprites;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(uSprites, vUv / vec2(textureSize(uSprites, 0)))" +
-         bias + R"() * vec4(vColor.rgb * vColor.a, vColor.a);
-}
-)";
-}
-
-// A sprite drawn small reads the atlas's smaller levels (through a sampler
-// of their own), half a level sharper than the size alone would choose: at
-// half its size a picture keeps crisp edges, and smaller still it is
-// averaged. Near its size or larger a sprite reads the full-size level alone,
-// as cheap as a sprite can be.
-constexpr const char* kSmallSpriteBias = ", -0.5";
-
-// The glyph shaders: the ink's edge is half a screen pixel of field soft; an
-// outline is a second threshold further out.
-constexpr const char* kGlyphHead = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vOutline;
-in vec2 vStyle;
-uniform sampler2D uGlyphs;
-uniform float uFieldPerPixel;
-uniform float uWeight;
-out vec4 fragColor;
-void main() {
-  float d = texture(uGlyphs, vUv / vec2(textureSize(uGlyphs, 0))).r;
-  vec2 texels = fwidth(vUv);
-  float soft = clamp(0.5 * (texels.x + texels.y) * uFieldPerPixel * 0.5, 0.01, 0.25);
-  float edge = 0.5 - uWeight;
-  float inside = smoothstep(edge - soft, edge + soft, d);
-  vec4 fill = vec4(vColor.rgb * vColor.a, vColor.a);
-)";
-constexpr const char* kGlyphPlainTail = R"(  fragColor = fill * inside;
-}
-)";
-constexpr const char* kGlyphOutlinedTail = R"(  edge -= vStyle.y;
-  float ring = smoothstep(edge - soft, edge + soft, d);
-  vec4 outline = vec4(vOutline.rgb * vOutline.a, vOutline.a) * ring;
-  fragColor = mix(outline, fill, inside);
-}
-)";
-
-// A piece of interface confetti: a rounded ribbon whose edge is one screen
-// pixel soft at any size and tumble, as the sprites' and glyphs' are. Its
-// coordinates run from -1 to 1 across the ribbon on each axis (further out on
-// the quad's margin); their change per pixel gives the distance to its edge
-// in pixels.
-constexpr const char* kConfettiFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  vec2 perPixel = vec2(length(vec2(dFdx(vUv.x), dFdy(vUv.x))), length(vec2(dFdx(vUv.y), dFdy(vUv.y))));
-  vec2 halfSize = 1.0 / max(perPixel, vec2(1e-4));
-  vec2 inside = (abs(vUv) - 1.0) * halfSize;
-  float radius = 0.35 * min(halfSize.x, halfSize.y);
-  vec2 q = inside + radius;
-  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-  float cover = clamp(0.5 - d, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * cover;
-}
-)";
-// Plain colours only, for the sky and plain rectangles: a software rasteriser
-// pays for every instruction of the interface shader on each of their pixels.
-constexpr const char* kFlatFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb * vColor.a, vColor.a); }
-)";
+// distance field and a glyph for the sprite.
 
 // Uploads an atlas to its texture when it has changed since the last upload.
 void Upload(GLuint texture, int& uploaded, int version, GLenum format, int width, int height,
@@ -200,13 +94,16 @@ GlInterface::GlInterface() : gl_(std::make_unique<Gl>()) {
     if (next < names.size()) atlas.Find(names[next++]);
     return next >= names.size();
   });
-  const std::string plainGlyph = std::string(kGlyphHead) + kGlyphPlainTail;
-  const std::string outlinedGlyph = std::string(kGlyphHead) + kGlyphOutlinedTail;
-  const std::string sprite = SpriteFragment(""), smallSprite = SpriteFragment(kSmallSpriteBias);
-  const char* fragments[Gl::kKinds] = {kFlatFragment,         sprite.c_str(),    plainGlyph.c_str(),
-                                       outlinedGlyph.c_str(), kConfettiFragment, smallSprite.c_str()};
+  const std::string vertex = ShaderSource("", shaders::kInterfaceVert);
+  const std::string fragments[Gl::kKinds] = {
+      ShaderSource("", shaders::kInterfaceFlatFrag),
+      ShaderSource("#define LEVEL_BIAS\n", shaders::kInterfaceSpriteFrag),
+      ShaderSource("#define OUTLINED 0\n", shaders::kInterfaceGlyphFrag),
+      ShaderSource("#define OUTLINED 1\n", shaders::kInterfaceGlyphFrag),
+      ShaderSource("", shaders::kInterfaceConfettiFrag),
+      ShaderSource("#define LEVEL_BIAS , -0.5\n", shaders::kInterfaceSpriteFrag)};
   for (int kind = 0; kind < Gl::kKinds; ++kind) {
-    const GLuint program = g.programs[kind] = LinkProgram(kVertex, fragments[kind]);
+    const GLuint program = g.programs[kind] = LinkProgram(vertex.c_str(), fragments[kind].c_str());
     g.screens[kind] = glGetUniformLocation(program, "uScreen");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uSprites"), 0);

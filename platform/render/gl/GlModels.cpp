@@ -22,152 +22,10 @@
 #include "platform/render/ModelDrawList.h"
 #include "platform/render/Shader.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 
 namespace hop {
 namespace {
-
-// The model shaders, one program per way of drawing (MODE, see Mode): each
-// does only its own work per pixel, which is what a software rasteriser pays.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aSlot;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor0;
-layout(location = 8) in vec4 aColor1;
-layout(location = 9) in vec4 aColor2;
-layout(location = 10) in vec4 aColor3;
-layout(location = 11) in vec4 aColor4;
-layout(location = 12) in vec4 aColor5;
-layout(location = 13) in vec4 aParams;
-uniform mat4 uViewProjection;
-#if MODE != 3
-uniform mat4 uView;
-uniform vec3 uFog;
-uniform vec2 uFogRange;
-out vec4 vColor;
-#endif
-#if MODE <= 1
-uniform vec3 uToSun;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
-#endif
-#if MODE == 0
-uniform vec3 uCamera;
-#endif
-#if MODE == 1
-out vec2 vFloor;
-out float vTop;
-out float vFog;
-#endif
-void main() {
-  // Each vertex belongs to one part of the model (its slot), coloured by the
-  // instance; a part of no opacity is left out, its triangles moved outside
-  // the view.
-  float s = aSlot;
-  vec4 colour = s < 0.5 ? aColor0 : s < 1.5 ? aColor1 : s < 2.5 ? aColor2 : s < 3.5 ? aColor3
-              : s < 4.5 ? aColor4 : aColor5;
-  if (colour.a <= 0.0) {
-    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-    return;
-  }
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-#if MODE == 2
-  // Outlines: pushed out along the normals by the instance's outline width.
-  vec4 world = model * vec4(aPosition + aNormal * aParams.y, 1.0);
-#else
-  vec4 world = model * vec4(aPosition, 1.0);
-#endif
-#if MODE != 3
-  float fog = clamp((-(uView * world).z - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-#endif
-#if MODE <= 1
-  // The light is worked out at the corners (the models are smooth enough for
-  // it): sky/ground ambient and the sun. The normal matrix of a scaled and
-  // turned model without shear: each axis over its squared length.
-  vec3 axes = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vec3 normal = normalize(mat3(model) * (aNormal / axes));
-  vec3 ambient = mix(uGround, uSky, normal.y * 0.5 + 0.5);
-  vec3 lit = colour.rgb * (ambient * 0.72 + uSun * max(dot(normal, uToSun), 0.0) * 0.42);
-#endif
-#if MODE == 0
-  // A light rim where the surface turns away from the camera.
-  float edge = 1.0 - max(dot(normal, normalize(uCamera - world.xyz)), 0.0);
-  lit += aParams.x * edge * edge * edge * vec3(0.85, 0.9, 1.0);
-  vColor = vec4(mix(lit, uFog, fog), colour.a);
-#elif MODE == 1
-  vColor = vec4(lit, colour.a);
-  vFloor = world.xz;
-  vTop = normal.y > 0.5 ? 1.0 : 0.0;
-  vFog = fog;
-#elif MODE == 2
-  vColor = vec4(mix(colour.rgb, uFog, fog), 1.0);
-#endif
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-precision highp float;
-out vec4 fragColor;
-#if MODE == 3
-void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0); }
-#elif MODE == 1
-in vec4 vColor;
-in vec2 vFloor;
-in float vTop;
-in float vFog;
-uniform vec3 uFog;
-uniform sampler2D uProjection;
-uniform vec4 uProjectionST;
-uniform float uHasProjection;
-void main() {
-  // Soft tiles on the top faces, darkened where the projection holds a shadow.
-  vec2 cell = floor(vFloor / 2.0);
-  vec3 colour = vColor.rgb * (1.0 - 0.06 * vTop * mod(cell.x + cell.y, 2.0));
-  vec2 uv = (vFloor - uProjectionST.zw) / uProjectionST.xy + 0.5;
-  if (uHasProjection > 0.5 && uv.x >= 0.0 && uv.y >= 0.0 && uv.x <= 1.0 && uv.y <= 1.0)
-    colour *= 1.0 - 0.55 * texture(uProjection, uv).a;
-  fragColor = vec4(mix(colour, uFog, vFog), vColor.a);
-}
-#else
-// Lit and fogged at the corners: the pixels only take the colour.
-in vec4 vColor;
-void main() { fragColor = vColor; }
-#endif
-)";
-
-constexpr const char* kBlitVertex = R"(
-layout(location = 0) in vec2 aPosition;
-out vec2 vUv;
-void main() {
-  vUv = aPosition * 0.5 + 0.5;
-  gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// BLUR 0: a plain copy; 1: a soft blur, the mean of four bilinear reads a
-// little more than a texel away on both diagonals.
-constexpr const char* kBlitFragment = R"(
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-out vec4 fragColor;
-void main() {
-#if BLUR == 0
-  fragColor = texture(uSource, vUv);
-#else
-  vec2 d = uTexel * 1.1;
-  fragColor = 0.25 * (texture(uSource, vUv + vec2(-d.x, -d.y)) + texture(uSource, vUv + vec2(d.x, -d.y)) +
-                      texture(uSource, vUv + vec2(-d.x, d.y)) + texture(uSource, vUv + d));
-#endif
-}
-)";
 
 // The ways a model part is drawn, one program each.
 enum Mode { kLit = 0, kLitFloor = 1, kFlat = 2, kSilhouette = 3, kModes = 4 };
@@ -196,8 +54,7 @@ static_assert(sizeof(Instance) == kInstanceAttributes * 4 * sizeof(float));
 
 // A program of the shared vertex and fragment bodies under `defines`.
 GLuint Link(const std::string& defines, const char* vertex, const char* fragment) {
-  const std::string head = "#version 300 es\n" + defines;
-  return LinkProgram((head + vertex).c_str(), (head + fragment).c_str());
+  return LinkProgram(ShaderSource(defines, vertex).c_str(), ShaderSource(defines, fragment).c_str());
 }
 
 // Up to kSlots parts of a model in one mesh: the parts from `first` on.
@@ -583,7 +440,7 @@ GlModels::GlModels() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
   for (int mode = 0; mode < kModes; ++mode) {
     MeshProgram& p = g.programs[mode];
-    p.id = Link("#define MODE " + std::to_string(mode) + "\n", kMeshVertex, kMeshFragment);
+    p.id = Link("#define MODE " + std::to_string(mode) + "\n", shaders::kModelVert, shaders::kModelFrag);
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
     p.view = at("uView");
@@ -598,8 +455,8 @@ GlModels::GlModels() : gl_(std::make_unique<Gl>()) {
     p.projectionST = at("uProjectionST");
     p.hasProjection = at("uHasProjection");
   }
-  g.copy = Link("#define BLUR 0\n", kBlitVertex, kBlitFragment);
-  g.blur = Link("#define BLUR 1\n", kBlitVertex, kBlitFragment);
+  g.copy = Link("#define BLUR 0\n", shaders::kBlitVert, shaders::kBlitFrag);
+  g.blur = Link("#define BLUR 1\n", shaders::kBlitVert, shaders::kBlitFrag);
   g.copySource = glGetUniformLocation(g.copy, "uSource");
   g.blurSource = glGetUniformLocation(g.blur, "uSource");
   g.blurTexel = glGetUniformLocation(g.blur, "uTexel");
