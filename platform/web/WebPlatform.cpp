@@ -14,6 +14,7 @@
 
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameStep.h"
 #include "platform/core/Log.h"
 #include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
@@ -421,7 +422,6 @@ void Frame() {
   UpdateBuffer();
   Input::SetFrameTouches(s.touches.TakeFrame());
   TakeKeys();
-  if (s.app.beforeFrame) s.app.beforeFrame();
   // While the first scenes load under the splash (the warm-up held), nothing
   // is drawn: the page's own title art, the same picture as the game's
   // splash, stays on the screen. The first drawn frame (in a browser that
@@ -442,10 +442,8 @@ void Frame() {
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  Engine::Get().Frame(static_cast<float>(frameMs / 1000.0));
-  if (s.app.afterFrame) s.app.afterFrame();
   // Work left from start-up, in a slice the frame can spare.
-  WarmUp::Run(kWarmUpMs);
+  StepFrame(s.app, static_cast<float>(frameMs / 1000.0), kWarmUpMs);
   if (draw) hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (draw && !s.drawn) {
