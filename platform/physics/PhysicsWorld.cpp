@@ -253,6 +253,7 @@ void PhysicsWorld::SyncTransforms() { Refresh(true); }
 
 std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius, const Vector3& direction,
                                              float maxDistance, std::uint32_t layerMask) {
+  ++castCount_;
   if (layerMask == 0 || !(maxDistance > 0) || !(radius >= 0) || !std::isfinite(radius) || !IsFinite(origin) ||
       !IsFinite(direction))
     return std::nullopt;

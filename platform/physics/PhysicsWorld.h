@@ -48,6 +48,8 @@ class PhysicsWorld : private Transform::Watcher {
   std::size_t bodyCount() const { return bodies_.size(); }
   // Pairs overlapping at the last step (reported or not yet forgotten).
   std::size_t touchingPairCount() const { return touching_.size(); }
+  // Ray and sphere casts asked for so far (a figure for benchmarks).
+  std::uint64_t castCount() const { return castCount_; }
 
  private:
   friend class Collider;
@@ -112,6 +114,7 @@ class PhysicsWorld : private Transform::Watcher {
   std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
   std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
   std::uint32_t nextSerial_ = 1;
+  std::uint64_t castCount_ = 0;
 };
 
 }  // namespace hop
