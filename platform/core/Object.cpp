@@ -60,13 +60,25 @@ void Component::StopAllSequences() { Engine::Get().StopAllSequences(*this); }
 
 // ---- Transform ----
 
-void Transform::MarkMoved() {
+void Transform::MarkMoved(bool turned) {
   // A transform already out of date has every descendant out of date too.
-  if (dirty_) return;
+  if (dirty_) {
+    if (!turned && turnedOnly_) {
+      turnedOnly_ = false;
+      if (watcher_) watcher_->OnMoved(*this);
+    }
+    return;
+  }
   dirty_ = true;
   inverseKnown_ = false;
   ++worldVersion_;
-  if (watcher_) watcher_->OnMoved(*this);
+  turnedOnly_ = turned;
+  if (watcher_) {
+    if (turned)
+      watcher_->OnTurned(*this);
+    else
+      watcher_->OnMoved(*this);
+  }
   for (Transform* child : children_) child->MarkMoved();
 }
 

@@ -196,9 +196,14 @@ class Transform : public Component {
 
   // Something that wants to hear when a transform's world pose changes
   // (the physics world, for its colliders). One watcher per transform.
+  // A change of the transform's own local rotation alone is a turn about its
+  // origin, told as such (its descendants are told they moved); once the
+  // watcher has heard of a turn, any other change before the pose is next
+  // worked out is told as a move.
   class Watcher {
    public:
     virtual void OnMoved(Transform& transform) = 0;
+    virtual void OnTurned(Transform& transform) = 0;
 
    protected:
     ~Watcher() = default;
@@ -212,8 +217,9 @@ class Transform : public Component {
   friend class Engine;
   template <class T>
   friend class LocalValue;
-  // This transform's world pose and those of its descendants are out of date.
-  void MarkMoved();
+  // This transform's world pose and those of its descendants are out of
+  // date; `turned`: only its own local rotation changed.
+  void MarkMoved(bool turned = false);
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -221,6 +227,8 @@ class Transform : public Component {
   static inline std::uint64_t hierarchyVersion_ = 0;
   // Once a transform is out of date, so is everything below it.
   mutable bool dirty_ = true;
+  // Out of date, and the watcher has heard only of a turn.
+  bool turnedOnly_ = false;
   mutable bool inverseKnown_ = false;
   std::uint64_t worldVersion_ = 0;
   mutable WorldValues world_;
@@ -232,7 +240,7 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
   // The same bits leave the world pose as it is.
   if (std::memcmp(&this->value_, &value, sizeof(T)) == 0) return *this;
   this->value_ = value;
-  owner_->MarkMoved();
+  owner_->MarkMoved(std::is_same_v<T, Quaternion>);
   return *this;
 }
 
