@@ -220,6 +220,8 @@ class Transform : public Component {
   // This transform's world pose and those of its descendants are out of
   // date; `turned`: only its own local rotation changed.
   void MarkMoved(bool turned = false);
+  // The world rotation worked out here and below is out of date.
+  void ForgetRotation();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -230,6 +232,8 @@ class Transform : public Component {
   // Out of date, and the watcher has heard only of a turn.
   bool turnedOnly_ = false;
   mutable bool inverseKnown_ = false;
+  // The world rotation is known while the rest of the pose may not be.
+  mutable bool rotationKnown_ = false;
   std::uint64_t worldVersion_ = 0;
   mutable WorldValues world_;
   mutable Matrix4 inverse_{1};

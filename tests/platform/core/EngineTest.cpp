@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -339,6 +340,50 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChange) {
     if (std::string(c.what) == "nothing changes") {
       EXPECT_EQ(leaf.worldVersion(), before);
     }
+  }
+  Engine::Get().Reset();
+}
+
+// A world rotation can be read while the rest of the pose is out of date
+// (a spinning coin reads its own each frame); a turn made after such a read,
+// of the transform or one above it, must be seen by the next.
+TEST(TransformTest, RotationsReadBeforeThePoseFollowLaterTurns) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform& top, Transform& leaf)> turn;
+    float yaw;  // the leaf's world yaw afterwards
+  };
+  const Case cases[] = {
+      {"the top turns",
+       [](Transform& top, auto&) {
+         top.SetEulerAngles({0, 30, 0});
+       },
+       40},
+      {"the leaf turns",
+       [](auto&, Transform& leaf) {
+         leaf.localRotation = Quat::Euler({0, 20, 0});
+       },
+       20},
+      {"both turn",
+       [](Transform& top, Transform& leaf) {
+         leaf.localRotation = Quat::Euler({0, 20, 0});
+         top.SetEulerAngles({0, 30, 0});
+       },
+       50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Get().Reset();
+    auto& scene = Engine::Get().ActiveScene();
+    auto& top = scene.CreateObject("top").transform();
+    auto& leaf = scene.CreateObject("leaf", &top).transform();
+    leaf.localRotation = Quat::Euler({0, 10, 0});
+    top.localPosition = {1, 0, 0};  // the whole pose is out of date
+    EXPECT_NEAR(leaf.eulerAngles().y, 10, 1e-3);
+    c.turn(top, leaf);
+    EXPECT_NEAR(leaf.eulerAngles().y, c.yaw, 1e-3);
+    EXPECT_NEAR(leaf.forward().x, std::sin(glm::radians(c.yaw)), 1e-5);
+    EXPECT_EQ(leaf.rotation(), leaf.World().rotation);
   }
   Engine::Get().Reset();
 }
