@@ -150,6 +150,7 @@ void Engine::AdvanceSceneOperations() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
+  ++componentsVersion_;
   scene.active_ = true;
   activeScene_ = &scene;
   // Components are created in the order they were added.
@@ -160,6 +161,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadNow(Scene& scene) {
+  ++componentsVersion_;
   DestroyTrees(scene.RootObjects());
   std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
   if (activeScene_ == &scene) {
@@ -184,11 +186,13 @@ void Engine::MoveSubtree(SceneObject& object, Scene& to) {
 }
 
 void Engine::OnReparented(SceneObject& object) {
+  ++componentsVersion_;
   if (Transform* p = object.transform().parent()) MoveSubtree(object, p->object().scene());
   RefreshSubtree(object);
 }
 
 void Engine::MarkSurvivor(SceneObject& object) {
+  ++componentsVersion_;
   SceneObject& root = object.transform().root().object();
   MoveSubtree(root, SurvivorScene());
 }
@@ -223,6 +227,7 @@ SceneObject* Engine::Instantiate(const std::string& templateName, Transform* par
 // ---- Lifecycle ----
 
 void Engine::OnComponentAttached(Component& component) {
+  ++componentsVersion_;
   components_.emplace_back(&component);
   if (component.steps_) stepping_.emplace_back(&component);
   if (building_ == 0) RefreshComponent(component);
@@ -259,8 +264,12 @@ void Engine::RefreshSubtree(SceneObject& object) {
     if (child) RefreshSubtree(*child);
 }
 
-void Engine::OnActiveChanged(SceneObject& object) { RefreshSubtree(object); }
+void Engine::OnActiveChanged(SceneObject& object) {
+  ++componentsVersion_;
+  RefreshSubtree(object);
+}
 void Engine::OnEnabledChanged(Component& component) {
+  ++componentsVersion_;
   if (building_ == 0) RefreshComponent(component);
 }
 
@@ -300,6 +309,7 @@ void Engine::Destroy(Component& component) {
   }
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++componentsVersion_;
   pendingComponentDestroys_.emplace_back(&component);
 }
 
@@ -323,6 +333,7 @@ void Engine::DestroyNow(SceneObject& object) { DestroyTrees({&object}); }
 
 void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
   compactPending_ = true;
+  ++componentsVersion_;
   std::vector<Handle<SceneObject>> alive(roots.begin(), roots.end());
   std::vector<SceneObject*> subtree;
   for (SceneObject* root : roots) CollectSubtree(*root, subtree);
@@ -376,6 +387,7 @@ void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+  ++componentsVersion_;
   Handle<Component> h(component);
   component.destroyPending_ = true;
   if (component.live_) {
@@ -621,6 +633,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::Reset() {
+  ++componentsVersion_;
   paused_ = false;
   DestroyAllSequences();
   calls_.clear();

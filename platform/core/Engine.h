@@ -9,6 +9,7 @@
 // catch: a failure ends that call, goes to the error log, and the frame goes
 // on.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -128,6 +129,11 @@ class Engine {
       if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
         if (auto* t = dynamic_cast<T*>(c)) visit(*t);
   }
+  // Changes whenever what FindAll lists may have changed (a component added,
+  // destroyed, enabled or disabled, an object activated, deactivated or
+  // moved under another, a scene loaded or unloaded); a list made from
+  // FindAll is still what it would give while this number stays.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   template <class T>
   Handle<T> FindFirst(bool includeInactive = false) const {
     auto all = FindAll<T>(includeInactive);
@@ -237,6 +243,7 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   int building_ = 0;             // while > 0, attached components wait to be created
   bool compactPending_ = false;  // something was destroyed or a sequence ended
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,44 @@ TEST_F(EngineTest, VisitingATreeMeetsWhatItsListHolds) {
   int seen = 0;
   root.ForEachInChildren<Recorder>(false, [&](Recorder&) { ++seen; });
   EXPECT_EQ(seen, 0);
+}
+
+// A list kept from FindAll stays right while componentsVersion stays: every
+// change that can alter FindAll's answer changes the number, and a frame in
+// which nothing is added, removed or switched leaves it.
+TEST_F(EngineTest, ComponentsVersionChangesWithWhatFindAllLists) {
+  struct Marker : Component {};
+  auto& a = engine.ActiveScene().CreateObject("a");
+  auto& b = engine.ActiveScene().CreateObject("b");
+  Marker& marker = a.AddComponent<Marker>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a component added", [&] { b.AddComponent<Marker>(); }},
+      {"a component disabled", [&] { marker.SetEnabled(false); }},
+      {"a component enabled", [&] { marker.SetEnabled(true); }},
+      {"an object deactivated", [&] { a.SetActive(false); }},
+      {"an object activated", [&] { a.SetActive(true); }},
+      {"an object moved under an inactive one",
+       [&] {
+         b.SetActive(false);
+         a.transform().SetParent(&b.transform());
+       }},
+      {"a component destroyed", [&] { Destroy(*b.GetComponent<Marker>()); }},
+      {"an object destroyed now", [&] { DestroyImmediate(b); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint64_t before = engine.componentsVersion();
+    const auto listed = [&] {
+      return std::pair(engine.FindAll<Marker>().size(), engine.FindAll<Marker>(true).size());
+    };
+    const auto was = listed();
+    change();
+    engine.Frame(kFrame);
+    EXPECT_NE(engine.componentsVersion(), before) << what;
+    EXPECT_NE(listed(), was) << what << " changes no list";
+  }
+  const std::uint64_t still = engine.componentsVersion();
+  engine.Frame(kFrame);
+  EXPECT_EQ(engine.componentsVersion(), still);
 }
 
 TEST_F(EngineTest, DestroyedHandleIsAbsent) {
