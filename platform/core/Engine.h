@@ -217,6 +217,14 @@ class Engine {
   void FlushDestroys();
   void DestroyAllSequences();
   void CompactLists();
+  // A stepping component began to run.
+  void ListStepping(Component& component);
+  void MergeJoining();
+  // Calls visit(Component&) for each listed stepping component in creation
+  // order, with those that begin to run during the walk in their place when
+  // the walk has not passed it yet (as a walk over every component would).
+  template <class Visit>
+  void WalkStepping(Visit&& visit);
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
@@ -233,8 +241,21 @@ class Engine {
   Scene* activeScene_ = nullptr;
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<Handle<Component>> components_;
-  // The components with per-frame hooks, in creation order.
-  std::vector<Handle<Component>> stepping_;
+  // The components with per-frame hooks that run (and some that ran since
+  // the list was last tidied), in creation order; the frame walks only
+  // these, so inactive objects' components cost it nothing.
+  struct Stepper {
+    std::uint64_t serial;
+    Handle<Component> component;
+  };
+  std::vector<Stepper> stepping_;
+  // Stepping components that began to run since the list was last merged,
+  // in creation order; a walk meets them in their place.
+  std::vector<Stepper> joining_;
+  int walking_ = 0;
+  std::uint64_t nextSerial_ = 0;
+  bool steppingStale_ = false;  // a listed component stopped running or went
+  bool startsPending_ = false;  // a stepping component began to run, not yet started
   std::vector<RunningSequence> sequences_;
   unsigned long long nextSequenceId_ = 1;
   std::vector<DelayedCall> calls_;

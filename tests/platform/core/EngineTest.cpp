@@ -62,6 +62,46 @@ TEST_F(EngineTest, VisitingATreeMeetsWhatItsListHolds) {
   EXPECT_EQ(seen, 0);
 }
 
+// Runs a hook of its own in its frame step, after logging it.
+struct Stepper : Recorder {
+  std::function<void()> onFrame;
+  using Recorder::Recorder;
+  void OnFrame() override {
+    Recorder::OnFrame();
+    if (onFrame) onFrame();
+  }
+};
+
+// The frame walks the components that run in creation order; one that
+// begins to run during the walk gets its step in that frame when the walk
+// has not passed its place yet, and in the next frame otherwise. Objects
+// switched off and on again keep their place.
+TEST_F(EngineTest, ComponentsThatBeginToRunInAFrameStepInTheirPlace) {
+  auto& a = engine.ActiveScene().CreateObject("a").AddComponent<Stepper>(&log);
+  SceneObject& bObject = engine.ActiveScene().CreateObject("b");
+  bObject.SetActive(false);
+  auto& b = bObject.AddComponent<Stepper>(&log);
+  auto& c = engine.ActiveScene().CreateObject("c").AddComponent<Stepper>(&log);
+  c.SetEnabled(false);
+  engine.Frame(kFrame);
+  a.onFrame = [&] { c.SetEnabled(true); };
+  c.onFrame = [&] { b.object().SetActive(true); };
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "c:enabled", "c:started", "c:frame", "b:created",
+                                           "b:enabled"}));
+  a.onFrame = c.onFrame = nullptr;
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:started", "a:frame", "b:frame", "c:frame"}));
+  a.object().SetActive(false);
+  engine.Frame(kFrame);
+  a.object().SetActive(true);
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "b:frame", "c:frame"}));
+}
+
 // A list kept from FindAll stays right while componentsVersion stays: every
 // change that can alter FindAll's answer changes the number, and a frame in
 // which nothing is added, removed or switched leaves it.
