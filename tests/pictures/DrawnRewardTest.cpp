@@ -14,7 +14,7 @@
 #include "game/flow/PlayerProgress.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/RewardBanner.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "game/flow/WardrobeItems.h"
 #include "game/ui/PanelWardrobe.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
