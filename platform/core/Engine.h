@@ -20,35 +20,9 @@
 #include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace hop {
-
-class Scene {
- public:
-  const std::string& name() const { return name_; }
-  bool isLoaded() const { return active_; }
-  // Creates an empty object at the origin, as a root of this scene.
-  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
-  std::vector<SceneObject*> RootObjects() const;
-  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-
- private:
-  friend class Engine;
-  std::string name_;
-  bool active_ = false;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-};
-
-// Progress of an asynchronous scene load or unload.
-struct SceneOperation {
-  std::string scene;
-  float progress = 0;
-  bool isDone = false;
-  // While false, a load stops at 0.9 and its scene is not activated.
-  bool allowActivation = true;
-  bool unload = false;
-  int framesRun = 0;
-};
 
 // Stages other engine modules hook into the frame.
 enum class FrameStage { Physics, Animation, Tweens, Render };
@@ -301,16 +275,12 @@ class Engine {
   bool compactPending_ = false;  // something was destroyed or a sequence ended
 };
 
-// Shortcuts game code reads.
-namespace Time {
-inline double time() { return Engine::Get().time(); }
-inline float deltaTime() { return Engine::Get().deltaTime(); }
-inline constexpr float fixedDeltaTime = Engine::kFixedStep;
-}  // namespace Time
-
 inline void Destroy(SceneObject& object) { Engine::Get().Destroy(object); }
 inline void Destroy(Component& component) { Engine::Get().Destroy(component); }
 inline void DestroyImmediate(SceneObject& object) { Engine::Get().DestroyImmediate(object); }
 inline void DestroyImmediate(Component& component) { Engine::Get().DestroyImmediate(component); }
 
 }  // namespace hop
+
+// The frame's clock, for game code (needs the Engine above).
+#include "platform/core/Time.h"
