@@ -79,6 +79,8 @@ Sequence IABehaviour::Behaviour(bool withDelay) {
   // Hosted on the game manager, the sequence may outlive this component.
   const Handle<IABehaviour> self(this);
   if (withDelay) {
+    // The start delay counts from the start signal's GO, as the field's does.
+    while (GameManager::instance->gameState != GameState::Game) co_await NextFrame();
     const GameParameters& parameters = GameParameters::Instance();
     const bool firstRace = GameDirector::instance && GameDirector::instance->racesSetUp() == 1;
     co_await Seconds((firstRace ? parameters.iaInitTimeFirstRace : parameters.iaInitTime) *

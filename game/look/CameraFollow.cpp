@@ -20,10 +20,17 @@ void CameraFollow::Setup() {
   // The markers are made once and reused; resetting the rotator also undoes
   // the turn of a previous race's end framing.
   cameraTargetRotator_ = &TransformExtensions::GetOrAddChild(*target, kRotatorName);
+  // The last race's swing to its end framing ends here, wherever it was.
+  Tweens::KillAll(*cameraTargetRotator_);
   cameraTargetRotator_->localRotation = Quaternion(1, 0, 0, 0);
   cameraTargetPos_ = &TransformExtensions::GetOrAddChild(*cameraTargetRotator_, kTargetPositionName);
   cameraTargetPos_->localPosition = offsetGameClose;
   cameraTargetPos_->SetLocalEulerAngles(rotationGameClose);
+  Tweens::KillAll(*cameraTargetPos_);
+  SnapToTarget();
+}
+
+void CameraFollow::SnapToTarget() {
   TransformExtensions::SetPositionAndRotation(*cameraObj, *cameraTargetPos_);
 }
 

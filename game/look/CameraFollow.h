@@ -38,6 +38,10 @@ class CameraFollow : public Behaviour {
   void Setup();
   // Swings the markers to the end-of-race framing.
   void SetGameOver();
+  // Puts the camera on its target point at once: the race's set-up does so
+  // once its racers stand on their spawns, so no glide from the last race's
+  // finish shows.
+  void SnapToTarget();
   void Hide();
   void StopFollowing();
 

@@ -196,10 +196,13 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
     RunFrames(14);
   }
   TapPlay();
-  RunFrames(120);
+  // Through the countdown, then the race once "GO!" has gone.
+  RunFrames(90);
+  Check("countdown", {"PanelGame/", "PanelTopGame/"});
+  RunFrames(150);
   ASSERT_EQ(GameManager::instance->gameState, GameState::Game);
   Check("race", {"PanelGame/", "PanelTopGame/"});
-  // The countdown text is shrunk to nothing for the whole race: not drawn, so not reported.
+  // The countdown text is shrunk to nothing for the rest of the race: not drawn, so not reported.
   for (const Box& b : Drawn()) EXPECT_FALSE(Under(b.path, "Text321")) << b.path << " \"" << b.text << "\"";
 
   MenuDirector& menu = *MenuDirector::instance;
