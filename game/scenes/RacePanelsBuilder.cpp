@@ -74,8 +74,10 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   }
 
   // The main player's place in the race, large, under the level bar.
+  // In a bar of its own that keeps clear of a notch as the level bar does.
+  SceneObject& placeBar = AddEdgeBar(scene, root, "PlaceBar", Band(0.77f, 0.85f), AnchorType::Top);
   panel.textPlace =
-      &Outlined(AddText(scene, root, "TextPlace", Centred({0, 0.82f}, {360, 170}, {210, 0}), "", 130));
+      &Outlined(AddText(scene, placeBar, "TextPlace", Centred({0, 0.5f}, {360, 150}, {210, 0}), "", 130));
 
   panel.text321 = &Outlined(AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220));
   panel.text321->transform().localScale = {0, 0, 0};

@@ -158,6 +158,10 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
         const auto hand = [](const Box& x) { return Under(x.path, "FingerSwipe/Hand"); };
         const auto arrow = [](const Box& x) { return Under(x.path, "ArrowTwoWays"); };
         if ((hand(a) && arrow(b)) || (hand(b) && arrow(a))) continue;
+        // The racers' marks sit on the progress bar, and on each other where racers run together.
+        const auto onBar = [](const Box& x) { return Under(x.path, "TopBar/Progress/"); };
+        const auto mark = [](const Box& x) { return Under(x.path, "TopBar/Progress/Mark"); };
+        if ((mark(a) && onBar(b)) || (mark(b) && onBar(a))) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << a.path << " and " << b.path << " cross";
       }
   }
