@@ -18,8 +18,10 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/GameProbe.h"
+#include "app/ScreenProbe.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/GameManager.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/ScreenReport.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
   static Options options;
   static std::optional<AutoplayBot> bot;
   static nlohmann::json report;
+  // Race frames, and those with the main racer wholly on the screen.
+  static struct { long long frames = 0, inside = 0; } racerView;
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
   static int playTap = 2, gearTap = 2;
@@ -150,6 +154,11 @@ int main(int argc, char** argv) {
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
+    // How much of the race the camera keeps the main racer wholly in view.
+    if (bot && GameManager::instance && GameManager::instance->gameState == GameState::Game) {
+      ++racerView.frames;
+      racerView.inside += RacerWhollyInView();
+    }
 #ifdef HOP_DESKTOP
     // Where things are on the screenshot: the frame it shows is the last one
     // run; with --shots, one probe per picture (FILE-0.json, FILE-1.json, ...).
@@ -173,6 +182,11 @@ int main(int argc, char** argv) {
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
+      report["racer_in_view"] = {{"race_frames", racerView.frames},
+                                 {"wholly_in_view", racerView.inside},
+                                 {"share", racerView.frames ? static_cast<double>(racerView.inside) /
+                                                                  static_cast<double>(racerView.frames)
+                                                            : 0.0}};
     }
   };
   app.drawStyle = [] { return std::make_unique<SceneLook>(); };
