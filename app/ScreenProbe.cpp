@@ -40,6 +40,20 @@ bool OnScreen(const nlohmann::json& rect) {
 
 }  // namespace
 
+bool RacerWhollyInView() {
+  const auto camera = Camera::main();
+  const auto director = GameDirector::instance;
+  if (!camera || !director || director->players.empty() || !director->players[0] ||
+      !director->players[0]->model)
+    return false;
+  bool any = false;
+  for (const auto& renderer : director->players[0]->model->object().GetComponentsInChildren<MeshRenderer>()) {
+    if (!OnScreen(ScreenRect(*camera, renderer->bounds()))) return false;
+    any = true;
+  }
+  return any;
+}
+
 nlohmann::json ProbeScreen() {
   nlohmann::json out = nlohmann::json::object();
   const auto camera = Camera::main();

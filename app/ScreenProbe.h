@@ -10,4 +10,9 @@ namespace hop {
 
 nlohmann::json ProbeScreen();
 
+// Whether the main racer's model is wholly on the screen in this frame (its
+// box's eight corners inside it, none behind the camera); false with no
+// racer or camera.
+bool RacerWhollyInView();
+
 }  // namespace hop

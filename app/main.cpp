@@ -15,10 +15,12 @@
 #include "app/CommandLine.h"
 #include "app/GameProbe.h"
 #include "app/RunReport.h"
+#include "app/ScreenProbe.h"
 #include "app/TestTaps.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/GameManager.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "platform/core/App.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   static Options options;
   static std::optional<AutoplayBot> bot;
   static nlohmann::json report;
+  // Race frames, and those with the main racer wholly on the screen.
+  static struct { long long frames = 0, inside = 0; } racerView;
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
   static TestTap playTap, gearTap;
@@ -105,6 +109,11 @@ int main(int argc, char** argv) {
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
+    // How much of the race the camera keeps the main racer wholly in view.
+    if (bot && GameManager::instance && GameManager::instance->gameState == GameState::Game) {
+      ++racerView.frames;
+      racerView.inside += RacerWhollyInView();
+    }
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
@@ -112,6 +121,11 @@ int main(int argc, char** argv) {
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
+      report["racer_in_view"] = {{"race_frames", racerView.frames},
+                                 {"wholly_in_view", racerView.inside},
+                                 {"share", racerView.frames ? static_cast<double>(racerView.inside) /
+                                                                  static_cast<double>(racerView.frames)
+                                                            : 0.0}};
     }
   };
   app.drawStyle = [] { return std::make_unique<SceneLook>(); };

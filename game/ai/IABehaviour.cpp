@@ -79,10 +79,14 @@ Sequence IABehaviour::Behaviour(bool withDelay) {
   // Hosted on the game manager, the sequence may outlive this component.
   const Handle<IABehaviour> self(this);
   if (withDelay) {
+    // The opponent's own start delay, drawn at set-up and counted from the
+    // start signal's GO, as the whole field's start is.
     const GameParameters& parameters = GameParameters::Instance();
     const bool firstRace = GameDirector::instance && GameDirector::instance->racesSetUp() == 1;
-    co_await Seconds((firstRace ? parameters.iaInitTimeFirstRace : parameters.iaInitTime) *
-                     Random::Range(0.8f, 1.2f));
+    const float delay =
+        (firstRace ? parameters.iaInitTimeFirstRace : parameters.iaInitTime) * Random::Range(0.8f, 1.2f);
+    while (GameManager::instance->gameState != GameState::Game) co_await NextFrame();
+    co_await Seconds(delay);
   } else
     co_await NextFrame();
   self->nextTarget = self->FindNextTarget();

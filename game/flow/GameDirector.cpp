@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "game/common/CollectionExtensions.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/input/PlayerInput.h"
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
 #include "game/racers/HapticsHelper.h"
@@ -44,6 +46,10 @@ std::string GameDirector::LevelText() const { return "Level" + std::to_string(id
 
 void GameDirector::Setup() {
   ++racesSetUp_;
+  // Until its start signal the new race stands still, as under the menu:
+  // racers keep to their floor, nothing steers, no contact counts, and a
+  // finger may already go down (the previous race's end ignored touches).
+  GameManager::instance->gameState = GameState::Menu;
   if (dailyRace) {
     // Everything the race draws, from the palette on, comes from the date.
     dailyDay = DailyRace::Today();
@@ -68,9 +74,23 @@ void GameDirector::Setup() {
   level.Setup();
   CameraFollow::instance->Setup();
   playerManagerMe().Setup(At(level.listSpawns, 0)->position(), PlayerDirector::instance->nickname, true);
-  for (std::size_t i = 1; i < players.size(); ++i)
-    players[i]->Setup(At(level.listSpawns, i)->position(), GameParameters::GetRandomName().value_or(""),
-                      false);
+  // The opponents' names, each once in a race and none the player's own:
+  // one draw per opponent from the names not yet given (the whole list
+  // again should it run out).
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < players.size(); ++i) {
+    if (names.empty())
+      for (const std::string& name : GameParameters::Instance().iaNames)
+        if (name != PlayerDirector::instance->nickname) names.push_back(name);
+    std::string name;
+    if (const auto drawn = CollectionExtensions::PickRandom(names)) {
+      name = *drawn;
+      names.erase(std::find(names.begin(), names.end(), name));
+    }
+    players[i]->Setup(At(level.listSpawns, i)->position(), name, false);
+  }
+
+  CameraFollow::instance->SnapToTarget();
 
   // The player wears the wardrobe's items; each opponent some drawn at random
   // from a source of the look's own, so the race's draws stay as they were.
@@ -85,13 +105,49 @@ void GameDirector::Setup() {
   SetupPanelTopGame();
   gameScene->SetActive(true);
   listPositionPlayer_.clear();
+  arrivalTimes_.clear();
 }
 
-float GameDirector::Progress() const {
+float GameDirector::Progress() const { return ProgressOf(playerManagerMe()); }
+
+float GameDirector::ProgressOf(const PlayerManager& racer) const {
   const LevelManager& level = currentLevel();
   const float start = At(level.listSpawns, 0)->position().z;
   const float end = level.exitZone->position().z;
-  return (playerManagerMe().transform().position().z - start) / (end - start);
+  return (racer.transform().position().z - start) / (end - start);
+}
+
+std::vector<Handle<PlayerManager>> GameDirector::Standings() const {
+  std::vector<Handle<PlayerManager>> order = listPositionPlayer_;
+  std::vector<std::pair<float, Handle<PlayerManager>>> running;
+  for (const Handle<PlayerManager>& racer : players)
+    if (racer && std::find(order.begin(), order.end(), racer) == order.end())
+      running.emplace_back(ProgressOf(*racer), racer);
+  std::stable_sort(running.begin(), running.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& entry : running) order.push_back(entry.second);
+  return order;
+}
+
+std::int32_t GameDirector::PlaceOf(const PlayerManager& racer) const {
+  const std::vector<Handle<PlayerManager>> order = Standings();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i].Raw() == &racer) return static_cast<std::int32_t>(i) + 1;
+  return 0;
+}
+
+std::optional<double> GameDirector::ArrivalSeconds(const PlayerManager& racer) const {
+  for (std::size_t i = 0; i < listPositionPlayer_.size() && i < arrivalTimes_.size(); ++i)
+    if (listPositionPlayer_[i].Raw() == &racer) return arrivalTimes_[i] - goTime_;
+  return std::nullopt;
+}
+
+void GameDirector::Go() {
+  goTime_ = Engine::Get().time();
+  GameManager::instance->gameState = GameState::Game;
+  // A finger put down during the countdown holds the racer back no longer.
+  PlayerManager& me = playerManagerMe();
+  if (me.playerInput && me.playerInput->readingTouch) me.DoPress();
 }
 
 void GameDirector::OnFrame() {
@@ -101,6 +157,10 @@ void GameDirector::OnFrame() {
     raceStart_ = Engine::Get().time();
   }
   SetProgressBar(Progress());
+  std::vector<float> progress;
+  progress.reserve(players.size());
+  for (const Handle<PlayerManager>& racer : players) progress.push_back(racer ? ProgressOf(*racer) : 0);
+  ShowStandings(PlaceOf(playerManagerMe()), progress);
 }
 
 std::string GameDirector::CourseName() const { return currentLevel().object().name; }
@@ -133,7 +193,10 @@ void GameDirector::AddCollectable(std::int32_t amount) {
   AddCoinsToCounter(amount);
 }
 
-void GameDirector::FinishPlayer(PlayerManager& player) { listPositionPlayer_.emplace_back(&player); }
+void GameDirector::FinishPlayer(PlayerManager& player) {
+  listPositionPlayer_.emplace_back(&player);
+  arrivalTimes_.push_back(Engine::Get().time());
+}
 
 void GameDirector::FinishIA(PlayerManager& player) { FinishPlayer(player); }
 
@@ -147,7 +210,7 @@ void GameDirector::GameOver() {
   const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
   ShowFinishPanel(place, amountCollectable, 1);
   GameSounds::Finish(place);
-  HapticsHelper::WinVibration();
+  HapticsHelper::FinishVibration(place);
   for (std::size_t i = 1; i < players.size(); ++i) {
     players[i]->StopPlayer();
     FinishOpponent(*players[i]);

@@ -4,6 +4,7 @@
 // lost, updating the profile and reporting the race to analytics.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,22 @@ class GameDirector : public Behaviour {
   std::string LevelText() const;
   // (z of the main player − z of spawn 0) / (z of the exit − z of spawn 0).
   float Progress() const;
+  // The same measure for any racer.
+  float ProgressOf(const PlayerManager& racer) const;
+  // Every racer in race order: those that reached the exit in their order of
+  // arrival, then the others by their progress, the farthest first (a tie
+  // keeps the list order). The first is in the lead; the order at the main
+  // player's arrival is the finish's standings.
+  std::vector<Handle<PlayerManager>> Standings() const;
+  // A racer's place in Standings, 1 for the lead; 0 for one not racing.
+  std::int32_t PlaceOf(const PlayerManager& racer) const;
+  // Seconds from the start signal to a racer's arrival; absent for one that
+  // has not arrived.
+  std::optional<double> ArrivalSeconds(const PlayerManager& racer) const;
+  // The start signal said go: the race is live. Called once per race by the
+  // in-race panel's start sequence; a finger already down starts the main
+  // player at once.
+  void Go();
 
   void OnCreated() override;
   void OnFrame() override;
@@ -88,6 +105,9 @@ class GameDirector : public Behaviour {
   virtual void SetupPanelGame();
   virtual void SetupPanelTopGame();
   virtual void SetProgressBar(float size);
+  // The main player's live place and every racer's progress (entry 0 the
+  // main player's) on the in-race panel.
+  virtual void ShowStandings(std::int32_t place, const std::vector<float>& progress);
   virtual void AddCoinsToCounter(std::int32_t amount);
   virtual void HidePanelHandTutorial();
   virtual void ShowFinishPanel(std::int32_t position, std::int32_t coins, float delay);
@@ -105,6 +125,9 @@ class GameDirector : public Behaviour {
   void RecordRace(bool finished, std::int32_t place);
 
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
+  // Game time of each arrival in listPositionPlayer_, and of the start signal.
+  std::vector<double> arrivalTimes_;
+  double goTime_ = 0;
   std::int32_t idLevel_ = 0;
   std::int32_t racesSetUp_ = 0;
   float raceStart_ = 0;

@@ -1,6 +1,11 @@
 // The race director's calls into the in-race and result panels (all reached
 // through MenuDirector::instance) and into the opponents' AI controllers.
 // They are virtual so that tests can record them.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
 #include "game/ai/IABehaviour.h"
 #include "game/flow/GameDirector.h"
 #include "game/look/ColorManager.h"
@@ -22,6 +27,10 @@ void GameDirector::SetProgressBar(float size) {
   MenuDirector::instance->panelGame->scrollbarProgress->SetSize(size);
 }
 
+void GameDirector::ShowStandings(std::int32_t place, const std::vector<float>& progress) {
+  MenuDirector::instance->panelGame->ShowStandings(place, progress);
+}
+
 void GameDirector::HidePanelHandTutorial() { MenuDirector::instance->panelGame->HideHandTutorial(); }
 
 void GameDirector::SetupPanelTopGame() { MenuDirector::instance->panelTopGame->Setup(); }
@@ -31,7 +40,25 @@ void GameDirector::AddCoinsToCounter(std::int32_t amount) {
 }
 
 void GameDirector::ShowFinishPanel(std::int32_t position, std::int32_t coins, float delay) {
-  MenuDirector::instance->panelGameOver->Setup(position, coins, delay);
+  PanelGameOver& panel = *MenuDirector::instance->panelGameOver;
+  panel.Setup(position, coins, delay);
+  std::vector<PanelGameOver::Standing> rows;
+  for (const Handle<PlayerManager>& racer : Standings()) {
+    PanelGameOver::Standing row;
+    row.place = static_cast<std::int32_t>(rows.size()) + 1;
+    row.name = racer->nameText ? racer->nameText->text : racer->object().name;
+    row.mainPlayer = racer->isMainPlayer;
+    char shown[32];
+    // An arrival shows its time; a racer still on the course how far it got.
+    if (const std::optional<double> seconds = ArrivalSeconds(*racer))
+      std::snprintf(shown, sizeof shown, "%.1f s", *seconds);
+    else
+      std::snprintf(shown, sizeof shown, "%d%%",
+                    static_cast<int>(std::clamp(ProgressOf(*racer), 0.0f, 0.99f) * 100));
+    row.time = shown;
+    rows.push_back(std::move(row));
+  }
+  panel.ShowStandings(rows);
 }
 
 void GameDirector::ShowLossPanel(float delay) {

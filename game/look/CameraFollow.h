@@ -10,6 +10,7 @@
 namespace hop {
 
 class ParticleEffect;
+class PlayerManager;
 
 class CameraFollow : public Behaviour {
  public:
@@ -24,6 +25,9 @@ class CameraFollow : public Behaviour {
   Handle<Transform> target;
   Vector3 offsetGameClose{0, 4, -6};
   Vector3 rotationGameClose{20, 0, 0};
+  // Through a trampoline jump the target point stands farther back and
+  // higher, so the racer's whole flight stays in the picture.
+  Vector3 offsetGameJump{0, 6.5f, -10};
   // Under the half turn of the rotator this stands in front of the racer,
   // facing it: the finish shows the racer's face in its victory pose.
   Vector3 offsetGameOver{0, 1.8f, -4.5f};
@@ -38,6 +42,10 @@ class CameraFollow : public Behaviour {
   void Setup();
   // Swings the markers to the end-of-race framing.
   void SetGameOver();
+  // Puts the camera on its target point at once: the race's set-up does so
+  // once its racers stand on their spawns, so no glide from the last race's
+  // finish shows.
+  void SnapToTarget();
   void Hide();
   void StopFollowing();
 
@@ -48,6 +56,9 @@ class CameraFollow : public Behaviour {
   void OnAfterFrame() override;
 
  private:
+  // The followed racer's own component, when it is one.
+  const PlayerManager* FollowedRacer() const;
+
   Handle<Transform> cameraTargetPos_;
   Handle<Transform> cameraTargetRotator_;
 };

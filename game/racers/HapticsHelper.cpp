@@ -11,6 +11,14 @@ constexpr float kContinuousHapticInterval = 0.5f;
 
 void HapticsHelper::PickUpHaptic() { Haptics::Vibrate("PickUpHaptic", kPickUp); }
 void HapticsHelper::WinVibration() { Haptics::Vibrate("WinVibration", kWin); }
+void HapticsHelper::FinishVibration(int place) {
+  if (place == 1)
+    WinVibration();
+  else if (place <= 3)
+    Haptics::Vibrate("PodiumVibration", kPodium);
+  else
+    Haptics::Vibrate("BehindVibration", kBehind);
+}
 void HapticsHelper::DieVibration() { Haptics::Vibrate("DieVibration", kDie); }
 void HapticsHelper::JumpHaptic() { Haptics::Vibrate("JumpHaptic", kJump); }
 void HapticsHelper::TrampolineJumpHaptic() { Haptics::Vibrate("TrampolineJumpHaptic", kTrampolineJump); }

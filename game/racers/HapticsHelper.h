@@ -15,12 +15,17 @@ class HapticsHelper {
   static inline const std::vector<int> kJump{5};
   static inline const std::vector<int> kTrampolineJump{20};
   static inline const std::vector<int> kWin{40, 60, 40, 60, 120};
+  static inline const std::vector<int> kPodium{40, 80, 90};
+  static inline const std::vector<int> kBehind{60};
   static inline const std::vector<int> kDie{150, 80, 250};
   static inline const std::vector<int> kContinuous{8};
 
   static void PickUpHaptic();
   static void WinVibration();
   static void DieVibration();
+  // The finish of the main player in `place`: the win's pattern for first,
+  // a shorter cheer for the podium, one soft pulse behind it.
+  static void FinishVibration(int place);
   static void JumpHaptic();
   static void TrampolineJumpHaptic();
 

@@ -31,6 +31,10 @@ namespace {
 using namespace UiBuilder;
 
 constexpr Color kTrack{1, 1, 1, 0.3f};
+// The opponents' marks on the progress bar: dark, to stand out on the gold fill and the pale track.
+constexpr Color kMarkColor{0.12f, 0.12f, 0.16f, 0.9f};
+// Racers in a race: the main player and three opponents.
+constexpr int kRacers = 4;
 // A colour nothing else on the finish panel has.
 constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
@@ -59,6 +63,22 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   Image& fill = AddImage(scene, progress, "Handle", kFill, "UI/ProgressFill", kGold);
   bar.SetHandleRect(*fill.GetComponent<UiRect>());
   bar.SetSize(0);
+  // A mark per racer over the bar, the opponents' first so the main
+  // player's larger white one lies on top where they meet.
+  panel.progressMarks.resize(kRacers);
+  for (int i = kRacers - 1; i >= 0; --i) {
+    const bool me = i == 0;
+    const float size = me ? 58.0f : 44.0f;
+    Image& mark = AddImage(scene, progress, "Mark" + std::to_string(i), Centred({0, 0.5f}, {size, size}),
+                           "UI/Dot", me ? kWhite : kMarkColor);
+    panel.progressMarks[static_cast<std::size_t>(i)] = Handle<UiRect>(mark.GetComponent<UiRect>());
+  }
+
+  // The main player's place in the race, large, under the level bar.
+  // In a bar of its own that keeps clear of a notch as the level bar does.
+  SceneObject& placeBar = AddEdgeBar(scene, root, "PlaceBar", Band(0.77f, 0.85f), AnchorType::Top);
+  panel.textPlace =
+      &Outlined(AddText(scene, placeBar, "TextPlace", Centred({0, 0.5f}, {360, 150}, {210, 0}), "", 130));
 
   panel.text321 = &Outlined(AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220));
   panel.text321->transform().localScale = {0, 0, 0};
@@ -171,18 +191,37 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   // whatever the race shows behind them (the finish arch's chequers, the
   // racers' names). They are placed on the card itself, so a taller screen
   // keeps them together on it.
-  Image& cardImage = AddImage(scene, window, "Card", Centred({0.5f, 0.52f}, {760, 560}), "UI/Card", kWhite);
+  Image& cardImage = AddImage(scene, window, "Card", Centred({0.5f, 0.585f}, {760, 440}), "UI/Card", kWhite);
   gameOver.imageCard = &cardImage;
   SceneObject& card = cardImage.object();
   gameOver.imageFace =
-      &AddImage(scene, card, "Face", Centred({0.5f, 0.5f}, {220, 220}, {-210, 120}), "Emojis/StarEyes");
+      &AddImage(scene, card, "Face", Centred({0.5f, 0.5f}, {200, 200}, {-210, 80}), "Emojis/StarEyes");
   gameOver.textPosition = &Outlined(
-      AddText(scene, card, "Position", Centred({0.5f, 0.5f}, {480, 320}, {140, 120}), "#1", 260, kGold));
+      AddText(scene, card, "Position", Centred({0.5f, 0.5f}, {480, 260}, {140, 80}), "#1", 220, kGold));
   gameOver.winColor = kGold;
   gameOver.placeColor = kInk;
-  AddImage(scene, card, "CoinIcon", Centred({0.5f, 0.5f}, {110, 110}, {-120, -172}), "UI/Coin");
+  AddImage(scene, card, "CoinIcon", Centred({0.5f, 0.5f}, {100, 100}, {-120, -140}), "UI/Coin");
   gameOver.textCoins =
-      &AddText(scene, card, "Coins", Centred({0.5f, 0.5f}, {300, 110}, {80, -172}), "0", 88, kInk);
+      &AddText(scene, card, "Coins", Centred({0.5f, 0.5f}, {300, 100}, {80, -140}), "0", 80, kInk);
+  gameOver.textTitle = finish.title;
+  // Under the card, the race's standings: a row per racer with its place,
+  // name and time, the main player's row bright. The rows stand in a column
+  // of their own, so more lines can be added under them.
+  SceneObject& rows = AddElement(scene, &window, "Rows", {{0.5f, 0.2f}, {0.5f, 0.44f}, {820, 0}});
+  constexpr float kRowHeight = 100, kRowGap = 12;
+  for (int i = 0; i < kRacers; ++i) {
+    const float top = -static_cast<float>(i) * (kRowHeight + kRowGap);
+    SceneObject& row = AddElement(scene, &rows, "Standing" + std::to_string(i),
+                                  {{0, 1}, {1, 1}, {0, kRowHeight}, {0, top - kRowHeight / 2}});
+    PanelGameOver::StandingRow out;
+    out.row = Handle<SceneObject>(row);
+    out.strip = &AddImage(scene, row, "Strip", kFill, "UI/Card", gameOver.rowColor);
+    out.place = &AddText(scene, row, "Place", {{0, 0}, {0, 1}, {170, 0}, {100, 0}}, "", 60);
+    out.name = &AddText(scene, row, "Name", {{0, 0}, {1, 1}, {-420, 0}, {-10, 0}}, "", 60);
+    out.time = &AddText(scene, row, "Time", {{1, 0}, {1, 1}, {230, 0}, {-130, 0}}, "", 56);
+    row.SetActive(false);
+    gameOver.standingRows.push_back(out);
+  }
   // Behind the title and the card, so the shower never hides what they say;
   // the bottom bar's button is drawn after the whole window.
   SceneObject& confetti = AddElement(scene, finish.behind, "Confetti", Centred({0.5f, 1}, {0, 0}));

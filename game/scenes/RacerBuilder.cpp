@@ -43,10 +43,13 @@ void LookOfEffects(PlayerManager& racer) {
   ParticleEffect& dust = AddEffect(hop.object(), "Dust", 6, 0.45f);
   dust.transform().localPosition = {0, -1, 0};
   dust.transform().SetLocalEulerAngles({-90, 0, 0});  // the cone opens upwards
-  dust.spreadAngle = 80;
-  dust.startSpeed = 1.6f;
-  dust.startSize = 0.35f;
-  dust.endSize = 0.8f;
+  // Dust, not a cloud: a few small, see-through puffs in the palette's light
+  // colour that spread low and grow a little as they go.
+  dust.spreadAngle = 85;
+  dust.startSpeed = 1.2f;
+  dust.startSize = 0.16f;
+  dust.endSize = 0.42f;
+  dust.startColor = {1, 1, 1, 0.4f};
   dust.colorProperties = {"_EdgeColor"};
 
   ParticleEffect& burst = *racer.trampolineVFX;

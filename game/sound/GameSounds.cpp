@@ -35,7 +35,8 @@ void GameSounds::Load() {
   loaded = true;
   // Decoding every sound takes a while: it is left to the warm-up, one sound
   // a step, and a cue played before its turn is decoded on the spot.
-  std::vector<std::string> cues{kHop, kCoin, kTrampoline, kFall, kLose, kButtonTap, "Panel_In", "Panel_Out"};
+  std::vector<std::string> cues{kHop,       kCoin,      kTrampoline, kFall,      kLose,
+                                kButtonTap, kCountdown, "Panel_In",  "Panel_Out"};
   for (int place = 1; place <= kFinishPlaces; ++place) cues.push_back(FinishCue(place));
   WarmUp::Add("sounds", [cues = std::move(cues), next = std::size_t{0}]() mutable {
     Ensure(cues[next]);
@@ -94,6 +95,11 @@ void GameSounds::Finish(std::int32_t place) {
 }
 void GameSounds::Lose() {
   if (Ensure(kLose)) Audio::Play(kLose);
+}
+
+void GameSounds::Countdown(bool go) {
+  // The same beat an octave up for the start.
+  if (Ensure(kCountdown)) Audio::Play(kCountdown, 1, go ? 2.0f : 1.0f);
 }
 
 void GameSounds::Panel(const std::string& cue) {

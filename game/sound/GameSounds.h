@@ -26,6 +26,7 @@ class GameSounds {
   static constexpr const char* kFall = "Fall";
   static constexpr const char* kLose = "Lose";
   static constexpr const char* kButtonTap = "Button_Tap";
+  static constexpr const char* kCountdown = "Countdown";
   static constexpr const char* kMusic = "Music";
   static constexpr int kFinishPlaces = 4;  // Finish_1 .. Finish_4; a later place plays Finish_4
   // Coins picked less than this far apart (seconds) make a run.
@@ -51,6 +52,8 @@ class GameSounds {
   static void Fall(const PlayerManager& racer);
   static void Finish(std::int32_t place);
   static void Lose();
+  // A beat of the start countdown: "3", "2" and "1" low, "GO!" high.
+  static void Countdown(bool go);
   // A panel's in or out cue; one panel cue a frame, however many panels move at once.
   static void Panel(const std::string& cue);
   static void ButtonTap();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Image.h"
@@ -20,7 +21,14 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
   if (imageCard && Shader::Globals().Has(kCardProperty))
     imageCard->color = CardColor(Shader::GetGlobalColor(kCardProperty));
   textCoins->text = std::to_string(coins);
-  confetiFX->Play();
+  if (textTitle) textTitle->text = TitleFor(position);
+  // Confetti for a win or the podium only; a place behind gets none.
+  if (FinishFor(position) != Finish::Behind)
+    confetiFX->Play();
+  else
+    confetiFX->Stop(true, StopMode::ClearParticles);
+  for (const StandingRow& row : standingRows)
+    if (row.row) row.row->SetActive(false);
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
 }
@@ -41,6 +49,39 @@ std::string PanelGameOver::FaceFor(std::int32_t position) {
       return "Emojis/Sweat";
     default:
       return "Emojis/Cry";
+  }
+}
+
+PanelGameOver::Finish PanelGameOver::FinishFor(std::int32_t position) {
+  if (position == 1) return Finish::Win;
+  return position <= 3 ? Finish::Podium : Finish::Behind;
+}
+
+std::string PanelGameOver::TitleFor(std::int32_t position) {
+  switch (FinishFor(position)) {
+    case Finish::Win:
+      return "YOU WIN!";
+    case Finish::Podium:
+      return PanelGame::Ordinal(position) + " PLACE!";
+    case Finish::Behind:
+      break;
+  }
+  return PanelGame::Ordinal(position) + " place";
+}
+
+void PanelGameOver::ShowStandings(const std::vector<Standing>& standings) {
+  for (std::size_t i = 0; i < standingRows.size(); ++i) {
+    const StandingRow& row = standingRows[i];
+    if (!row.row) continue;
+    row.row->SetActive(i < standings.size());
+    if (i >= standings.size()) continue;
+    const Standing& s = standings[i];
+    row.place->text = PanelGame::Ordinal(s.place);
+    row.name->text = s.name;
+    row.time->text = s.time;
+    if (row.strip) row.strip->color = s.mainPlayer ? myRowColor : rowColor;
+    const Color ink = s.mainPlayer ? placeColor : Color{1, 1, 1, 1};
+    row.place->color = row.name->color = row.time->color = ink;
   }
 }
 

@@ -27,9 +27,14 @@ void PanelResult::TryAgain() {
   Handle<PanelTransitions> loading = MenuDirector::instance->panelLoading;
   loading->Show(0, [result = Handle<PanelTransitions>(this), loading] {
     ColorManager::Instance()->ChangeRandomPalette();
+    // Under the opaque veil: the panel goes at once, so nothing of it fades
+    // over the new race once the veil clears.
     result->Hide(0);
+    result->object().SetActive(false);
     GameDirector::instance->Setup();
-    loading->Hide(0);
+    // The veil holds a moment, so the new race is wholly in place (its first
+    // frames drawn) before it clears.
+    loading->Hide(kVeilHold);
   });
   tryingAgain_ = true;
 }

@@ -15,6 +15,8 @@ namespace hop {
 class PanelResult : public PanelTransitions {
  public:
   Handle<SceneObject> buttonNext;  // the next-race button
+  // Seconds the loading veil stays opaque over the new race before it clears.
+  static constexpr float kVeilHold = 0.15f;
 
   // Reveals the next-race button; reached by the delayed call "ShowButtons".
   void ShowButtons();

@@ -37,12 +37,12 @@ using WindowPictures::WithDisplay;
 constexpr double kSeconds = 3;
 // Two moments of an autoplayed race (seed 7) with the racer in the air over
 // the floor, clear of the other racers.
-constexpr double kShadowFirst = 4.5, kShadowSecond = 6.5;
+constexpr double kShadowFirst = 6.3, kShadowSecond = 8.3;
 // A moment when the racer runs up to a trampoline (seeds 2 and 5).
-constexpr double kTrampolineSeconds = 9;
+constexpr double kTrampolineSeconds = 10.8;
 // A moment when an obstacle stands ahead of the racer.
 constexpr int kObstacleSeed = 4;
-constexpr double kObstacleSeconds = 12;
+constexpr double kObstacleSeconds = 13.8;
 
 class DesktopScreenshotTest : public ::testing::Test {
  protected:

@@ -35,9 +35,9 @@ constexpr int kWidth = 360, kHeight = 640;
 constexpr int kSeed = 7;
 // Moments of that race: a stretch of hops early on, the trampoline jump and
 // the finish panel's confetti.
-constexpr double kHopsFrom = 7.0, kHopsTo = 7.5;
-constexpr double kJumpFrom = 37.4, kJumpTo = 37.7;
-constexpr double kFinishFrom = 46.5, kFinishTo = 48;
+constexpr double kHopsFrom = 8.8, kHopsTo = 9.3;
+constexpr double kJumpFrom = 39.2, kJumpTo = 39.5;
+constexpr double kFinishFrom = 48.3, kFinishTo = 49.8;
 
 using WindowPictures::At;
 using WindowPictures::Distance;

@@ -61,7 +61,7 @@ class DrawnScreensTest : public ::testing::Test {
     }
     const std::string command = "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() +
                                 "' --shots " + shots + " --window " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " " + arguments + " --seed 1 --data-dir '" +
+                                std::to_string(kHeight) + " --seed 1 " + arguments + " --data-dir '" +
                                 (dir_ / (name + "-data")).string() + "' 2>" +
                                 (dir_ / (name + "-stderr.txt")).string();
     result = WindowPictures::RunWithDisplay(command, prefix) ? 0 : 2;
@@ -106,12 +106,25 @@ void CheckProgress(const std::vector<Shot>& shots) {
     const auto& t = shot.report["progress"]["track"];
     const float x0 = t[0], y0 = t[1], width = t[2], height = t[3];
     const int row = static_cast<int>(y0 + height / 2);
+    // The racers' marks stand on the bar: their columns are left out.
+    std::vector<std::pair<float, float>> marks;
+    for (const auto& e : shot.report["elements"])
+      if (e["path"].get<std::string>().find("TopBar/Progress/Mark") != std::string::npos)
+        marks.emplace_back(e["rect"][0].get<float>(), e["rect"][0].get<float>() + e["rect"][2].get<float>());
     // The fill is gold; the track beside it is a faint white over the sky.
-    int gold = 0;
-    for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x0 + width); ++x)
+    int gold = 0, expected = 0, seen = 0;
+    for (int x = static_cast<int>(std::ceil(x0)); x < static_cast<int>(x0 + width); ++x) {
+      const auto under = [x](const std::pair<float, float>& m) {
+        return x >= m.first - 1 && x <= m.second + 1;
+      };
+      if (std::any_of(marks.begin(), marks.end(), under)) continue;
+      ++seen;
+      expected += x < x0 + size * width;
       if (Distance(shot.image.GetPixel(x, row), 250, 194, 46) < 60) ++gold;
-    EXPECT_NEAR(gold / width, size, 0.03f) << "at " << shot.report["time"] << " s: " << gold << " of "
-                                           << width << " pixels drawn for a progress of " << size;
+    }
+    EXPECT_GT(seen, width / 2) << "the marks hide the bar";
+    EXPECT_NEAR(gold, expected, 0.03f * width) << "at " << shot.report["time"] << " s: " << gold << " of "
+                                               << seen << " pixels drawn gold for a progress of " << size;
     lastSize = size;
     ++measured;
   }
@@ -230,7 +243,7 @@ void CheckStatesDiffer(const std::vector<Shot>& early, const std::vector<Shot>& 
 TEST_F(DrawnScreensTest, TheFirstRaceShowsTheHandAfterTheVeilHasCleared) {
   SKIP_WITHOUT_WINDOW();
   std::string why;
-  if (!Play("first", "--press-play 3", Times(3, 6.5, 0.1), why)) GTEST_SKIP() << why;
+  if (!Play("first", "--press-play 3", Times(3, 8.5, 0.1), why)) GTEST_SKIP() << why;
   const std::vector<Shot> shots = Shots("first");
   ASSERT_GE(shots.size(), 30u);
   double cleared = -1;
@@ -334,9 +347,9 @@ TEST_F(DrawnScreensTest, TheTuningPanelsCloseButtonStandsOutFromItsPanel) {
 TEST_F(DrawnScreensTest, TheRaceIsDrawnFromWhatItsPanelsHold) {
   SKIP_WITHOUT_WINDOW();
   std::string why;
-  // A race played by the bot, with a picture every second from 6 s to 40 s
-  // (the race ends at about 31 s).
-  if (!Play("race", "--autoplay --races 1", Times(6, 40, 1), why)) GTEST_SKIP() << why;
+  // A race the bot wins, with a picture every second from 6 s to 44 s (the
+  // race ends at about 37 s).
+  if (!Play("race", "--autoplay --races 1", Times(6, 44, 1), why)) GTEST_SKIP() << why;
   const std::vector<Shot> shots = Shots("race");
   ASSERT_GE(shots.size(), 30u);
   {

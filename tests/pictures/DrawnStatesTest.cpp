@@ -33,11 +33,11 @@ constexpr int kBounceSeed = 12;
 constexpr double kBounceRest = 32.6, kBounceLow = 32.75, kBounceHigh = 32.85;
 // A race (seed 9) where the racer fires a one-use obstacle near the camera.
 constexpr int kObstacleSeed = 9;
-constexpr double kObstacleArmed = 14.85, kObstacleFired = 15.1;
+constexpr double kObstacleArmed = 16.65, kObstacleFired = 16.9;
 // With one palette only, a race (seed 1) with a trampoline and then the exit
 // large on the picture.
 constexpr int kPaletteSeed = 1;
-constexpr double kPaletteTrampoline = 24, kPaletteExit = 30.5;
+constexpr double kPaletteTrampoline = 25.8, kPaletteExit = 32.3;
 const char* const kPalettes[] = {"Arctic", "Candy", "Desert", "Dusk", "Lagoon", "Lava", "Meadow", "Sunset"};
 
 // One picture and where things are on it.

@@ -33,7 +33,9 @@ using nlohmann::json;
 constexpr int kWidth = 360, kHeight = 640;
 // Moments from before the race ends to after the shower has fallen: each
 // palette's race ends at its own time.
-constexpr double kFrom = 28, kTo = 40, kStep = 0.5;
+constexpr double kFrom = 30, kTo = 42, kStep = 0.5;
+// A race the bot wins, so the finish is celebrated with confetti.
+constexpr int kSeed = 1;
 // The palette drawn a second time without effects.
 constexpr const char* kPlain = "Dusk";
 
@@ -130,8 +132,9 @@ class FinishPanelTest : public ::testing::Test {
     auto run = [&](const std::string& name, const fs::path& content, const std::string& extra) {
       return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --shots " +
              shots.str() + " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-             " --autoplay --races 1 --seed 1 --content '" + content.string() + "'" + extra + " --data-dir '" +
-             (dir_ / (name + "-data")).string() + "' 2>'" + (dir_ / (name + "-stderr.txt")).string() + "'";
+             " --autoplay --races 1 --seed " + std::to_string(kSeed) + " --content '" + content.string() +
+             "'" + extra + " --data-dir '" + (dir_ / (name + "-data")).string() + "' 2>'" +
+             (dir_ / (name + "-stderr.txt")).string() + "'";
     };
     const fs::path script = dir_ / "draw.sh";
     std::ofstream out(script);

@@ -51,7 +51,9 @@ TEST_F(DataAssetsTest, TheAuthoredAssetsLoadOnceAndAreShared) {
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(GameParameters::LoadCount(), loads + 1);
   EXPECT_EQ(Log::ErrorCount(), 0u);
-  EXPECT_GE(first.iaNames.size(), 12u);
+  EXPECT_GE(first.iaNames.size(), 40u);
+  EXPECT_EQ(std::set<std::string>(first.iaNames.begin(), first.iaNames.end()).size(), first.iaNames.size())
+      << "every name once, so a race never shows one twice";
   first.speedDrag = 42;  // a run-time change is seen by every later reader
   EXPECT_EQ(GameParameters::Instance().speedDrag, 42);
   EXPECT_NE(LayerManager::Instance().floorMask & LayerManager::Instance().playerMask, ~0);

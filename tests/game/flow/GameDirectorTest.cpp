@@ -3,6 +3,7 @@
 // The panels and AI controllers it calls are recorded by a test director.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ struct RecordingDirector : GameDirector {
   void SetupPanelGame() override { calls.push_back("PanelGame.Setup"); }
   void SetupPanelTopGame() override { calls.push_back("PanelTopGame.Setup"); }
   void SetProgressBar(float size) override { progress.push_back(size); }
+  std::vector<std::int32_t> places;
+  void ShowStandings(std::int32_t place, const std::vector<float>& all) override {
+    places.push_back(place);
+    EXPECT_EQ(all.size(), players.size());
+  }
   void AddCoinsToCounter(std::int32_t amount) override {
     calls.push_back("AddCoins " + std::to_string(amount));
   }
@@ -131,6 +137,55 @@ TEST_F(GameDirectorTest, SetupPlacesEveryRacerOnItsSpawnWithItsName) {
     EXPECT_TRUE(director->listPositionPlayer().empty());
     EXPECT_EQ(director->amountCollectable, 0);
   }
+}
+
+// With as many names as opponents, every race hands each one out once,
+// never the player's own.
+TEST_F(GameDirectorTest, OpponentNamesNeverRepeatWithinARaceNorTakeThePlayersName) {
+  AddLevel(0, 50);
+  profile->nickname = "Kim";
+  GameParameters& parameters = GameParameters::Instance();
+  const auto saved = parameters.iaNames;
+  parameters.iaNames = {"Ann", "Kim", "Bob"};
+  Random::Seed(5);
+  for (int race = 0; race < 8; ++race) {
+    director->Setup();
+    std::vector<std::string> names{Racer(1).nameText->text, Racer(2).nameText->text};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob"})) << "race " << race;
+  }
+  parameters.iaNames = saved;
+}
+
+// The live order: arrivals first, in their order, then the rest by how far
+// along the course they are; the frame shows the main player's place.
+TEST_F(GameDirectorTest, StandingsPutArrivalsFirstThenTheOthersByProgress) {
+  AddLevel(0, 100);
+  director->Setup();
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Menu) << "still until the start signal";
+  director->Go();
+  EXPECT_EQ(GameManager::instance->gameState, GameState::Game);
+  auto at = [&](int i, float z) { Racer(i).transform().SetPosition(Vector3(2.0f * i, 0, z)); };
+  at(0, 20);
+  at(1, 25);
+  at(2, 15);
+  auto order = [&] {
+    std::vector<std::string> names;
+    for (const auto& racer : director->Standings()) names.push_back(racer->object().name);
+    return names;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"Opponent1", "Me", "Opponent2"}));
+  EXPECT_EQ(director->PlaceOf(Racer(0)), 2);
+  director->OnFrame();
+  ASSERT_FALSE(director->places.empty());
+  EXPECT_EQ(director->places.back(), 2);
+
+  // The last one reaches the exit first: it leads whatever the others' z.
+  director->FinishPlayer(Racer(2));
+  EXPECT_EQ(order(), (std::vector<std::string>{"Opponent2", "Opponent1", "Me"}));
+  EXPECT_EQ(director->PlaceOf(Racer(0)), 3);
+  ASSERT_TRUE(director->ArrivalSeconds(Racer(2)).has_value());
+  EXPECT_FALSE(director->ArrivalSeconds(Racer(0)).has_value());
 }
 
 TEST_F(GameDirectorTest, ProgressRunsFromSpawnZeroToTheExitUnclamped) {

@@ -153,6 +153,9 @@ class RacePanelsTest : public testing::RacerScene {
   RacePanels panels;
 };
 
+// Seconds after set-up by which the race is live, nothing covering it.
+constexpr float kLive = PanelGame::kGoAfter + 0.05f;
+
 TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
   profile->level = 4;
   GameParameters::Instance().speedDrag = 600;  // a gain as large as the authored one
@@ -167,16 +170,83 @@ TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
   EXPECT_TRUE(game().arrowTwoWays->object().activeSelf());
 
   EXPECT_EQ(manager->gameState, GameState::Menu);
+  // Once the race shows, 3, 2, 1 each a beat, then GO! and the race is live.
   Run(0.15f);
-  EXPECT_EQ(manager->gameState, GameState::Menu) << "not live before 0.2 s";
+  EXPECT_EQ(game().text321->transform().localScale, Vector3(0, 0, 0)) << "no count before the start delay";
+  for (const char* beat : {"3", "2", "1"}) {
+    Run(PanelGame::kBeat / 2);
+    EXPECT_EQ(game().text321->text, beat);
+    EXPECT_GT(game().text321->transform().localScale.x, 0.5f) << beat;
+    EXPECT_EQ(manager->gameState, GameState::Menu) << "nothing moves before GO (at " << beat << ")";
+    Run(PanelGame::kBeat / 2);
+  }
   Run(0.1f);
+  EXPECT_EQ(game().text321->text, PanelGame::kGoText);
   EXPECT_EQ(manager->gameState, GameState::Game);
+  Run(PanelGame::kGoShown + 0.4f);
+  EXPECT_NEAR(game().text321->transform().localScale.x, 0, 1e-4f) << "GO! goes away";
+}
+
+// Under the loading veil the count waits: it starts once the race shows.
+TEST_F(RacePanelsTest, TheCountdownWaitsForTheVeilToClear) {
+  PanelTransitions& loading = *menu->panelLoading;
+  loading.object().SetActive(true);
+  loading.panelFade->alpha = 1;
+  game().Setup();
+  Run(PanelGame::kGoAfter + 0.5f);
+  EXPECT_EQ(manager->gameState, GameState::Menu);
+  EXPECT_EQ(game().text321->transform().localScale, Vector3(0, 0, 0));
+  loading.Hide(0);
+  Run(loading.FadeTime + PanelGame::kCountFrom * PanelGame::kBeat + 0.1f);
+  EXPECT_EQ(manager->gameState, GameState::Game);
+}
+
+TEST_F(RacePanelsTest, PlacesReadAsOrdinals) {
+  struct Case {
+    int place;
+    const char* text;
+  };
+  for (const Case c :
+       {Case{1, "1st"}, Case{2, "2nd"}, Case{3, "3rd"}, Case{4, "4th"}, Case{11, "11th"}, Case{12, "12th"},
+        Case{13, "13th"}, Case{21, "21st"}, Case{22, "22nd"}, Case{101, "101st"}})
+    EXPECT_EQ(PanelGame::Ordinal(c.place), c.text);
+}
+
+// The place shows from the first frame of the race and pops when it
+// changes; the marks stand at each racer's progress, clamped to the bar.
+TEST_F(RacePanelsTest, ThePlaceShowsAndPopsOnAChangeAndTheMarksFollowProgress) {
+  game().Setup();
+  Run(kLive);
+  game().ShowStandings(2, {0.5f, 0.7f, -0.2f, 1.4f});
+  EXPECT_EQ(game().textPlace->text, "2nd");
+  EXPECT_EQ(game().textPlace->transform().localScale, Vector3(1, 1, 1));
+  const float expected[] = {0.5f, 0.7f, 0, 1};
+  ASSERT_EQ(game().progressMarks.size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(game().progressMarks[static_cast<std::size_t>(i)]->anchorMin.x, expected[i]) << i;
+  game().ShowStandings(1, {0.8f, 0.7f, 0, 1});
+  EXPECT_EQ(game().textPlace->text, "1st");
+  float largest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    engine.Frame(kFrame);
+    largest = std::max(largest, game().textPlace->transform().localScale.x);
+  }
+  EXPECT_GT(largest, 1.1f) << "a change pops";
+  EXPECT_NEAR(game().textPlace->transform().localScale.x, 1, 1e-3f);
+  // Fewer racers than marks: the spare ones leave the bar.
+  game().ShowStandings(1, {0.8f, 0.7f});
+  EXPECT_FALSE(game().progressMarks[3]->object().activeSelf());
+  // A new race starts with nothing of the last one's run on the bar.
+  game().Setup();
+  EXPECT_EQ(game().scrollbarProgress->size(), 0);
+  EXPECT_EQ(game().textPlace->text, "");
+  EXPECT_EQ(game().progressMarks[1]->anchorMin.x, 0);
 }
 
 TEST_F(RacePanelsTest, StartSequenceRunsWhileThePanelIsInactive) {
   ASSERT_FALSE(game().object().activeInHierarchy());
   game().Setup();
-  Run(0.25f);
+  Run(kLive);
   EXPECT_EQ(manager->gameState, GameState::Game);
 }
 
@@ -184,7 +254,7 @@ TEST_F(RacePanelsTest, StartSequenceRunsWhileThePanelIsInactive) {
 // smaller than empty nor larger than full.
 TEST_F(RacePanelsTest, ProgressBarSizeFollowsTheDirectorsProgress) {
   director->Setup();
-  Run(0.25f);
+  Run(kLive);
   ASSERT_EQ(manager->gameState, GameState::Game);
   PlayerManager& me = *director->players.at(0);
   struct Case {
@@ -264,7 +334,7 @@ TEST_F(RacePanelsTest, EachCoinPunchesTheCounterFromScaleOne) {
   engine.Frame(kFrame);
   engine.Frame(kFrame);
   EXPECT_NE(counter.localScale, Vector3(1, 1, 1));
-  Run(0.25f);
+  Run(kLive);
   EXPECT_NEAR(counter.localScale.x, 1, 1e-5f);
 }
 
@@ -276,17 +346,20 @@ TEST_F(RacePanelsTest, FinishPanelShowsPositionCoinsAndConfettiThenItsButton) {
     const char* coinsText;
     const char* face;
     bool gold;
+    const char* title;
+    bool confetti;  // for a win or the podium only
   };
-  for (const Case c :
-       {Case{1, 7, "#1", "7", "Emojis/StarEyes", true}, Case{3, 0, "#3", "0", "Emojis/Sweat", false},
-        Case{4, 2, "#4", "2", "Emojis/Cry", false}}) {
+  for (const Case c : {Case{1, 7, "#1", "7", "Emojis/StarEyes", true, "YOU WIN!", true},
+                       Case{3, 0, "#3", "0", "Emojis/Sweat", false, "3rd PLACE!", true},
+                       Case{4, 2, "#4", "2", "Emojis/Cry", false, "4th place", false}}) {
     gameOver().Setup(c.position, c.coins, 1);
     EXPECT_EQ(gameOver().textPosition->text, c.positionText);
     EXPECT_EQ(gameOver().textCoins->text, c.coinsText);
     EXPECT_EQ(gameOver().imageFace->sprite.name, c.face);
     EXPECT_EQ(gameOver().textPosition->color == gameOver().winColor, c.gold) << c.positionText;
     EXPECT_NE(gameOver().winColor, gameOver().placeColor);
-    EXPECT_TRUE(gameOver().confetiFX->isPlaying());
+    EXPECT_EQ(gameOver().confetiFX->isPlaying(), c.confetti) << c.positionText;
+    EXPECT_EQ(gameOver().textTitle->text, c.title);
     EXPECT_FALSE(gameOver().buttonNext->activeSelf());
     EXPECT_FALSE(gameOver().object().activeSelf()) << "the show waits for its delay";
     Run(1.05f);
@@ -303,7 +376,7 @@ TEST_F(RacePanelsTest, FinishPanelShowsPositionCoinsAndConfettiThenItsButton) {
 TEST_F(RacePanelsTest, FinishedRaceShowsThePlaceAndTheRaceCoinsOnly) {
   profile->coins = 40;
   director->Setup();
-  Run(0.25f);
+  Run(kLive);
   director->AddCollectable(2);
   director->AddCollectable(3);
   FinishRace();
@@ -350,7 +423,7 @@ TEST_F(RacePanelsTest, NextRaceButtonTapsSetUpExactlyOneRace) {
   enum class Taps { Once, DoubleTap, AgainWhileFadingOut };
   for (const Taps taps : {Taps::Once, Taps::DoubleTap, Taps::AgainWhileFadingOut}) {
     director->Setup();
-    Run(0.25f);
+    Run(kLive);
     FinishRace();
     Run(2.6f);
     Button& next = *panels.buttonNextGameOver;
@@ -364,14 +437,14 @@ TEST_F(RacePanelsTest, NextRaceButtonTapsSetUpExactlyOneRace) {
     Run(0.3f);  // the loading panel's show ends
     EXPECT_EQ(RacesSetUp(), before + 1);
     if (taps == Taps::AgainWhileFadingOut) {
-      // The loading veil is gone; the finish panel still fades out under a
-      // finger.
+      // The finish panel went under the veil: once the veil has gone
+      // nothing of it is left to tap.
       while (menu->panelLoading->object().activeSelf()) engine.Frame(kFrame);
-      ASSERT_TRUE(gameOver().object().activeSelf());
-      ASSERT_EQ(UiInput::HitTest(Centre(next)).control, Handle<Control>(next));
+      ASSERT_FALSE(gameOver().object().activeSelf());
+      ASSERT_NE(UiInput::HitTest(Centre(next)).control, Handle<Control>(next));
       Tap(next);
     }
-    Run(0.7f);
+    Run(0.7f + PanelGame::kGoAfter);
     EXPECT_EQ(RacesSetUp(), before + 1);
     EXPECT_EQ(manager->gameState, GameState::Game);
     EXPECT_FALSE(gameOver().object().activeSelf());
@@ -380,15 +453,45 @@ TEST_F(RacePanelsTest, NextRaceButtonTapsSetUpExactlyOneRace) {
   EXPECT_EQ(Log::ErrorCount(), 0u) << (Log::ErrorCount() ? Log::LinesOf(LogLevel::Error).back() : "");
 }
 
+// Every racer's row, in race order: place, name, time; the main player's
+// row stands out; a row for nobody stays hidden.
+TEST_F(RacePanelsTest, TheFinishPanelListsTheStandings) {
+  gameOver().Setup(2, 0, 1);
+  gameOver().ShowStandings(
+      {{1, "Juno", "21.4 s", false}, {2, "You", "22.0 s", true}, {3, "Pip", "93%", false}});
+  const auto& rows = gameOver().standingRows;
+  ASSERT_GE(rows.size(), 4u);
+  const char* places[] = {"1st", "2nd", "3rd"};
+  const char* names[] = {"Juno", "You", "Pip"};
+  const char* times[] = {"21.4 s", "22.0 s", "93%"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(rows[i].row->activeSelf()) << i;
+    EXPECT_EQ(rows[i].place->text, places[i]);
+    EXPECT_EQ(rows[i].name->text, names[i]);
+    EXPECT_EQ(rows[i].time->text, times[i]);
+    EXPECT_EQ(rows[i].strip->color == gameOver().myRowColor, i == 1) << i;
+  }
+  EXPECT_FALSE(rows[3].row->activeSelf());
+  // The race director fills them from its standings at the finish.
+  director->Setup();
+  Run(kLive);
+  FinishRace();
+  EXPECT_TRUE(rows[0].row->activeSelf());
+  EXPECT_EQ(rows[0].place->text, "1st");
+  EXPECT_EQ(rows[0].name->text, profile->nickname);
+  EXPECT_TRUE(rows[0].time->text.ends_with(" s")) << rows[0].time->text;
+  EXPECT_FALSE(rows[1].row->activeSelf());
+}
+
 TEST_F(RacePanelsTest, LossButtonTapStartsTheNextRace) {
   director->Setup();
-  Run(0.25f);
+  Run(kLive);
   director->LoseGame();
   Run(1.6f);
   const int before = RacesSetUp();
   Tap(*panels.buttonNextLose);
   Tap(*panels.buttonNextLose);
-  Run(1.0f);
+  Run(1.0f + PanelGame::kGoAfter);
   EXPECT_EQ(RacesSetUp(), before + 1);
   EXPECT_EQ(manager->gameState, GameState::Game);
   EXPECT_FALSE(lose().object().activeSelf());
@@ -399,7 +502,7 @@ TEST_F(RacePanelsTest, LossButtonTapStartsTheNextRace) {
 TEST_F(RacePanelsTest, TheProgressFillIsAsWideAsTheProgress) {
   game().Show(0);
   director->Setup();
-  Run(0.25f);
+  Run(kLive);
   PlayerManager& me = *director->players.at(0);
   const UiRect& track = *game().scrollbarProgress->GetComponent<UiRect>();
   const UiRect& fill = *game().scrollbarProgress->handleRect;
@@ -437,7 +540,7 @@ TEST_F(RacePanelsTest, TheLossPanelNamesTheRacerThatFell) {
   PlayerManager& juno = AddRacer("Opponent");
   director->Setup();
   juno.nameText->text = "Juno";
-  Run(0.25f);
+  Run(kLive);
   struct Case {
     PlayerManager* fallen;
     const char* shown;
@@ -470,7 +573,7 @@ TEST_F(RacePanelsTest, ADragFromTheBottomBandSteersAndLeavesTheGainAlone) {
   engine.ActiveScene().CreateObject("Touches").AddComponent<TouchManager>();
   game().Show(0);
   director->Setup();
-  Run(0.25f);
+  Run(kLive);
   ASSERT_EQ(manager->gameState, GameState::Game);
   EXPECT_FALSE(game().sliderDebug->object().activeInHierarchy());
   const float gain = GameParameters::Instance().speedDrag;

@@ -160,6 +160,10 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
         const auto hand = [](const Box& x) { return Under(x.path, "FingerSwipe/Hand"); };
         const auto arrow = [](const Box& x) { return Under(x.path, "ArrowTwoWays"); };
         if ((hand(a) && arrow(b)) || (hand(b) && arrow(a))) continue;
+        // The racers' marks sit on the progress bar, and on each other where racers run together.
+        const auto onBar = [](const Box& x) { return Under(x.path, "TopBar/Progress/"); };
+        const auto mark = [](const Box& x) { return Under(x.path, "TopBar/Progress/Mark"); };
+        if ((mark(a) && onBar(b)) || (mark(b) && onBar(a))) continue;
         EXPECT_FALSE(Overlap(a.rect, b.rect)) << where << ": " << a.path << " and " << b.path << " cross";
       }
   }
@@ -198,10 +202,13 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
     RunFrames(14);
   }
   TapPlay();
-  RunFrames(120);
+  // Through the countdown, then the race once "GO!" has gone.
+  RunFrames(90);
+  Check("countdown", {"PanelGame/", "PanelTopGame/"});
+  RunFrames(150);
   ASSERT_EQ(GameManager::instance->gameState, GameState::Game);
   Check("race", {"PanelGame/", "PanelTopGame/"});
-  // The countdown text is shrunk to nothing for the whole race: not drawn, so not reported.
+  // The countdown text is shrunk to nothing for the rest of the race: not drawn, so not reported.
   for (const Box& b : Drawn()) EXPECT_FALSE(Under(b.path, "Text321")) << b.path << " \"" << b.text << "\"";
 
   MenuDirector& menu = *MenuDirector::instance;
