@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/text/Unicode.h"
 
 namespace hop {
@@ -152,6 +153,18 @@ std::optional<std::string> FindWholeString(const std::string& damaged, const std
   }
   return found;
 }
+// The record parsed, refused before parsing when larger than settings ever
+// take or nested deeper than content may be: copying, saving and parsing a
+// value all recurse over its nesting, so a deep one would overflow the stack.
+nlohmann::json ParseRecord(const std::string& record) {
+  if (record.size() > FileSettings::kMaxBytes)
+    throw std::runtime_error("the record holds " + std::to_string(record.size()) +
+                             " bytes, more than settings ever take (1 MiB)");
+  if (const auto at = Resources::NestedTooDeep(record, Resources::kMaxJsonDepth))
+    throw std::runtime_error("the record is nested deeper than " + std::to_string(Resources::kMaxJsonDepth) +
+                             " levels (at byte " + std::to_string(*at) + ")");
+  return nlohmann::json::parse(record);
+}
 }  // namespace
 
 FileSettings::FileSettings(std::string folder)
@@ -289,7 +302,7 @@ void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   if (!loaded) return;
   const std::string record = Unicode::FromOutside(*loaded, "The settings record");
   try {
-    const auto parsed = nlohmann::json::parse(record);
+    const auto parsed = ParseRecord(record);
     if (!parsed.is_object()) throw std::runtime_error("the record is not a JSON object");
     for (auto& [key, value] : parsed.items()) {
       if (value.is_string()) {
@@ -412,7 +425,7 @@ std::optional<std::string> Settings::StoredString(const std::string& key) {
   const auto record = gBackend->Peek();
   if (!record) return std::nullopt;
   try {
-    const auto parsed = nlohmann::json::parse(Unicode::ToValidUtf8(*record));
+    const auto parsed = ParseRecord(Unicode::ToValidUtf8(*record));
     if (parsed.is_object() && parsed.contains(key) && parsed[key].is_string())
       return parsed[key].get<std::string>();
   } catch (const std::exception&) {

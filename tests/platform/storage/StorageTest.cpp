@@ -248,6 +248,35 @@ TEST_F(SettingsFileTest, KeptAsideCopiesAreNumberedAndNeverOverwritten) {
   EXPECT_EQ(dir.Read("settings.json.unreadable-2"), "damaged 2");
 }
 
+TEST_F(SettingsFileTest, ADeeplyNestedOrOversizedRecordIsKeptAsideAndTheStoreStartsEmpty) {
+  std::string deep = R"({"PLAYER":"{}","x":)";
+  for (int i = 0; i < 50000; ++i) deep += '[';
+  for (int i = 0; i < 50000; ++i) deep += ']';
+  deep += '}';
+  std::string within = R"({"PLAYER":"p","x":)";
+  for (int i = 0; i < 63; ++i) within += '[';
+  for (int i = 0; i < 63; ++i) within += ']';
+  within += '}';
+  const std::string huge = R"({"x":")" + std::string(FileSettings::kMaxBytes, 'a') + R"("})";
+  for (const std::string* record : std::initializer_list<const std::string*>{&deep, &huge}) {
+    auto store = std::make_unique<MemorySettings>();
+    MemorySettings& memory = *store;
+    memory.record = *record;
+    Settings::Use(std::move(store));
+    EXPECT_FALSE(Settings::HasKey("x"));
+    ASSERT_EQ(memory.aside.size(), 1u);
+    EXPECT_EQ(memory.aside[0], *record);
+    Settings::SetString("k", "v");
+    EXPECT_TRUE(Settings::saved());
+  }
+  // 64 levels in all are read as they stand.
+  auto store = std::make_unique<MemorySettings>();
+  store->record = within;
+  Settings::Use(std::move(store));
+  EXPECT_EQ(Settings::GetString("PLAYER"), "p");
+  EXPECT_TRUE(Settings::HasKey("x"));
+}
+
 TEST_F(SettingsFileTest, ACopyThatCouldNotBeKeptIsNotReportedAndTheDamagedRecordIsNotWrittenOver) {
   auto store = std::make_unique<MemorySettings>();
   MemorySettings& memory = *store;
