@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/core/Errors.h"
@@ -16,9 +18,11 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
+// PNG alone: the game's pictures are PNG files, and the other decoders are
+// more code that a damaged file could reach.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -99,6 +103,13 @@ void Texture::SetPixels(std::span<const Color> colors) {
 
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   int width = 0, height = 0, fileChannels = 0;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  // The size the header asks for is checked before anything is decoded: a
+  // few bytes can ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels) ||
+      width <= 0 || height <= 0 ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxImagePixels)
+    return false;
   std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> image(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels,
                             kChannels),
