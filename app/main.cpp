@@ -122,6 +122,9 @@ int main(int argc, char** argv) {
 #endif
   if (options.contentDir.empty())
     options.contentDir = Resources::InstalledContentDir(argc > 0 ? argv[0] : "");
+  // Set before any platform starts: the window's renderer loads the font
+  // before the game starts.
+  Resources::SetContentDir(options.contentDir);
 #ifdef __EMSCRIPTEN__
   // A page gives no command line: the seed is the page's, and ?dev=1 is
   // developer mode.
