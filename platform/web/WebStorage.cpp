@@ -20,27 +20,31 @@ EM_JS(int, hop_storage_available, (), {
   }
 });
 
-// The value's UTF-8 length, or -1 when the key is absent; the text waits in
-// Module.hopStorageText for hop_storage_copy.
+// Values go through Module.hopStorageText (js/StorageText.js), which turns
+// bytes into a string and back exactly: NUL, lone surrogates and damaged
+// bytes included.
+
+// The value's length in bytes, or -1 when the key is absent; the bytes wait
+// in Module.hopStorageBytes for hop_storage_copy.
 EM_JS(int, hop_storage_get, (const char* key), {
   try {
     var text = localStorage.getItem(UTF8ToString(key));
     if (text === null) return -1;
-    Module.hopStorageText = text;
-    return lengthBytesUTF8(text);
+    Module.hopStorageBytes = Module.hopStorageText.toBytes(text);
+    return Module.hopStorageBytes.length;
   } catch (e) {
     return -1;
   }
 });
 
 EM_JS(void, hop_storage_copy, (char* buffer, int size), {
-  stringToUTF8(Module.hopStorageText, buffer, size);
-  Module.hopStorageText = "";
+  HEAPU8.set(Module.hopStorageBytes.subarray(0, size), buffer);
+  Module.hopStorageBytes = null;
 });
 
-EM_JS(int, hop_storage_set, (const char* key, const char* value), {
+EM_JS(int, hop_storage_set, (const char* key, const char* value, int size), {
   try {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    localStorage.setItem(UTF8ToString(key), Module.hopStorageText.fromBytes(HEAPU8.subarray(value, value + size)));
     return 1;
   } catch (e) {
     return 0;
@@ -75,14 +79,14 @@ std::optional<std::string> Get(const std::string& key) {
   if (!hop_storage_available()) return std::nullopt;
   const int length = hop_storage_get(key.c_str());
   if (length < 0) return std::nullopt;
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  hop_storage_copy(text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
+  std::string text(static_cast<std::size_t>(length), '\0');
+  hop_storage_copy(text.data(), length);
   return text;
 }
 
 bool Set(const std::string& key, const std::string& value) {
-  return hop_storage_available() && hop_storage_set(key.c_str(), value.c_str());
+  return hop_storage_available() &&
+         hop_storage_set(key.c_str(), value.data(), static_cast<int>(value.size()));
 }
 
 }  // namespace
