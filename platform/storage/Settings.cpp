@@ -15,6 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/storage/Analytics.h"
 #include "platform/text/Unicode.h"
 
 namespace hop {
@@ -231,6 +232,25 @@ std::optional<std::string> FileSettings::Load() {
 
 StoreResult FileSettings::Store(const std::string& record) {
   if (!keepOff_.empty()) return {false, keepOff_};
+  int error = 0;
+  StoreResult result = StoreOnce(record, error);
+  // The profile matters more than analytics: when the disk is full, the
+  // older analytics file goes first, then the current one, and the save is
+  // tried again after each.
+  const FileAnalytics analytics(folder_);
+  for (const std::string& file : {analytics.olderPath(), analytics.path()}) {
+    if (result.ok || (error != ENOSPC && error != EDQUOT)) break;
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+    if (::unlink(file.c_str()) != 0) continue;
+    Log::Warning("Settings: the disk is full; " + file + " was removed to make room for the settings");
+    result = StoreOnce(record, error);
+  }
+  return result;
+}
+
+StoreResult FileSettings::StoreOnce(const std::string& record, int& error) {
+  error = 0;
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) return {false, "cannot create the folder " + folder_ + ": " + ec.message()};
@@ -238,15 +258,21 @@ StoreResult FileSettings::Store(const std::string& record) {
   // each other's temporary file.
   const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return {false, Because(errno, "cannot create " + temp)};
+  if (fd < 0) {
+    error = errno;
+    return {false, Because(error, "cannot create " + temp)};
+  }
   std::string failed;
+  auto fail = [&](const std::string& what) {
+    error = errno;
+    failed = Because(error, what);
+  };
   if (!WriteAll(fd, record))
-    failed = Because(errno, "writing " + temp);
+    fail("writing " + temp);
   else if (::fsync(fd) != 0)
-    failed = Because(errno, "flushing " + temp);
-  if (::close(fd) != 0 && failed.empty()) failed = Because(errno, "closing " + temp);
-  if (failed.empty() && ::rename(temp.c_str(), path_.c_str()) != 0)
-    failed = Because(errno, "renaming " + temp + " to " + path_);
+    fail("flushing " + temp);
+  if (::close(fd) != 0 && failed.empty()) fail("closing " + temp);
+  if (failed.empty() && ::rename(temp.c_str(), path_.c_str()) != 0) fail("renaming " + temp + " to " + path_);
   if (!failed.empty()) {
     ::unlink(temp.c_str());
     return {false, failed};

@@ -326,6 +326,28 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheLastGoodFileLogsWhyAndSavesAgainLater)
   EXPECT_EQ(Settings::StoredString("PLAYER"), R"({"level":30})");
 }
 
+TEST_F(SettingsFileTest, OnAFullDiskAnalyticsMakeRoomForTheProfile) {
+  SmallDisk disk(dir.str() + "/small");
+  if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  const std::string folder = dir.str() + "/small";
+  Settings::Use(std::make_unique<FileSettings>(folder));
+  Settings::SetString("PLAYER", R"({"level":1})");
+  ASSERT_TRUE(Settings::saved());
+  // Analytics take the disk's last space.
+  FileAnalytics analytics(folder);
+  Log::Clear();
+  for (int i = 0; i < 2000 && Log::LinesOf(LogLevel::Error).empty(); ++i)
+    analytics.Record({"Race", {{"pad", std::string(200, 'a')}}});
+  ASSERT_FALSE(Log::LinesOf(LogLevel::Error).empty()) << "the disk never filled";
+  Log::Clear();
+  const std::string profile = "{\"level\":2,\"pad\":\"" + std::string(3000, 'p') + "\"}";
+  Settings::SetString("PLAYER", profile);
+  EXPECT_TRUE(Settings::saved());
+  EXPECT_EQ(Settings::StoredString("PLAYER"), profile);
+  EXPECT_TRUE(Mentions(Log::LinesOf(LogLevel::Warning), "analytics.jsonl"));
+  EXPECT_TRUE(Log::LinesOf(LogLevel::Error).empty());
+}
+
 TEST_F(SettingsFileTest, AReadOnlyFolderIsAFailedSaveWithItsReason) {
   SmallDisk disk(dir.str() + "/small");
   if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
