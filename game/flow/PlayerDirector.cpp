@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
+#include "platform/text/Unicode.h"
 
 namespace hop {
 
@@ -34,6 +35,21 @@ void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64
 void PlayerDirector::ClampNumbers() {
   coins = Clamped(coins, 0);
   level = Clamped(level, 1);
+  nickname = CleanNickname(nickname);
+}
+
+std::string PlayerDirector::CleanNickname(const std::string& name) {
+  std::string out;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < name.size() && kept < kMaxNicknameLength;) {
+    const Unicode::Decoded d = Unicode::DecodeAt(name, i);
+    if (d.valid && Unicode::GetCategory(d.code) != Unicode::Category::Cc) {
+      out.append(name, i, d.length);
+      ++kept;
+    }
+    i += d.length;
+  }
+  return out;
 }
 
 std::string PlayerDirector::KeepAside(const std::string& record) {
