@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/input/Input.h"
+#include "platform/storage/Settings.h"
 #include "platform/text/Unicode.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -94,6 +96,26 @@ bool WriteReport(const std::string& where, const std::string& text) {
   return ok;
 }
 
+// Whether the report would go over one of the game's own files in the data
+// folder (the settings record, its temporary and kept-aside copies, the
+// analytics): the report must never replace the player's profile.
+std::optional<std::string> OverwritesOwnFile(const std::string& report, const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  if (report == "-") return std::nullopt;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(hop::DataFolder(dataDir), ec);
+  if (ec) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(report, ec);
+  if (ec) return std::nullopt;
+  const std::string name = target.filename().string();
+  const bool ours = name.rfind("settings.json", 0) == 0 || name.rfind("analytics.jsonl", 0) == 0;
+  if (target.parent_path() == folder && ours) return target.string();
+  // The same file under another name (a link).
+  for (const char* own : {"settings.json", "analytics.jsonl"})
+    if (fs::exists(target, ec) && fs::equivalent(target, folder / own, ec)) return target.string();
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +135,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(Options::Usage(), stdout);
     return 0;
+  }
+  if (const auto own = OverwritesOwnFile(options.report, options.dataDir)) {
+    std::fprintf(stderr, "hoprace: --report %s would replace the game's own data; choose another file\n\n%s",
+                 Unicode::ToValidUtf8(*own).c_str(), Options::Usage());
+    return Options::kBadUsage;
   }
 #ifndef HOP_DESKTOP
   if (!options.screenshot.empty()) {

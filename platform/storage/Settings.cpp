@@ -1,6 +1,7 @@
 #include "platform/storage/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,24 @@ std::optional<std::string> FileSettings::Read(std::string& problem, bool& refuse
   return text;
 }
 
+void FileSettings::RemoveStrayTemporaries() const {
+  const std::string prefix = fs::path(path_).filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    // Only a save whose process has ended left it: a running game's is its own.
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code gone;
+    if (it->is_regular_file(gone) && fs::remove(it->path(), gone))
+      Log::Info("Settings: removed " + it->path().string() + ", left by a save that was cut off");
+  }
+}
+
 std::optional<std::string> FileSettings::Peek() {
   std::string problem;
   bool refused = false;
@@ -208,6 +227,7 @@ std::optional<std::string> FileSettings::Peek() {
 
 std::optional<std::string> FileSettings::Load() {
   keepOff_.clear();
+  RemoveStrayTemporaries();
   std::string problem;
   bool refused = false;
   auto text = Read(problem, refused);

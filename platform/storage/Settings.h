@@ -84,6 +84,8 @@ class FileSettings : public SettingsBackend {
   // nothing with `problem` set when it cannot be used; `refused` tells a file
   // that is not a regular one.
   std::optional<std::string> Read(std::string& problem, bool& refused) const;
+  // Removes temporary files of saves whose process was killed mid-save.
+  void RemoveStrayTemporaries() const;
   // One attempt at Store; `error` is the errno of a failed write.
   StoreResult StoreOnce(const std::string& record, int& error);
   std::string folder_;

@@ -326,6 +326,27 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheLastGoodFileLogsWhyAndSavesAgainLater)
   EXPECT_EQ(Settings::StoredString("PLAYER"), R"({"level":30})");
 }
 
+TEST_F(SettingsFileTest, TemporaryFilesOfKilledSavesAreRemovedAtStartAndARunningGamesKept) {
+  // A child that has ended: its process id is free (until reused, which a
+  // just-reaped id is not so soon).
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = "settings.json.tmp-" + std::to_string(child);
+  const std::string running = "settings.json.tmp-" + std::to_string(::getppid());
+  dir.Write(dead, "{\"cut");
+  dir.Write(running, "{\"half");
+  dir.Write("settings.json.tmp-notanumber", "x");
+  dir.Write("settings.json", R"({"k":"v"})");
+  Settings::Use(std::make_unique<FileSettings>(dir.str()));
+  EXPECT_EQ(Settings::GetString("k"), "v");
+  const auto files = FilesIn(dir.str());
+  EXPECT_EQ(std::count(files.begin(), files.end(), dead), 0);
+  EXPECT_EQ(std::count(files.begin(), files.end(), running), 1) << "a running game's own save";
+  EXPECT_EQ(std::count(files.begin(), files.end(), "settings.json.tmp-notanumber"), 1);
+}
+
 TEST_F(SettingsFileTest, OnAFullDiskAnalyticsMakeRoomForTheProfile) {
   SmallDisk disk(dir.str() + "/small");
   if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
