@@ -101,9 +101,32 @@ void Texture::SetPixels(std::span<const Color> colors) {
     for (int x = 0; x < width_; ++x) SetPixel(x, y, colors[i++]);
 }
 
+namespace {
+// Whether the PNG's chunks all lie within the bytes, up to its end chunk,
+// with no empty data chunk. The decoder sizes its buffer from a data chunk's
+// stated length before it finds the bytes missing (a few bytes could ask for
+// 2 GB), and an empty first data chunk makes it copy from a null buffer.
+bool ChunksWithin(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+  for (std::size_t at = 8; bytes.size() - at >= 12;) {
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                 static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    if (length > bytes.size() - at - 12) return false;
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    if (std::memcmp(type, "IDAT", 4) == 0 && length == 0) return false;
+    at += 12 + length;
+  }
+  return false;
+}
+}  // namespace
+
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   int width = 0, height = 0, fileChannels = 0;
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !ChunksWithin(bytes))
+    return false;
   // The size the header asks for is checked before anything is decoded: a
   // few bytes can ask for gigabytes.
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels) ||

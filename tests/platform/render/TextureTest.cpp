@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Errors.h"
@@ -69,8 +70,19 @@ TEST(Texture, OnlyPngsOfBoundedSizeAreDecoded) {
   EXPECT_FALSE(t.LoadImage(gif));
   // A PNG within the caps still reads.
   Texture small(3, 2);
-  EXPECT_TRUE(t.LoadImage(small.EncodeToPNG()));
+  const std::vector<std::uint8_t> png = small.EncodeToPNG();
+  EXPECT_TRUE(t.LoadImage(png));
   EXPECT_EQ(t.Width(), 3);
+  // A data chunk that says it holds 2 GB, and an empty one before the data.
+  std::vector<std::uint8_t> huge = PngHeader(1, 1);
+  for (int b : {0x7f, 0xff, 0, 0, 0x49, 0x44, 0x41, 0x54})
+    huge.push_back(static_cast<std::uint8_t>(b));  // IDAT
+  huge.resize(huge.size() + 16, 0);
+  EXPECT_FALSE(t.LoadImage(huge));
+  std::vector<std::uint8_t> empty = png;
+  const std::uint8_t emptyChunk[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  empty.insert(empty.begin() + 33, std::begin(emptyChunk), std::end(emptyChunk));  // after the header
+  EXPECT_FALSE(t.LoadImage(empty));
 }
 
 }  // namespace
