@@ -4,6 +4,8 @@
 // page the page runs the game; otherwise the desktop window plays (when it is
 // built and a window opens), or else the headless run. `--screenshot FILE`
 // runs `--seconds` of game time in the window and writes its last frame.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -96,6 +98,14 @@ bool WriteReport(const std::string& where, const std::string& text) {
   return ok;
 }
 
+// The resident memory of this process in KiB (0 where it cannot be read).
+long long ResidentKib() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // Whether the report would go over one of the game's own files in the data
 // folder (the settings record, its temporary and kept-aside copies, the
 // analytics): the report must never replace the player's profile.
@@ -180,6 +190,10 @@ int main(int argc, char** argv) {
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
+    // The memory the game holds once it has settled (after race 10) and at
+    // the end, for long runs: it must stay flat however many races follow.
+    if (bot && bot->racesDone() == 10 && !report.contains("rss_kib_after_race_10"))
+      report["rss_kib_after_race_10"] = ResidentKib();
 #ifdef HOP_DESKTOP
     // Where things are on the screenshot: the frame it shows is the last one
     // run; with --shots, one probe per picture (FILE-0.json, FILE-1.json, ...).
@@ -199,7 +213,12 @@ int main(int argc, char** argv) {
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
+    const nlohmann::json settled = report.value("rss_kib_after_race_10", nlohmann::json());
     report = GameProbe::Report();
+    if (!settled.is_null()) {
+      report["rss_kib_after_race_10"] = settled;
+      report["rss_kib_at_end"] = ResidentKib();
+    }
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
