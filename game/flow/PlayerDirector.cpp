@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "game/common/BrivantUtils.h"
+#include "game/input/DebugMenu.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
@@ -75,6 +77,16 @@ void PlayerDirector::LoadPlayer() {
         level = 1;
       }
     }
+    // Other settings the game keeps, but no profile among them: a profile
+    // under a damaged key name, most likely. A new one is started, and said so.
+    for (const char* key : {SoundSettings::kSoundKey, SoundSettings::kMusicKey, SoundSettings::kHapticsKey,
+                            DebugMenu::kSpeedDragKey, DebugMenu::kMaxDragForceKey})
+      if (Settings::HasKey(key)) {
+        Log::Warning(std::string("The settings hold \"") + key +
+                     "\" and other values but no player profile (\"" + kRecordKey +
+                     "\"); a new profile is started");
+        break;
+      }
     BrivantUtils::Log("CREATE PLAYER");
     CreateDefault();
     return;

@@ -155,6 +155,96 @@ std::optional<std::string> FindWholeString(const std::string& damaged, const std
   }
   return found;
 }
+// The whole top-level values of a record that does not parse (cut short, or
+// damaged somewhere): each "key": value pair whose value is complete is read
+// on its own; a damaged stretch is skipped to the next pair.
+std::vector<std::pair<std::string, nlohmann::json>> WholeValues(const std::string& text) {
+  std::vector<std::pair<std::string, nlohmann::json>> found;
+  std::size_t i = text.find('{');
+  if (i == std::string::npos) return found;
+  ++i;
+  auto skipSpace = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  };
+  // The end of the string starting at `at` (one past its closing quote), or npos.
+  auto stringEnd = [&](std::size_t at) -> std::size_t {
+    for (std::size_t k = at + 1; k < text.size(); k += text[k] == '\\' ? 2 : 1)
+      if (text[k] == '"') return k + 1;
+    return std::string::npos;
+  };
+  // The end of the value starting at `at`, or npos when it is cut short.
+  auto valueEnd = [&](std::size_t at) -> std::size_t {
+    if (text[at] == '"') return stringEnd(at);
+    if (text[at] == '{' || text[at] == '[') {
+      int depth = 0;
+      for (std::size_t k = at; k < text.size();) {
+        if (text[k] == '"') {
+          k = stringEnd(k);
+          if (k == std::string::npos) return k;
+          continue;
+        }
+        if (text[k] == '{' || text[k] == '[') ++depth;
+        if ((text[k] == '}' || text[k] == ']') && --depth == 0) return k + 1;
+        ++k;
+      }
+      return std::string::npos;
+    }
+    std::size_t k = at;
+    while (k < text.size() && text[k] != ',' && text[k] != '}' && text[k] != ' ' && text[k] != '\n') ++k;
+    return k < text.size() ? k : std::string::npos;  // a number at the very end may be cut
+  };
+  // Skips to just after the next comma outside strings at this level.
+  auto skipPair = [&] {
+    int depth = 0;
+    while (i < text.size()) {
+      if (text[i] == '"') {
+        const std::size_t end = stringEnd(i);
+        i = end == std::string::npos ? text.size() : end;
+        continue;
+      }
+      if (text[i] == '{' || text[i] == '[') ++depth;
+      if (text[i] == '}' || text[i] == ']') --depth;
+      if (text[i] == ',' && depth <= 0) {
+        ++i;
+        return;
+      }
+      ++i;
+    }
+  };
+  while (i < text.size()) {
+    skipSpace();
+    if (i >= text.size() || text[i] != '"') {
+      skipPair();
+      continue;
+    }
+    const std::size_t keyEnd = stringEnd(i);
+    if (keyEnd == std::string::npos) break;
+    const std::size_t keyStart = i;
+    i = keyEnd;
+    skipSpace();
+    if (i >= text.size() || text[i] != ':') {
+      skipPair();
+      continue;
+    }
+    ++i;
+    skipSpace();
+    if (i >= text.size()) break;
+    const std::size_t end = valueEnd(i);
+    if (end == std::string::npos) break;  // cut short here: nothing after it is whole
+    try {
+      const std::string value = text.substr(i, end - i);
+      if (!Resources::NestedTooDeep(value, Resources::kMaxJsonDepth)) {
+        auto key = nlohmann::json::parse(text.substr(keyStart, keyEnd - keyStart));
+        found.emplace_back(key.get<std::string>(), nlohmann::json::parse(value));
+      }
+    } catch (const std::exception&) {
+    }
+    i = end;
+    skipPair();
+  }
+  return found;
+}
+
 // The record parsed, refused before parsing when larger than settings ever
 // take or nested deeper than content may be: copying, saving and parsing a
 // value all recurse over its nesting, so a deep one would overflow the stack.
@@ -337,6 +427,27 @@ StoreResult FileSettings::KeepAside(const std::string& record) {
   return {false, "no free name for another copy beside " + path_};
 }
 
+namespace {
+// Keeps one value read from the record: a text, a number a float holds, or
+// anything else as it stands for its reader.
+void Keep(const std::string& key, const nlohmann::json& value) {
+  if (value.is_string()) {
+    gValues[key] = value.get<std::string>();
+  } else if (value.is_number()) {
+    const double number = value.get<double>();
+    if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
+      gValues[key] = static_cast<float>(number);
+    } else {
+      // Kept as it stands, so saving loses nothing, but not read as a number.
+      gValues[key] = value;
+      Log::Warning("Settings: key '" + key + "' holds a number too large to use; it is kept but not read");
+    }
+  } else {
+    gValues[key] = value;
+  }
+}
+}  // namespace
+
 void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   gBackend = std::move(backend);
   gValues.clear();
@@ -350,24 +461,7 @@ void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   try {
     const auto parsed = ParseRecord(record);
     if (!parsed.is_object()) throw std::runtime_error("the record is not a JSON object");
-    for (auto& [key, value] : parsed.items()) {
-      if (value.is_string()) {
-        gValues[key] = value.get<std::string>();
-      } else if (value.is_number()) {
-        const double number = value.get<double>();
-        if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
-          gValues[key] = static_cast<float>(number);
-        } else {
-          // Kept as it stands, so saving loses nothing, but not read as a number.
-          gValues[key] = value;
-          Log::Warning("Settings: key '" + key +
-                       "' holds a number too large to use; it is kept but not read");
-        }
-      } else {
-        // Another type than text or number: kept as it stands for its reader.
-        gValues[key] = value;
-      }
-    }
+    for (auto& [key, value] : parsed.items()) Keep(key, value);
   } catch (const std::exception& e) {
     gValues.clear();
     gDamaged = *loaded;
@@ -375,13 +469,22 @@ void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
     gDamagedKept = aside.ok;
     if (aside.ok) {
       Log::Warning("Settings could not be read (" + std::string(e.what()) + "); kept aside at " +
-                   aside.detail + ", starting with empty settings");
+                   aside.detail + ", starting with the values still whole in it");
     } else {
       gSaved = false;
       Log::Error("Settings could not be read (" + std::string(e.what()) + ") nor kept aside (" +
                  aside.detail +
-                 "); starting with empty settings, and the record is not written over until a copy is kept");
+                 "); starting with the values still whole in it, and the record is not written over until a "
+                 "copy is kept");
     }
+    // Every value still whole in the damaged record comes back, not only the profile.
+    const std::vector<std::pair<std::string, nlohmann::json>> whole =
+        record.size() <= FileSettings::kMaxBytes ? WholeValues(record)
+                                                 : std::vector<std::pair<std::string, nlohmann::json>>{};
+    for (const auto& [key, value] : whole) Keep(key, value);
+    if (!whole.empty())
+      Log::Warning("Settings: " + std::to_string(whole.size()) +
+                   " values were restored from the damaged record");
   }
 }
 

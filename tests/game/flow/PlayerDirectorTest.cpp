@@ -45,6 +45,22 @@ TEST_F(PlayerDirectorTest, FirstLaunchStoresTheDefaultProfileAtOnce) {
   EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})");
 }
 
+TEST_F(PlayerDirectorTest, SettingsWithoutAProfileButOtherKnownValuesSaySo) {
+  for (const bool others : {true, false}) {
+    auto store = std::make_unique<MemorySettings>();
+    store->record = others ? R"({"PNAYER":"{\"nickname\":\"Kim\",\"coins\":3,\"level\":4}","sound":0})"
+                           : R"({"PNAYER":"{}"})";
+    Settings::Use(std::move(store));
+    Log::Clear();
+    PlayerDirector& profile = Relaunch();
+    EXPECT_EQ(profile.level, 1) << "a new profile";
+    bool said = false;
+    for (const std::string& line : Log::LinesOf(LogLevel::Warning))
+      said = said || line.find("no player profile") != std::string::npos;
+    EXPECT_EQ(said, others);
+  }
+}
+
 TEST_F(PlayerDirectorTest, NamesRoundTripCutTo24CharactersWithoutControlCharacters) {
   const struct {
     std::string name, kept;

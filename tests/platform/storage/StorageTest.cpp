@@ -248,6 +248,38 @@ TEST_F(SettingsFileTest, KeptAsideCopiesAreNumberedAndNeverOverwritten) {
   EXPECT_EQ(dir.Read("settings.json.unreadable-2"), "damaged 2");
 }
 
+TEST_F(SettingsFileTest, ADamagedRecordRestoresEveryValueStillWholeInIt) {
+  const std::string profile = R"("{\"nickname\":\"Ana\",\"coins\":5,\"level\":3}")";
+  const struct {
+    std::string record;
+    std::vector<std::string> whole, lost;
+  } cases[] = {
+      // Cut short: everything before the cut comes back.
+      {R"({"sound": 0, "music": 0, "PLAYER": )" + profile + R"(, "vibration": 0, "speedDrag": 2.)",
+       {"sound", "music", "PLAYER", "vibration"},
+       {"speedDrag"}},
+      // Damaged in the middle: the pairs around the damage come back.
+      {"{\"sound\": 0, \"music\": 0\x01\x02, \"PLAYER\": " + profile + ", \"list\": [1, {\"a\": 2}]}",
+       {"sound", "PLAYER", "list"},
+       {}},
+      // Cut inside the profile: the switches before it still come back.
+      {R"({"vibration": 0, "sound": 0, "PLAYER": "{\"nickname\":\"An)", {"vibration", "sound"}, {"PLAYER"}},
+  };
+  for (const auto& c : cases) {
+    auto store = std::make_unique<MemorySettings>();
+    store->record = c.record;
+    Settings::Use(std::move(store));
+    for (const std::string& key : c.whole) EXPECT_TRUE(Settings::HasKey(key)) << key << " in " << c.record;
+    for (const std::string& key : c.lost) EXPECT_FALSE(Settings::HasKey(key)) << key << " in " << c.record;
+    if (Settings::HasKey("sound")) {
+      EXPECT_EQ(Settings::GetFloat("sound", 1), 0);
+    }
+    if (Settings::HasKey("PLAYER")) {
+      EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER"))["nickname"], "Ana");
+    }
+  }
+}
+
 TEST_F(SettingsFileTest, ADeeplyNestedOrOversizedRecordIsKeptAsideAndTheStoreStartsEmpty) {
   std::string deep = R"({"PLAYER":"{}","x":)";
   for (int i = 0; i < 50000; ++i) deep += '[';
