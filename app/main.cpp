@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
-    const nlohmann::json settled = report.value("rss_kib_after_race_10", nlohmann::json());
+    const nlohmann::json settled =
+        report.is_object() ? report.value("rss_kib_after_race_10", nlohmann::json()) : nlohmann::json();
     report = GameProbe::Report();
     if (!settled.is_null()) {
       report["rss_kib_after_race_10"] = settled;
