@@ -82,9 +82,8 @@ void PlayerDirector::LoadPlayer() {
     for (const char* key : {SoundSettings::kSoundKey, SoundSettings::kMusicKey, SoundSettings::kHapticsKey,
                             DebugMenu::kSpeedDragKey, DebugMenu::kMaxDragForceKey})
       if (Settings::HasKey(key)) {
-        Log::Warning(std::string("The settings hold \"") + key +
-                     "\" and other values but no player profile (\"" + kRecordKey +
-                     "\"); a new profile is started");
+        Log::Warning(std::string("The settings hold the game's other values but no player profile (\"") +
+                     kRecordKey + "\"); a new profile is started");
         break;
       }
     BrivantUtils::Log("CREATE PLAYER");
