@@ -5,75 +5,27 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-namespace hop {
-namespace {
-
-// The JavaScript bodies below are not C++: keep the formatter out of them.
-// clang-format off
+// The page's side of these, in JavaScript: platform/web/js/.
 
 // localStorage when the page has one and it can be used, else null.
-EM_JS(int, hop_storage_available, (), {
-  try {
-    return typeof localStorage !== "undefined" && localStorage !== null ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
-});
+extern "C" int hop_storage_available();
 
-// Values go through Module.hopStorageText (js/StorageText.js), which turns
-// bytes into a string and back exactly: NUL, lone surrogates and damaged
-// bytes included.
-
+// Values cross as bytes, with their length: the page's side turns them into
+// a string and back exactly (NUL, lone surrogates and damaged bytes too).
 // The value's length in bytes, or -1 when the key is absent; the bytes wait
-// in Module.hopStorageBytes for hop_storage_copy.
-EM_JS(int, hop_storage_get, (const char* key), {
-  try {
-    var text = localStorage.getItem(UTF8ToString(key));
-    if (text === null) return -1;
-    Module.hopStorageBytes = Module.hopStorageText.toBytes(text);
-    return Module.hopStorageBytes.length;
-  } catch (e) {
-    return -1;
-  }
-});
+// for hop_storage_copy.
+extern "C" int hop_storage_get(const char* key);
 
-EM_JS(void, hop_storage_copy, (char* buffer, int size), {
-  HEAPU8.set(Module.hopStorageBytes.subarray(0, size), buffer);
-  Module.hopStorageBytes = null;
-});
+extern "C" void hop_storage_copy(char* buffer, int size);
 
-EM_JS(int, hop_storage_set, (const char* key, const char* value, int size), {
-  try {
-    localStorage.setItem(UTF8ToString(key), Module.hopStorageText.fromBytes(HEAPU8.subarray(value, value + size)));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
+extern "C" int hop_storage_set(const char* key, const char* value, int size);
 
 // Appends one event to the stored list (dropping the oldest beyond `keep`)
 // and logs it to the console.
-EM_JS(void, hop_analytics_record, (const char* key, const char* line, int keep), {
-  var text = UTF8ToString(line);
-  console.log("analytics: " + text);
-  try {
-    if (typeof localStorage === "undefined" || localStorage === null) return;
-    var name = UTF8ToString(key);
-    var list;
-    try {
-      list = JSON.parse(localStorage.getItem(name) || "[]");
-    } catch (e) {
-      list = [];
-    }
-    if (!Array.isArray(list)) list = [];
-    list.push(JSON.parse(text));
-    if (list.length > keep) list = list.slice(list.length - keep);
-    localStorage.setItem(name, JSON.stringify(list));
-  } catch (e) {
-    console.warn("analytics: could not keep the event: " + e);
-  }
-});
-// clang-format on
+extern "C" void hop_analytics_record(const char* key, const char* line, int keep);
+
+namespace hop {
+namespace {
 
 std::optional<std::string> Get(const std::string& key) {
   if (!hop_storage_available()) return std::nullopt;

@@ -1,4 +1,4 @@
-// The browser storage's text codec (platform/web/js/StorageText.js) under
+// The browser storage's text codec (platform/web/pre/StorageText.js) under
 // Node: every byte string reads back exactly, every string the game could
 // find in storage is written back exactly, and UTF-8 text is stored as its
 // characters. Prints one line per check; exits 1 on the first failure.
@@ -7,7 +7,7 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 
-const file = fileURLToPath(new URL("../../platform/web/js/StorageText.js", import.meta.url));
+const file = fileURLToPath(new URL("../../platform/web/pre/StorageText.js", import.meta.url));
 const Module = {};
 new Function("Module", readFileSync(file, "utf8"))(Module);
 const { fromBytes, toBytes } = Module.hopStorageText;
