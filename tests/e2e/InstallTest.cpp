@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
