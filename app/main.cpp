@@ -4,7 +4,11 @@
 // page the page runs the game; otherwise the desktop window plays (when it is
 // built and a window opens), or else the headless run. `--screenshot FILE`
 // runs `--seconds` of game time in the window and writes its last frame.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,6 +31,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/storage/Settings.h"
+#include "platform/text/Unicode.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif
@@ -37,6 +43,34 @@
 namespace {
 
 using Options = hop::CommandLine;
+
+// The resident memory of this process in KiB (0 where it cannot be read).
+long long ResidentKib() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Whether the report would go over one of the game's own files in the data
+// folder (the settings record, its temporary and kept-aside copies, the
+// analytics): the report must never replace the player's profile.
+std::optional<std::string> OverwritesOwnFile(const std::string& report, const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  if (report == "-") return std::nullopt;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(hop::DataFolder(dataDir), ec);
+  if (ec) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(report, ec);
+  if (ec) return std::nullopt;
+  const std::string name = target.filename().string();
+  const bool ours = name.rfind("settings.json", 0) == 0 || name.rfind("analytics.jsonl", 0) == 0;
+  if (target.parent_path() == folder && ours) return target.string();
+  // The same file under another name (a link).
+  for (const char* own : {"settings.json", "analytics.jsonl"})
+    if (fs::exists(target, ec) && fs::equivalent(target, folder / own, ec)) return target.string();
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -62,6 +96,11 @@ int main(int argc, char** argv) {
     std::fputs(Options::Usage(), stdout);
     return 0;
   }
+  if (const auto own = OverwritesOwnFile(options.report, options.dataDir)) {
+    std::fprintf(stderr, "hoprace: --report %s would replace the game's own data; choose another file\n\n%s",
+                 Unicode::ToValidUtf8(*own).c_str(), Options::Usage());
+    return Options::kBadUsage;
+  }
 #ifndef HOP_DESKTOP
   if (!options.screenshot.empty()) {
     std::fprintf(stderr, "--screenshot needs the desktop window, which this build has not\n");
@@ -70,6 +109,9 @@ int main(int argc, char** argv) {
 #endif
   if (options.contentDir.empty())
     options.contentDir = Resources::InstalledContentDir(argc > 0 ? argv[0] : "");
+  // Set before any platform starts: the window's renderer loads the font
+  // before the game starts.
+  Resources::SetContentDir(options.contentDir);
 #ifdef __EMSCRIPTEN__
   // A page gives no command line: the seed is the page's, and ?dev=1 is
   // developer mode.
@@ -114,10 +156,20 @@ int main(int argc, char** argv) {
       ++racerView.frames;
       racerView.inside += RacerWhollyInView();
     }
+    // The memory the game holds once it has settled (after race 10) and at
+    // the end, for long runs: it must stay flat however many races follow.
+    if (bot && bot->racesDone() == 10 && !report.contains("rss_kib_after_race_10"))
+      report["rss_kib_after_race_10"] = ResidentKib();
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
+    const nlohmann::json settled =
+        report.is_object() ? report.value("rss_kib_after_race_10", nlohmann::json()) : nlohmann::json();
     report = GameProbe::Report();
+    if (!settled.is_null()) {
+      report["rss_kib_after_race_10"] = settled;
+      report["rss_kib_at_end"] = ResidentKib();
+    }
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();

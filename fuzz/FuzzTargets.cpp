@@ -27,6 +27,9 @@
 #include "platform/anim/AnimationGraph.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Font.h"
+#include "platform/render/Model.h"
+#include "platform/render/Texture.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -96,6 +99,36 @@ void ReadSound(const std::string& bytes) {
   for (int i = 0; i < 16; ++i) stream.Read(out);
 }
 
+// A model file: any failure but a ContentError naming the file is a finding.
+void ReadModel(const std::string& bytes) {
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  try {
+    Model::FromGlb(data, "fuzz.glb");
+  } catch (const ContentError&) {
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "the model reader let through: %s\n", e.what());
+    std::abort();
+  }
+}
+
+void ReadImage(const std::string& bytes) {
+  Texture texture(2, 2);
+  texture.LoadImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                  bytes.size()));
+}
+
+// A font file: checked, then every kind of text the game draws laid out
+// through it (outlines, metrics and kerning pairs).
+void ReadFont(const std::string& bytes) {
+  std::unique_ptr<Font> font;
+  try {
+    font = std::make_unique<Font>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  } catch (const std::runtime_error&) {
+    return;
+  }
+  font->Place("Level 12 NEXT AV To Wa \u00e9\u00df\u0416\u03a9 0123456789 !?%", {{0, 0, 400, 100}});
+}
+
 struct Target {
   const char* name;
   const char* seeds;  // folders or files, separated by spaces
@@ -111,6 +144,9 @@ constexpr Target kTargets[] = {
     {"tuning", "content/GameParameters.json", ReadTuning},
     {"layers", "content/LayerManager.json", ReadLayers},
     {"sound", "content/Sounds", ReadSound},
+    {"model", "content/Models fuzz/seeds/model", ReadModel},
+    {"image", "content/UI fuzz/seeds/image", ReadImage},
+    {"font", "content/Fonts fuzz/seeds/font", ReadFont},
 };
 
 const Target* gTarget = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace hop {
 namespace fs = std::filesystem;
@@ -44,18 +45,19 @@ std::optional<Texture> FileHelper::LoadTextureFromPNG(const std::string& path) {
     Log::Warning("'" + path + "' is a folder, not an image file");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open '" + path + "' for reading");
+  // Read as content is: a FIFO or device is refused, not waited on.
   std::vector<std::uint8_t> bytes;
-  char block[64 * 1024];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.insert(bytes.end(), block, block + in.gcount());
-  if (in.bad()) throw std::runtime_error("cannot read '" + path + "'");
+  try {
+    bytes = Resources::ReadFileBytes(path);
+  } catch (const ContentError& e) {
+    Log::Warning(std::string("not an image file: ") + e.what());
+    return std::nullopt;
+  }
   // Bytes that decode to no image give no texture, rather than a blank one
   // that looks like a success.
   Texture texture(2, 2);
   if (!texture.LoadImage(bytes)) {
-    Log::Warning("'" + path + "' is not a PNG or JPEG image");
+    Log::Warning("'" + path + "' is not a readable PNG image");
     return std::nullopt;
   }
   return texture;

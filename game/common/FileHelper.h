@@ -1,4 +1,4 @@
-// Saves textures as PNG files and loads PNG or JPEG files as textures.
+// Saves textures as PNG files and loads PNG files as textures.
 // Synchronous file-system work: for tools and start-up, not the frame loop.
 #pragma once
 #include <optional>
@@ -15,9 +15,9 @@ class FileHelper {
   // writes nothing. File-system failures throw and leave no partial file: the
   // bytes go to a temporary file beside the target, renamed over it at the end.
   static bool SaveAsPNG(const Texture& texture, const std::string& path);
-  // The image at path as a texture, or nothing when no file is there. Bytes
-  // that do not decode leave a 2 x 2 texture (and a warning in the log).
-  // Read failures throw.
+  // The PNG image at path as a texture, or nothing when no file is there.
+  // A file that cannot be read (a folder, a FIFO, one too large) or whose
+  // bytes are no readable PNG gives nothing and a warning naming it.
   static std::optional<Texture> LoadTextureFromPNG(const std::string& path);
 };
 

@@ -6,10 +6,13 @@
 #include <stdexcept>
 
 #include "game/common/BrivantUtils.h"
+#include "game/input/DebugMenu.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
+#include "platform/text/Unicode.h"
 
 namespace hop {
 
@@ -82,6 +85,21 @@ void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64
 void PlayerDirector::ClampNumbers() {
   coins = Clamped(coins, 0);
   level = Clamped(level, 1);
+  nickname = CleanNickname(nickname);
+}
+
+std::string PlayerDirector::CleanNickname(const std::string& name) {
+  std::string out;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < name.size() && kept < kMaxNicknameLength;) {
+    const Unicode::Decoded d = Unicode::DecodeAt(name, i);
+    if (d.valid && Unicode::GetCategory(d.code) != Unicode::Category::Cc) {
+      out.append(name, i, d.length);
+      ++kept;
+    }
+    i += d.length;
+  }
+  return out;
 }
 
 BuyResult PlayerDirector::Buy(const std::string& id) {
@@ -130,6 +148,15 @@ void PlayerDirector::LoadPlayer() {
         level = 1;
       }
     }
+    // Other settings the game keeps, but no profile among them: a profile
+    // under a damaged key name, most likely. A new one is started, and said so.
+    for (const char* key : {SoundSettings::kSoundKey, SoundSettings::kMusicKey, SoundSettings::kHapticsKey,
+                            DebugMenu::kSpeedDragKey, DebugMenu::kMaxDragForceKey})
+      if (Settings::HasKey(key)) {
+        Log::Warning(std::string("The settings hold the game's other values but no player profile (\"") +
+                     kRecordKey + "\"); a new profile is started");
+        break;
+      }
     BrivantUtils::Log("CREATE PLAYER");
     CreateDefault();
     return;

@@ -22,6 +22,8 @@ class PlayerDirector : public Behaviour {
   // The profile's numbers stay within 0 (level: 1) and this, on load and
   // when they grow, so they never wrap round.
   static constexpr std::int32_t kMaxNumber = 2'000'000'000;
+  // A nickname keeps at most this many characters (code points).
+  static constexpr std::size_t kMaxNicknameLength = 24;
 
   std::string nickname = "You";
   std::int32_t coins = 0;
@@ -51,8 +53,11 @@ class PlayerDirector : public Behaviour {
   BuyResult Buy(const std::string& id);
   // Wears an owned item in place of the one of its kind; false if not owned.
   bool Equip(const std::string& id);
-  // Brings the numbers within their bounds.
+  // Brings the numbers within their bounds, and the nickname to a clean one.
   void ClampNumbers();
+  // `name` without control characters (nor bytes that are not UTF-8), cut
+  // after kMaxNicknameLength characters.
+  static std::string CleanNickname(const std::string& name);
 
  private:
   void CreateDefault();

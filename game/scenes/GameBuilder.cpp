@@ -81,7 +81,7 @@ std::vector<std::shared_ptr<ColorPalette>> LoadPalettes() {
         throw ContentError(fields.where() + ": field 'palettes' entry " + std::to_string(i) +
                            " must be a name");
       palettes.push_back(ColorPalette::Load(name.get<std::string>()));
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
       Log::Error(std::string("Palette left out: ") + e.what());
     }
   }
@@ -120,9 +120,11 @@ void BuildGame(Scene& scene) {
   try {
     CheckTuning();
     CharacterGraph();
+    TrampolineGraph();
     palettes = LoadPalettes();
     levelNames = LevelBuilder::LevelNames();
-  } catch (const ContentError& e) {
+  } catch (const std::exception& e) {
+    // Any failure of a reader, not only the content errors it reports.
     FailContent(scene, e.what());
     return;
   }

@@ -36,9 +36,12 @@ void BuildCharacter(SceneObject& root);
 // The racer's state machine ("Animations/Character000"), loaded once;
 // ContentError when it is broken.
 const std::shared_ptr<const AnimationGraph>& CharacterGraph();
+// The trampoline's own animation ("Animations/Trampoline": idle until "jump",
+// then a bounce), loaded once; ContentError when it is broken.
+const std::shared_ptr<const AnimationGraph>& TrampolineGraph();
 
-// Content the game cannot run without is the tuning, the racer's state
-// machine, the palette list (with at least one palette that loads) and the
+// Content the game cannot run without is the tuning, the racer's and the
+// trampoline's state machines, the palette list (with at least one palette that loads) and the
 // level list (with at least one level that can be raced): when one is broken,
 // the game scene holds only the error screen (FailContent). A broken optional
 // file (one palette, one level) is only left out, with its error.

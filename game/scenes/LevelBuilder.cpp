@@ -12,6 +12,7 @@
 #include "game/racers/Collectable.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/Trampoline.h"
+#include "game/scenes/GameContent.h"
 #include "platform/anim/AnimationGraph.h"
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
@@ -210,12 +211,6 @@ void AddProjection(Transform& root) {
   blur.material->shader = "ShadowBlur";
 }
 
-// The trampoline's own animation: idle until "jump", then a bounce.
-std::shared_ptr<const AnimationGraph> TrampolineGraph() {
-  static std::shared_ptr<const AnimationGraph> graph = AnimationGraph::Load("Animations/Trampoline");
-  return graph;
-}
-
 void BuildInto(const std::string& name, const Json& json, LevelManager& level, std::size_t racers) {
   const JsonFields f(json, Resources::PathOf("Levels/" + name));
   Transform& root = level.transform();
@@ -364,6 +359,12 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
 }
 
 }  // namespace
+
+const std::shared_ptr<const AnimationGraph>& TrampolineGraph() {
+  static std::shared_ptr<const AnimationGraph> graph;
+  if (!graph) graph = AnimationGraph::Load("Animations/Trampoline");
+  return graph;
+}
 
 std::vector<std::string> LevelBuilder::LevelNames() {
   const Json list = Resources::LoadJson("Levels");

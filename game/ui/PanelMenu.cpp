@@ -23,7 +23,7 @@ void PanelMenu::Setup() {
 
 void PanelMenu::ChangeName() {
   PlayerDirector& profile = *PlayerDirector::instance;
-  profile.nickname = inputName->text();
+  profile.nickname = PlayerDirector::CleanNickname(inputName->text());
   profile.SavePlayer();
 }
 

@@ -53,7 +53,8 @@ void RefreshMusic() {
 
 void RecordingAudio::Play(const std::string& name, float volume, float pitch) {
   ++counts_[name];
-  if (played.size() < kMaxKept) played.push_back({name, Time::time(), volume, pitch});
+  played.push_back({name, Time::time(), volume, pitch});
+  if (played.size() > kMaxKept) played.pop_front();
 }
 
 namespace Audio {

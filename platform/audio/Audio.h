@@ -10,6 +10,7 @@
 // While the engine is paused (the page or window is hidden) the backend is
 // paused too, and goes on where it stopped.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,15 +46,17 @@ struct PlayedSound {
   float pitch = 1;
 };
 
-// Plays nothing and keeps what it was asked: every sound with its game time,
-// volume and pitch (the first kMaxKept of them; all are counted), and the
-// music's state. The headless game reports from it; tests read it.
+// Plays nothing and keeps what it was asked: the last kMaxKept sounds with
+// their game time, volume and pitch (every one is counted by name), and the
+// music's state. A whole session's requests are never kept: the memory stays
+// the same however long the game runs. The headless game reports from it;
+// tests read it.
 class RecordingAudio : public AudioDevice {
  public:
-  static constexpr std::size_t kMaxKept = 100000;
-  std::vector<PlayedSound> played;
-  std::map<std::string, double> sounds;  // name -> seconds, as added
-  std::string music;                     // the music playing, "" when none
+  static constexpr std::size_t kMaxKept = 4096;  // more than a race asks
+  std::deque<PlayedSound> played;                // oldest first
+  std::map<std::string, double> sounds;          // name -> seconds, as added
+  std::string music;                             // the music playing, "" when none
   int musicStarts = 0;
   bool paused = false;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/Resources.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_STDIO
@@ -218,17 +218,15 @@ SoundClip DecodeSound(std::span<const unsigned char> bytes, const std::string& w
 }
 
 std::vector<unsigned char> ReadSoundFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "cannot be opened");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) Fail(path, "cannot be read");
-  if (static_cast<std::size_t>(size) > kMaxSoundFileBytes)
-    Fail(path, "larger than " + std::to_string(kMaxSoundFileBytes) + " bytes");
-  in.seekg(0);
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) Fail(path, "cannot be read");
-  return bytes;
+  // Read as every content file is: a regular file within the size cap, so a
+  // FIFO or device in its place is refused rather than waited on.
+  try {
+    return Resources::ReadFileBytes(path, kMaxSoundFileBytes);
+  } catch (const ContentError& e) {
+    const std::string what = e.what();
+    const std::string prefix = path + ": ";
+    Fail(path, "cannot be opened (" + (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what) + ")");
+  }
 }
 
 SoundClip LoadSoundFile(const std::string& path) { return DecodeSound(ReadSoundFile(path), path); }

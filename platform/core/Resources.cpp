@@ -1,10 +1,15 @@
 #include "platform/core/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/text/Unicode.h"
 
@@ -48,40 +53,83 @@ std::string Resources::LoadText(const std::string& name) { return LoadTextFile(n
 
 namespace {
 
-// A file's whole content as `Bytes` (a std::string or a byte vector). One of
-// known size is read in one go: through a stream buffer, a font or a level takes
-// tens of milliseconds in the browser. Anything else is read as a stream.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// A file's whole content as `Bytes` (a std::string or a byte vector): only a
+// regular file of at most `limit` bytes is read. It is opened without
+// blocking, so a FIFO in its place is refused rather than waited on, and read
+// in blocks up to the limit, so a file that grows while read cannot exhaust
+// memory either.
 template <class Bytes>
-Bytes ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw ContentError(path + ": the file is missing or cannot be read");
-  const std::streamoff size = in.tellg();
-  if (size > 0 && in.seekg(0)) {
-    Bytes bytes(static_cast<std::size_t>(size), 0);
-    if (in.read(reinterpret_cast<char*>(bytes.data()), size) &&
-        in.peek() == std::ifstream::traits_type::eof())
-      return bytes;
+Bytes ReadWhole(const std::string& path, std::size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int e = errno;
+    throw ContentError(path + (e == ENOENT ? ": the file is missing" : ": the file cannot be opened (") +
+                       (e == ENOENT ? "" : std::string(std::strerror(e)) + ")"));
   }
-  in.clear();
-  in.seekg(0);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw ContentError(path + ": the file cannot be examined");
+  if (!S_ISREG(st.st_mode)) throw ContentError(path + ": is " + KindOf(st.st_mode) + ", not a content file");
+  const auto tooLarge = [&] {
+    return ContentError(path + ": larger than " + std::to_string(limit) + " bytes, more than content takes");
+  };
+  if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > limit) throw tooLarge();
+  try {
+    Bytes bytes;
+    // The size known up front is read in one go: through small blocks, a font
+    // or a level takes tens of milliseconds in the browser.
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t done = 0;
+    while (true) {
+      if (done == bytes.size()) {
+        if (bytes.size() > limit) throw tooLarge();
+        bytes.resize(std::min(limit + 1, bytes.size() + 64 * 1024));
+      }
+      const ssize_t n = ::read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw ContentError(path + ": the file cannot be read (" + std::strerror(errno) + ")");
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (done > limit) throw tooLarge();
+    bytes.resize(done);
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    throw ContentError(path + ": not enough memory to read the file");
+  }
 }
 
 }  // namespace
 
+std::vector<std::uint8_t> Resources::ReadFileBytes(const std::string& path, std::size_t limit) {
+  return ReadWhole<std::vector<std::uint8_t>>(path, limit);
+}
+
 std::string Resources::LoadTextFile(const std::string& name, const std::string& extension) {
   const std::string path = PathOf(name, extension);
-  return Unicode::FromOutside(ReadWhole<std::string>(path), path);
+  return Unicode::FromOutside(ReadWhole<std::string>(path, kMaxContentBytes), path);
 }
 
 std::vector<std::uint8_t> Resources::LoadBytes(const std::string& name, const std::string& extension) {
-  return ReadWhole<std::vector<std::uint8_t>>(PathOf(name, extension));
+  return ReadWhole<std::vector<std::uint8_t>>(PathOf(name, extension), kMaxContentBytes);
 }
 
 Json Resources::LoadJson(const std::string& name) { return ParseJson(LoadText(name), PathOf(name)); }
 
-Json Resources::ParseJson(const std::string& text, const std::string& where) {
-  // Depth of [ and { outside strings, counted before the parser sees them.
+std::optional<std::size_t> Resources::NestedTooDeep(std::string_view text, int maxDepth) {
+  // Depth of [ and { outside strings.
   int depth = 0;
   bool inString = false, escaped = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -96,17 +144,25 @@ Json Resources::ParseJson(const std::string& text, const std::string& where) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth)
-        throw ContentError(where + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                           " levels (at byte " + std::to_string(i) + ")");
+      if (++depth > maxDepth) return i;
     } else if (c == ']' || c == '}') {
       --depth;
     }
   }
+  return std::nullopt;
+}
+
+Json Resources::ParseJson(const std::string& text, const std::string& where) {
+  // Counted before the parser sees the text.
+  if (const auto at = NestedTooDeep(text, kMaxJsonDepth))
+    throw ContentError(where + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " +
+                       std::to_string(*at) + ")");
   try {
     return Json::parse(text);
   } catch (const Json::exception& e) {
     throw ContentError(where + ": not valid JSON (" + e.what() + ")");
+  } catch (const std::bad_alloc&) {
+    throw ContentError(where + ": not enough memory to read the file");
   }
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -46,12 +47,22 @@ std::string LoadTextFile(const std::string& name, const std::string& extension);
 // The bytes of content/<name>.<extension> as they are (fonts, pictures);
 // ContentError when missing.
 std::vector<std::uint8_t> LoadBytes(const std::string& name, const std::string& extension);
+// Content files are read only when they are regular files of at most this
+// many bytes (the largest is well under 1 MiB): a folder, FIFO or device in a
+// file's place, or a file without end, is a ContentError naming the file.
+inline constexpr std::size_t kMaxContentBytes = 16 * 1024 * 1024;
+// The bytes of the file at `path`, read as content files are (a regular file
+// of at most `limit` bytes); ContentError naming the file otherwise.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t limit = kMaxContentBytes);
 // Parsed content/<name>.json; ContentError when missing or malformed.
 Json LoadJson(const std::string& name);
 // Parses JSON text from `where` (a file path, for messages). Text nested
 // deeper than kMaxJsonDepth is refused before it is parsed: everything that
 // walks a JSON value recurses over its nesting.
 inline constexpr int kMaxJsonDepth = 64;
+// The offset of the first [ or { (outside strings) that opens a level deeper
+// than `maxDepth`; nothing when the text stays within it.
+std::optional<std::size_t> NestedTooDeep(std::string_view text, int maxDepth);
 Json ParseJson(const std::string& text, const std::string& where);
 }  // namespace Resources
 

@@ -17,7 +17,8 @@ State& S() {
 
 void HapticDevice::Vibrate(const std::string& hook, const std::vector<int>& patternMs) {
   ++counts_[hook];
-  if (pulses_.size() < kMaxKept) pulses_.push_back({hook, Time::time(), patternMs});
+  pulses_.push_back({hook, Time::time(), patternMs});
+  if (pulses_.size() > kMaxKept) pulses_.pop_front();
   Output(patternMs);
 }
 

@@ -5,6 +5,7 @@
 // headless) that record is all a request does. While haptics are switched
 // off nothing reaches the device.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,12 +21,13 @@ struct HapticPulse {
 
 class HapticDevice {
  public:
-  // Requests kept with their time (all are counted).
-  static constexpr std::size_t kMaxKept = 100000;
+  // The last requests kept with their time (every one is counted by hook):
+  // a whole session's are never kept, so memory stays flat.
+  static constexpr std::size_t kMaxKept = 4096;  // more than a race asks
   virtual ~HapticDevice() = default;
   // Keeps the request; a device with a vibrator also plays it (Output).
   void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
-  const std::vector<HapticPulse>& pulses() const { return pulses_; }
+  const std::deque<HapticPulse>& pulses() const { return pulses_; }  // oldest first
   // Hook name -> pulses asked.
   const std::map<std::string, int>& Counts() const { return counts_; }
 
@@ -33,7 +35,7 @@ class HapticDevice {
   virtual void Output(const std::vector<int>&) {}
 
  private:
-  std::vector<HapticPulse> pulses_;
+  std::deque<HapticPulse> pulses_;
   std::map<std::string, int> counts_;
 };
 

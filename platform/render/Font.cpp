@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/FontCheck.h"
 #include "platform/text/Unicode.h"
 
 // The stb headers are third-party C; keep their warnings out of our build.
@@ -27,16 +29,66 @@ namespace hop {
 namespace {
 constexpr int kMaxAtlasHeight = 4096;
 constexpr const char* kDefaultFont = "Fonts/Comfortaa-Bold";
+
+// The built-in face: capitals, digits and common signs on a grid of 3 x 5
+// cells (rows from the top, '#' inked), drawn when the font file cannot be
+// used. Small letters are drawn as capitals.
+struct CellGlyph {
+  char32_t code;
+  const char* rows[5];
+};
+constexpr CellGlyph kCells[] = {
+    {U'A', {".#.", "#.#", "###", "#.#", "#.#"}},  {U'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {U'C', {".##", "#..", "#..", "#..", ".##"}},  {U'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {U'E', {"###", "#..", "##.", "#..", "###"}},  {U'F', {"###", "#..", "##.", "#..", "#.."}},
+    {U'G', {".##", "#..", "#.#", "#.#", ".##"}},  {U'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {U'I', {"###", ".#.", ".#.", ".#.", "###"}},  {U'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {U'K', {"#.#", "#.#", "##.", "#.#", "#.#"}},  {U'L', {"#..", "#..", "#..", "#..", "###"}},
+    {U'M', {"#.#", "###", "###", "#.#", "#.#"}},  {U'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {U'O', {".#.", "#.#", "#.#", "#.#", ".#."}},  {U'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {U'Q', {".#.", "#.#", "#.#", "##.", ".##"}},  {U'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {U'S', {".##", "#..", ".#.", "..#", "##."}},  {U'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {U'U', {"#.#", "#.#", "#.#", "#.#", "###"}},  {U'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
+    {U'W', {"#.#", "#.#", "###", "###", "#.#"}},  {U'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
+    {U'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},  {U'Z', {"###", "..#", ".#.", "#..", "###"}},
+    {U'0', {"###", "#.#", "#.#", "#.#", "###"}},  {U'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {U'2', {"##.", "..#", ".#.", "#..", "###"}},  {U'3', {"##.", "..#", ".#.", "..#", "##."}},
+    {U'4', {"#.#", "#.#", "###", "..#", "..#"}},  {U'5', {"###", "#..", "##.", "..#", "##."}},
+    {U'6', {".##", "#..", "###", "#.#", "###"}},  {U'7', {"###", "..#", ".#.", ".#.", ".#."}},
+    {U'8', {"###", "#.#", "###", "#.#", "###"}},  {U'9', {"###", "#.#", "###", "..#", "##."}},
+    {U'.', {"...", "...", "...", "...", ".#."}},  {U',', {"...", "...", "...", ".#.", "#.."}},
+    {U'!', {".#.", ".#.", ".#.", "...", ".#."}},  {U'?', {"##.", "..#", ".#.", "...", ".#."}},
+    {U':', {"...", ".#.", "...", ".#.", "..."}},  {U'-', {"...", "...", "###", "...", "..."}},
+    {U'+', {"...", ".#.", "###", ".#.", "..."}},  {U'/', {"..#", "..#", ".#.", "#..", "#.."}},
+    {U'\'', {".#.", ".#.", "...", "...", "..."}}, {U'"', {"#.#", "#.#", "...", "...", "..."}},
+    {U'(', {"..#", ".#.", ".#.", ".#.", "..#"}},  {U')', {"#..", ".#.", ".#.", ".#.", "#.."}},
+    {U'%', {"#.#", "..#", ".#.", "#..", "#.#"}},  {U'#', {"#.#", "###", "#.#", "###", "#.#"}},
+    {U'*', {"#.#", ".#.", "#.#", "...", "..."}},  {U'=', {"...", "###", "...", "###", "..."}},
+    {U'_', {"...", "...", "...", "...", "###"}},  {U'x', {"...", "#.#", ".#.", "#.#", "..."}},
+};
+constexpr float kCell = Font::kBasePixels * 0.14f;  // one cell's side at base size
+
+const CellGlyph* CellsOf(char32_t code) {
+  if (code >= U'a' && code <= U'z' && code != U'x') code -= U'a' - U'A';
+  for (const CellGlyph& g : kCells)
+    if (g.code == code) return &g;
+  return nullptr;
+}
 }  // namespace
 
 struct Font::Info {
   stbtt_fontinfo font;
+  int glyphs = 0;  // the font's glyph count: indices at or past it are missing
 };
 
 Font::Font(std::vector<std::uint8_t> file) : file_(std::move(file)), info_(std::make_unique<Info>()) {
-  const int offset = file_.empty() ? -1 : stbtt_GetFontOffsetForIndex(file_.data(), 0);
+  // The rasteriser trusts the file's offsets: the file is checked first.
+  if (const std::string problem = CheckTrueType(file_); !problem.empty())
+    throw std::runtime_error("not a readable TrueType font (" + problem + ")");
+  const int offset = stbtt_GetFontOffsetForIndex(file_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info_->font, file_.data(), offset))
     throw std::runtime_error("not a TrueType font");
+  info_->glyphs = info_->font.numGlyphs;
   scale_ = stbtt_ScaleForMappingEmToPixels(&info_->font, kBasePixels);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
@@ -46,26 +98,61 @@ Font::Font(std::vector<std::uint8_t> file) : file_(std::move(file)), info_(std::
   atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * atlasHeight_, 0);
 }
 
+Font::Font(BuiltInFace) {
+  ascent_ = 5 * kCell + kCell;
+  descent_ = -kCell * 1.5f;
+  lineGap_ = kCell;
+  atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * atlasHeight_, 0);
+}
+
 Font::~Font() = default;
 
+std::unique_ptr<Font> Font::Load(const std::string& name) {
+  const std::string path = Resources::PathOf(name, "ttf");
+  try {
+    return std::make_unique<Font>(Resources::LoadBytes(name, "ttf"));
+  } catch (const std::exception& e) {
+    // Text stays readable: the game goes on in the built-in face.
+    const std::string what = e.what();
+    Log::Error((what.rfind(path, 0) == 0 ? what : path + ": " + what) +
+               "; the text is drawn in the built-in face instead");
+    return std::make_unique<Font>(kBuiltInFace);
+  }
+}
+
 Font& Font::Default() {
-  static Font font = [] {
-    std::vector<std::uint8_t> bytes = Resources::LoadBytes(kDefaultFont, "ttf");
-    try {
-      return Font(std::move(bytes));
-    } catch (const std::runtime_error& e) {
-      throw ContentError(Resources::PathOf(kDefaultFont, "ttf") + ": " + e.what());
-    }
-  }();
-  return font;
+  static const std::unique_ptr<Font> font = Load(kDefaultFont);
+  return *font;
+}
+
+bool Font::builtIn() const { return !info_; }
+
+int Font::IndexOf(char32_t code) const {
+  if (!info_) return 0;
+  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(code));
+  return index > 0 && index < info_->glyphs ? index : 0;
 }
 
 bool Font::Has(char32_t code) const {
-  return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(code)) != 0;
+  if (!info_) return code == U' ' || CellsOf(code);
+  return IndexOf(code) != 0;
 }
 
 Rect Font::InkBox(char32_t code) const {
-  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(code));
+  if (!info_) {
+    const CellGlyph* cells = CellsOf(code);
+    if (!cells) return {};
+    int left = 3, right = -1, top = 5, bottom = -1;
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 3; ++col)
+        if (cells->rows[row][col] == '#')
+          left = std::min(left, col), right = std::max(right, col), top = std::min(top, row),
+          bottom = std::max(bottom, row);
+    if (right < 0) return {};
+    return {static_cast<float>(left) * kCell, static_cast<float>(4 - bottom) * kCell,
+            static_cast<float>(right - left + 1) * kCell, static_cast<float>(bottom - top + 1) * kCell};
+  }
+  const int index = IndexOf(code);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!index || !stbtt_GetGlyphBox(&info_->font, index, &x0, &y0, &x1, &y1)) return {};
   return {static_cast<float>(x0) * scale_, static_cast<float>(y0) * scale_,
@@ -81,6 +168,7 @@ float Font::Kern(int left, int right) {
   const std::uint64_t pair =
       static_cast<std::uint64_t>(static_cast<std::uint32_t>(left)) << 32 | static_cast<std::uint32_t>(right);
   if (const auto found = kerning_.find(pair); found != kerning_.end()) return found->second;
+  if (!info_) return 0;
   const float kern = static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, left, right)) * scale_;
   kerning_.emplace(pair, kern);
   return kern;
@@ -107,7 +195,8 @@ bool Font::Reserve(int width, int height, int& x, int& y) {
 }
 
 Font::Glyph Font::Rasterise(char32_t code) {
-  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(code));
+  if (!info_) return CellGlyphOf(code);
+  const int index = IndexOf(code);
   if (!index && code > 32) return FallbackGlyph();
   Glyph g;
   g.index = index;
@@ -130,6 +219,41 @@ Font::Glyph Font::Rasterise(char32_t code) {
     ++version_;
   }
   stbtt_FreeSDF(field, nullptr);
+  return g;
+}
+
+// A glyph of the built-in face: its inked cells as one distance field.
+Font::Glyph Font::CellGlyphOf(char32_t code) {
+  const CellGlyph* cells = CellsOf(code);
+  if (!cells && code > 32) return FallbackGlyph();
+  Glyph g;
+  g.advance = 4 * kCell;
+  if (!cells) return g;
+  g.index = static_cast<int>(cells - kCells) + 1;
+  const float w = 3 * kCell, h = 5 * kCell;
+  g.width = static_cast<int>(std::ceil(w)) + 2 * kPadding;
+  g.height = static_cast<int>(std::ceil(h)) + 2 * kPadding;
+  if (!Reserve(g.width, g.height, g.x, g.y)) return Glyph{};
+  g.left = -static_cast<float>(kPadding);
+  g.top = -h - static_cast<float>(kPadding);
+  for (int row = 0; row < g.height; ++row)
+    for (int col = 0; col < g.width; ++col) {
+      const float px = static_cast<float>(col) + 0.5f - static_cast<float>(kPadding);
+      const float py = static_cast<float>(row) + 0.5f - static_cast<float>(kPadding);
+      // Distance to the nearest inked cell (negative inside one).
+      float nearest = 1e9f;
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+          if (cells->rows[r][c] != '#') continue;
+          const float qx = std::abs(px - (static_cast<float>(c) + 0.5f) * kCell) - kCell / 2;
+          const float qy = std::abs(py - (static_cast<float>(r) + 0.5f) * kCell) - kCell / 2;
+          nearest = std::min(
+              nearest, std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f));
+        }
+      atlas_[static_cast<std::size_t>((g.y + row) * kAtlasWidth + g.x + col)] =
+          static_cast<std::uint8_t>(std::clamp(kOnEdge - nearest * kPerPixel, 0.0f, 255.0f));
+    }
+  ++version_;
   return g;
 }
 

@@ -76,14 +76,26 @@ class Font {
   };
 
   // Reads a TrueType file's bytes; throws std::runtime_error when they are
-  // not a font.
+  // not a font, or not one that can be read safely (CheckTrueType).
   explicit Font(std::vector<std::uint8_t> file);
+  // The built-in face: capitals (small letters drawn as capitals), digits
+  // and common signs on a grid of cells, with no file behind it.
+  struct BuiltInFace {};
+  static constexpr BuiltInFace kBuiltInFace{};
+  explicit Font(BuiltInFace);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The game's interface font, loaded from content on first use.
+  // The game's interface font, loaded from content on first use. A font file
+  // that is missing or cannot be read safely logs an error naming it, and the
+  // built-in face is used instead.
   static Font& Default();
+  // The font content/<name>.ttf, or the built-in face (and an error naming
+  // the file) when it is missing or cannot be read safely.
+  static std::unique_ptr<Font> Load(const std::string& name);
+  // Whether this is the built-in face.
+  bool builtIn() const;
 
   bool Has(char32_t code) const;
   const Glyph& GlyphOf(char32_t code);
@@ -105,6 +117,10 @@ class Font {
   struct Info;
   Glyph Rasterise(char32_t code);
   Glyph FallbackGlyph();
+  Glyph CellGlyphOf(char32_t code);
+  // The font's glyph index of a character; 0 when it has none (or names a
+  // glyph past the font's last).
+  int IndexOf(char32_t code) const;
   bool Reserve(int width, int height, int& x, int& y);
   // Kerning between two glyph indices at base size, looked up once per pair.
   float Kern(int left, int right);

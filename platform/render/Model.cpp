@@ -1,9 +1,10 @@
 #include "platform/render/Model.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -40,48 +41,98 @@ Matrix4 NodeMatrix(const tinygltf::Node& node) {
   return m;
 }
 
+// Limits of what one model file may ask for: far more than the game's models
+// use (a few thousand vertices, tens of nodes), few enough that a damaged or
+// hostile file cannot exhaust memory or time.
+constexpr std::size_t kMaxModelBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxNodes = 10000;
+constexpr std::size_t kMaxVertices = 1 << 20;  // in all of a model's parts
+constexpr std::size_t kMaxIndices = 3 * kMaxVertices;
+
+// `a * b + c` when it neither overflows nor exceeds `limit`.
+std::optional<std::size_t> MulAdd(std::size_t a, std::size_t b, std::size_t c, std::size_t limit) {
+  std::size_t product = 0, sum = 0;
+  if (__builtin_mul_overflow(a, b, &product) || __builtin_add_overflow(product, c, &sum) || sum > limit)
+    return std::nullopt;
+  return sum;
+}
+
+// Where accessor `index`'s elements of `size` bytes lie, each range checked
+// against its buffer view and the view against its buffer.
+struct Elements {
+  const unsigned char* first = nullptr;
+  std::size_t stride = 0;
+  std::size_t count = 0;
+};
+
+Elements Locate(const tinygltf::Model& gltf, int index, std::size_t size, std::size_t maxCount,
+                const std::string& where) {
+  const std::string name = where + ": accessor " + std::to_string(index);
+  if (index < 0 || static_cast<std::size_t>(index) >= gltf.accessors.size())
+    throw ContentError(name + " is missing");
+  const auto& accessor = gltf.accessors[static_cast<std::size_t>(index)];
+  if (accessor.sparse.isSparse) throw ContentError(name + " is sparse, which is not read");
+  if (accessor.count > maxCount)
+    throw ContentError(name + " has " + std::to_string(accessor.count) + " elements, at most " +
+                       std::to_string(maxCount) + " are read");
+  if (accessor.bufferView < 0 || static_cast<std::size_t>(accessor.bufferView) >= gltf.bufferViews.size())
+    throw ContentError(name + " has no buffer view");
+  const auto& view = gltf.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
+  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= gltf.buffers.size())
+    throw ContentError(name + "'s buffer view has no buffer");
+  const auto& buffer = gltf.buffers[static_cast<std::size_t>(view.buffer)];
+  const std::size_t bufferSize = buffer.data.size();
+  if (view.byteOffset > bufferSize || view.byteLength > bufferSize - view.byteOffset)
+    throw ContentError(name + "'s buffer view runs past its buffer");
+  const std::size_t stride = view.byteStride ? view.byteStride : size;
+  if (stride < size) throw ContentError(name + "'s elements overlap (a stride below their size)");
+  Elements out;
+  out.stride = stride;
+  out.count = accessor.count;
+  if (accessor.count == 0) return out;
+  const auto end = MulAdd(stride, accessor.count - 1, size, view.byteLength);
+  if (accessor.byteOffset > view.byteLength || !end || *end > view.byteLength - accessor.byteOffset)
+    throw ContentError(name + " runs past its buffer view");
+  out.first = buffer.data.data() + view.byteOffset + accessor.byteOffset;
+  return out;
+}
+
 // Reads accessor `index` as `components` floats per element.
 std::vector<float> ReadFloats(const tinygltf::Model& gltf, int index, int components,
                               const std::string& where) {
-  const auto& accessor = gltf.accessors.at(static_cast<std::size_t>(index));
+  if (index < 0 || static_cast<std::size_t>(index) >= gltf.accessors.size())
+    throw ContentError(where + ": accessor " + std::to_string(index) + " is missing");
+  const auto& accessor = gltf.accessors[static_cast<std::size_t>(index)];
   if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
       tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type)) != components)
     throw ContentError(where + ": accessor " + std::to_string(index) + " is not float vectors of " +
                        std::to_string(components));
-  const auto& view = gltf.bufferViews.at(static_cast<std::size_t>(accessor.bufferView));
-  const auto& buffer = gltf.buffers.at(static_cast<std::size_t>(view.buffer));
-  const std::size_t stride =
-      view.byteStride ? view.byteStride : sizeof(float) * static_cast<std::size_t>(components);
-  const std::size_t start = view.byteOffset + accessor.byteOffset;
-  if (accessor.count > 0 &&
-      start + stride * (accessor.count - 1) + sizeof(float) * components > buffer.data.size())
-    throw ContentError(where + ": accessor " + std::to_string(index) + " runs past its buffer");
-  std::vector<float> out(accessor.count * static_cast<std::size_t>(components));
-  for (std::size_t i = 0; i < accessor.count; ++i)
-    std::memcpy(&out[i * static_cast<std::size_t>(components)], buffer.data.data() + start + stride * i,
-                sizeof(float) * static_cast<std::size_t>(components));
+  const std::size_t size = sizeof(float) * static_cast<std::size_t>(components);
+  const Elements elements = Locate(gltf, index, size, kMaxVertices, where);
+  std::vector<float> out(elements.count * static_cast<std::size_t>(components));
+  for (std::size_t i = 0; i < elements.count; ++i)
+    std::memcpy(&out[i * static_cast<std::size_t>(components)], elements.first + elements.stride * i, size);
   return out;
 }
 
 std::vector<int> ReadIndices(const tinygltf::Model& gltf, int index, const std::string& where) {
-  const auto& accessor = gltf.accessors.at(static_cast<std::size_t>(index));
-  const auto& view = gltf.bufferViews.at(static_cast<std::size_t>(accessor.bufferView));
-  const auto& buffer = gltf.buffers.at(static_cast<std::size_t>(view.buffer));
+  if (index < 0 || static_cast<std::size_t>(index) >= gltf.accessors.size())
+    throw ContentError(where + ": accessor " + std::to_string(index) + " is missing");
+  const auto& accessor = gltf.accessors[static_cast<std::size_t>(index)];
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-  if (size != 1 && size != 2 && size != 4) throw ContentError(where + ": indices of an unknown type");
-  const std::size_t stride = view.byteStride ? view.byteStride : static_cast<std::size_t>(size);
-  const std::size_t start = view.byteOffset + accessor.byteOffset;
-  if (accessor.count > 0 &&
-      start + stride * (accessor.count - 1) + static_cast<std::size_t>(size) > buffer.data.size())
-    throw ContentError(where + ": indices run past their buffer");
-  std::vector<int> out(accessor.count);
-  for (std::size_t i = 0; i < accessor.count; ++i) {
-    const unsigned char* at = buffer.data.data() + start + stride * i;
+  if ((size != 1 && size != 2 && size != 4) || accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
+      tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type)) != 1)
+    throw ContentError(where + ": indices of an unknown type");
+  const Elements elements = Locate(gltf, index, static_cast<std::size_t>(size), kMaxIndices, where);
+  std::vector<int> out(elements.count);
+  for (std::size_t i = 0; i < elements.count; ++i) {
+    const unsigned char* at = elements.first + elements.stride * i;
     std::uint32_t value = 0;
     if (size == 1) value = *at;
     if (size == 2) value = static_cast<std::uint32_t>(at[0] | (at[1] << 8));
     if (size == 4) std::memcpy(&value, at, 4);
-    out[i] = static_cast<int>(value);
+    // Beyond any vertex count read: refused with the other out-of-range indices.
+    out[i] = value > kMaxVertices ? -1 : static_cast<int>(value);
   }
   return out;
 }
@@ -94,6 +145,11 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
   if (position == primitive.attributes.end()) throw ContentError(where + ": a mesh has no POSITION");
   const std::vector<float> p = ReadFloats(gltf, position->second, 3, where);
   const std::size_t count = p.size() / 3;
+  ModelPart& part = parts[primitive.material];
+  std::size_t total = count;
+  for (const auto& [material, other] : parts) total += other.mesh.vertices.size();
+  if (total > kMaxVertices)
+    throw ContentError(where + ": more than " + std::to_string(kMaxVertices) + " vertices in the model");
   std::vector<int> indices;
   if (primitive.indices >= 0) {
     indices = ReadIndices(gltf, primitive.indices, where);
@@ -111,7 +167,6 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
     if (n.size() != p.size()) throw ContentError(where + ": NORMAL and POSITION differ in count");
   }
 
-  ModelPart& part = parts[primitive.material];
   if (part.material.empty()) {
     if (primitive.material >= 0) {
       const auto& material = gltf.materials.at(static_cast<std::size_t>(primitive.material));
@@ -150,15 +205,51 @@ void AddPrimitive(const tinygltf::Model& gltf, const tinygltf::Primitive& primit
   for (int i : indices) mesh.triangles.push_back(base + i);
 }
 
+// Adds node `index` and its children. `reached` marks the nodes this scene
+// has reached: each node is in a scene's tree once, so reaching one again is a
+// cycle (the parent counts are checked before).
 void AddNode(const tinygltf::Model& gltf, int index, const Matrix4& parent, std::map<int, ModelPart>& parts,
-             const std::string& where, int depth) {
-  if (depth > 64) throw ContentError(where + ": the node tree is too deep (a cycle?)");
-  const auto& node = gltf.nodes.at(static_cast<std::size_t>(index));
+             const std::string& where, int depth, std::vector<bool>& reached) {
+  if (depth > 64) throw ContentError(where + ": the node tree is deeper than 64 levels");
+  if (index < 0 || static_cast<std::size_t>(index) >= gltf.nodes.size())
+    throw ContentError(where + ": a reference to a missing node " + std::to_string(index));
+  if (reached[static_cast<std::size_t>(index)])
+    throw ContentError(where + ": node " + std::to_string(index) + " is reached twice (a cycle)");
+  reached[static_cast<std::size_t>(index)] = true;
+  const auto& node = gltf.nodes[static_cast<std::size_t>(index)];
   const Matrix4 matrix = parent * NodeMatrix(node);
   if (node.mesh >= 0)
     for (const auto& primitive : gltf.meshes.at(static_cast<std::size_t>(node.mesh)).primitives)
       AddPrimitive(gltf, primitive, matrix, parts, where);
-  for (int child : node.children) AddNode(gltf, child, matrix, parts, where, depth + 1);
+  for (int child : node.children) AddNode(gltf, child, matrix, parts, where, depth + 1, reached);
+}
+
+// Refuses a node tree that is not one: a child listed twice, or by two
+// parents, or a node its own child. Gives each node's parent count.
+std::vector<int> CheckNodes(const tinygltf::Model& gltf, const std::string& where) {
+  if (gltf.nodes.size() > kMaxNodes)
+    throw ContentError(where + ": " + std::to_string(gltf.nodes.size()) + " nodes, at most " +
+                       std::to_string(kMaxNodes) + " are read");
+  std::vector<int> parents(gltf.nodes.size(), 0);
+  for (std::size_t n = 0; n < gltf.nodes.size(); ++n)
+    for (int child : gltf.nodes[n].children) {
+      if (child < 0 || static_cast<std::size_t>(child) >= gltf.nodes.size())
+        throw ContentError(where + ": node " + std::to_string(n) + " lists a missing child " +
+                           std::to_string(child));
+      if (static_cast<std::size_t>(child) == n || ++parents[static_cast<std::size_t>(child)] > 1)
+        throw ContentError(where + ": node " + std::to_string(child) +
+                           " is listed as a child more than once, or as its own");
+    }
+  return parents;
+}
+
+// The glTF binary's JSON chunk, when the header gives one within the bytes.
+std::string_view JsonChunk(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) return {};
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  if (length > bytes.size() - 20) return {};
+  return {reinterpret_cast<const char*>(bytes.data() + 20), length};
 }
 
 std::map<std::string, std::shared_ptr<const Model>>& Cache() {
@@ -169,6 +260,24 @@ std::map<std::string, std::shared_ptr<const Model>>& Cache() {
 }  // namespace
 
 std::shared_ptr<Model> Model::FromGlb(std::span<const std::uint8_t> bytes, const std::string& where) {
+  try {
+    return ReadGlb(bytes, where);
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw ContentError(where + ": not enough memory to read the model");
+  } catch (const std::exception& e) {
+    throw ContentError(where + ": not a readable glTF binary (" + e.what() + ")");
+  }
+}
+
+std::shared_ptr<Model> Model::ReadGlb(std::span<const std::uint8_t> bytes, const std::string& where) {
+  if (bytes.size() > kMaxModelBytes)
+    throw ContentError(where + ": larger than " + std::to_string(kMaxModelBytes) + " bytes");
+  // The reader recurses over the JSON's nesting: a deep one is refused first.
+  if (Resources::NestedTooDeep(JsonChunk(bytes), Resources::kMaxJsonDepth))
+    throw ContentError(where + ": its JSON is nested deeper than " +
+                       std::to_string(Resources::kMaxJsonDepth) + " levels");
   tinygltf::TinyGLTF reader;
   // No images are read: a model that names one keeps it unloaded.
   reader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
@@ -183,18 +292,24 @@ std::shared_ptr<Model> Model::FromGlb(std::span<const std::uint8_t> bytes, const
   auto model = std::make_shared<Model>();
   model->name = where;
   std::map<int, ModelPart> parts, far;
+  const std::vector<int> parents = CheckNodes(gltf, where);
   const int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
+  auto addScene = [&](const std::vector<int>& roots, std::map<int, ModelPart>& into) {
+    std::vector<bool> reached(gltf.nodes.size(), false);
+    for (int node : roots) AddNode(gltf, node, Matrix4(1), into, where, 0, reached);
+  };
   try {
     if (!gltf.scenes.empty()) {
-      for (int node : gltf.scenes.at(static_cast<std::size_t>(scene)).nodes)
-        AddNode(gltf, node, Matrix4(1), parts, where, 0);
+      addScene(gltf.scenes.at(static_cast<std::size_t>(scene)).nodes, parts);
     } else {
+      // No scene: every node without a parent is a root.
+      std::vector<int> roots;
       for (std::size_t i = 0; i < gltf.nodes.size(); ++i)
-        AddNode(gltf, static_cast<int>(i), Matrix4(1), parts, where, 0);
+        if (parents[i] == 0) roots.push_back(static_cast<int>(i));
+      addScene(roots, parts);
     }
     for (std::size_t s = 0; s < gltf.scenes.size(); ++s)
-      if (static_cast<int>(s) != scene && gltf.scenes[s].name == "Far")
-        for (int node : gltf.scenes[s].nodes) AddNode(gltf, node, Matrix4(1), far, where, 0);
+      if (static_cast<int>(s) != scene && gltf.scenes[s].name == "Far") addScene(gltf.scenes[s].nodes, far);
   } catch (const std::out_of_range&) {
     throw ContentError(where + ": a reference to a missing node, mesh, accessor or buffer");
   }
@@ -243,11 +358,7 @@ std::shared_ptr<const Model> Model::Load(const std::string& name) {
   if (const auto it = cache.find(path); it != cache.end()) return it->second;
   std::shared_ptr<const Model> model;
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path + ": the model file is missing");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    auto read = FromGlb(bytes, path);
+    auto read = FromGlb(Resources::ReadFileBytes(path, kMaxModelBytes), path);
     read->name = name;
     model = std::move(read);
   } catch (const ContentError& e) {

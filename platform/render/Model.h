@@ -49,6 +49,9 @@ class Model {
   static void ClearCache();
   // Reads a .glb from memory; throws ContentError naming `where` when the
   // bytes are not a glTF binary with triangle meshes.
+  // Any failure, a lack of memory included, is a ContentError: a file asking
+  // for more than a model may hold (nodes, vertices, bytes), one whose counts,
+  // offsets or strides reach past its buffers, or whose nodes form no tree.
   static std::shared_ptr<Model> FromGlb(std::span<const std::uint8_t> bytes, const std::string& where);
 
   // A copy stretched so its bounds become a box of `size` centred on
@@ -59,6 +62,9 @@ class Model {
   // the middle's width instead of stretched: at least one copy, evenly spread.
   std::shared_ptr<Model> Fitted(const Vector3& size, const Vector3& border = Vector3(0),
                                 const Vector3& centre = Vector3(0)) const;
+
+ private:
+  static std::shared_ptr<Model> ReadGlb(std::span<const std::uint8_t> bytes, const std::string& where);
 };
 
 }  // namespace hop

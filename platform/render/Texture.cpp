@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/core/Errors.h"
@@ -16,9 +18,11 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
+// PNG alone: the game's pictures are PNG files, and the other decoders are
+// more code that a damaged file could reach.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -97,8 +101,38 @@ void Texture::SetPixels(std::span<const Color> colors) {
     for (int x = 0; x < width_; ++x) SetPixel(x, y, colors[i++]);
 }
 
+namespace {
+// Whether the PNG's chunks all lie within the bytes, up to its end chunk,
+// with no empty data chunk. The decoder sizes its buffer from a data chunk's
+// stated length before it finds the bytes missing (a few bytes could ask for
+// 2 GB), and an empty first data chunk makes it copy from a null buffer.
+bool ChunksWithin(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+  for (std::size_t at = 8; bytes.size() - at >= 12;) {
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 |
+                                 static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    if (length > bytes.size() - at - 12) return false;
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    if (std::memcmp(type, "IDAT", 4) == 0 && length == 0) return false;
+    at += 12 + length;
+  }
+  return false;
+}
+}  // namespace
+
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
   int width = 0, height = 0, fileChannels = 0;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || !ChunksWithin(bytes))
+    return false;
+  // The size the header asks for is checked before anything is decoded: a
+  // few bytes can ask for gigabytes.
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels) ||
+      width <= 0 || height <= 0 ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxImagePixels)
+    return false;
   std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> image(
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &fileChannels,
                             kChannels),

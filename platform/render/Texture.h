@@ -48,9 +48,10 @@ class Texture {
   // New size; the pixels are cleared as in the constructor.
   void Resize(int width, int height);
 
-  // Decodes a PNG or JPEG image into this texture, taking its size and
-  // pixels. Bytes that are not a readable image return false and leave the
-  // texture unchanged.
+  // Decodes a PNG image into this texture, taking its size and pixels. Bytes
+  // that are not a readable PNG, or one of more than kMaxImagePixels (or
+  // wider or taller than 8192), return false and leave the texture unchanged.
+  static constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;
   bool LoadImage(std::span<const std::uint8_t> bytes);
   // The texture as PNG file bytes (RGB for RGB24, RGBA otherwise).
   std::vector<std::uint8_t> EncodeToPNG() const;

@@ -1,6 +1,7 @@
 #include "platform/storage/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/Analytics.h"
 #include "platform/text/Unicode.h"
 
 namespace hop {
@@ -152,6 +155,108 @@ std::optional<std::string> FindWholeString(const std::string& damaged, const std
   }
   return found;
 }
+// The whole top-level values of a record that does not parse (cut short, or
+// damaged somewhere): each "key": value pair whose value is complete is read
+// on its own; a damaged stretch is skipped to the next pair.
+std::vector<std::pair<std::string, nlohmann::json>> WholeValues(const std::string& text) {
+  std::vector<std::pair<std::string, nlohmann::json>> found;
+  std::size_t i = text.find('{');
+  if (i == std::string::npos) return found;
+  ++i;
+  auto skipSpace = [&] {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  };
+  // The end of the string starting at `at` (one past its closing quote), or npos.
+  auto stringEnd = [&](std::size_t at) -> std::size_t {
+    for (std::size_t k = at + 1; k < text.size(); k += text[k] == '\\' ? 2 : 1)
+      if (text[k] == '"') return k + 1;
+    return std::string::npos;
+  };
+  // The end of the value starting at `at`, or npos when it is cut short.
+  auto valueEnd = [&](std::size_t at) -> std::size_t {
+    if (text[at] == '"') return stringEnd(at);
+    if (text[at] == '{' || text[at] == '[') {
+      int depth = 0;
+      for (std::size_t k = at; k < text.size();) {
+        if (text[k] == '"') {
+          k = stringEnd(k);
+          if (k == std::string::npos) return k;
+          continue;
+        }
+        if (text[k] == '{' || text[k] == '[') ++depth;
+        if ((text[k] == '}' || text[k] == ']') && --depth == 0) return k + 1;
+        ++k;
+      }
+      return std::string::npos;
+    }
+    std::size_t k = at;
+    while (k < text.size() && text[k] != ',' && text[k] != '}' && text[k] != ' ' && text[k] != '\n') ++k;
+    return k < text.size() ? k : std::string::npos;  // a number at the very end may be cut
+  };
+  // Skips to just after the next comma outside strings at this level.
+  auto skipPair = [&] {
+    int depth = 0;
+    while (i < text.size()) {
+      if (text[i] == '"') {
+        const std::size_t end = stringEnd(i);
+        i = end == std::string::npos ? text.size() : end;
+        continue;
+      }
+      if (text[i] == '{' || text[i] == '[') ++depth;
+      if (text[i] == '}' || text[i] == ']') --depth;
+      if (text[i] == ',' && depth <= 0) {
+        ++i;
+        return;
+      }
+      ++i;
+    }
+  };
+  while (i < text.size()) {
+    skipSpace();
+    if (i >= text.size() || text[i] != '"') {
+      skipPair();
+      continue;
+    }
+    const std::size_t keyEnd = stringEnd(i);
+    if (keyEnd == std::string::npos) break;
+    const std::size_t keyStart = i;
+    i = keyEnd;
+    skipSpace();
+    if (i >= text.size() || text[i] != ':') {
+      skipPair();
+      continue;
+    }
+    ++i;
+    skipSpace();
+    if (i >= text.size()) break;
+    const std::size_t end = valueEnd(i);
+    if (end == std::string::npos) break;  // cut short here: nothing after it is whole
+    try {
+      const std::string value = text.substr(i, end - i);
+      if (!Resources::NestedTooDeep(value, Resources::kMaxJsonDepth)) {
+        auto key = nlohmann::json::parse(text.substr(keyStart, keyEnd - keyStart));
+        found.emplace_back(key.get<std::string>(), nlohmann::json::parse(value));
+      }
+    } catch (const std::exception&) {
+    }
+    i = end;
+    skipPair();
+  }
+  return found;
+}
+
+// The record parsed, refused before parsing when larger than settings ever
+// take or nested deeper than content may be: copying, saving and parsing a
+// value all recurse over its nesting, so a deep one would overflow the stack.
+nlohmann::json ParseRecord(const std::string& record) {
+  if (record.size() > FileSettings::kMaxBytes)
+    throw std::runtime_error("the record holds " + std::to_string(record.size()) +
+                             " bytes, more than settings ever take (1 MiB)");
+  if (const auto at = Resources::NestedTooDeep(record, Resources::kMaxJsonDepth))
+    throw std::runtime_error("the record is nested deeper than " + std::to_string(Resources::kMaxJsonDepth) +
+                             " levels (at byte " + std::to_string(*at) + ")");
+  return nlohmann::json::parse(record);
+}
 }  // namespace
 
 FileSettings::FileSettings(std::string folder)
@@ -186,6 +291,24 @@ std::optional<std::string> FileSettings::Read(std::string& problem, bool& refuse
   return text;
 }
 
+void FileSettings::RemoveStrayTemporaries() const {
+  const std::string prefix = fs::path(path_).filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    // Only a save whose process has ended left it: a running game's is its own.
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code gone;
+    if (it->is_regular_file(gone) && fs::remove(it->path(), gone))
+      Log::Info("Settings: removed " + it->path().string() + ", left by a save that was cut off");
+  }
+}
+
 std::optional<std::string> FileSettings::Peek() {
   std::string problem;
   bool refused = false;
@@ -194,6 +317,7 @@ std::optional<std::string> FileSettings::Peek() {
 
 std::optional<std::string> FileSettings::Load() {
   keepOff_.clear();
+  RemoveStrayTemporaries();
   std::string problem;
   bool refused = false;
   auto text = Read(problem, refused);
@@ -218,6 +342,25 @@ std::optional<std::string> FileSettings::Load() {
 
 StoreResult FileSettings::Store(const std::string& record) {
   if (!keepOff_.empty()) return {false, keepOff_};
+  int error = 0;
+  StoreResult result = StoreOnce(record, error);
+  // The profile matters more than analytics: when the disk is full, the
+  // older analytics file goes first, then the current one, and the save is
+  // tried again after each.
+  const FileAnalytics analytics(folder_);
+  for (const std::string& file : {analytics.olderPath(), analytics.path()}) {
+    if (result.ok || (error != ENOSPC && error != EDQUOT)) break;
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+    if (::unlink(file.c_str()) != 0) continue;
+    Log::Warning("Settings: the disk is full; " + file + " was removed to make room for the settings");
+    result = StoreOnce(record, error);
+  }
+  return result;
+}
+
+StoreResult FileSettings::StoreOnce(const std::string& record, int& error) {
+  error = 0;
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) return {false, "cannot create the folder " + folder_ + ": " + ec.message()};
@@ -225,15 +368,21 @@ StoreResult FileSettings::Store(const std::string& record) {
   // each other's temporary file.
   const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return {false, Because(errno, "cannot create " + temp)};
+  if (fd < 0) {
+    error = errno;
+    return {false, Because(error, "cannot create " + temp)};
+  }
   std::string failed;
+  auto fail = [&](const std::string& what) {
+    error = errno;
+    failed = Because(error, what);
+  };
   if (!WriteAll(fd, record))
-    failed = Because(errno, "writing " + temp);
+    fail("writing " + temp);
   else if (::fsync(fd) != 0)
-    failed = Because(errno, "flushing " + temp);
-  if (::close(fd) != 0 && failed.empty()) failed = Because(errno, "closing " + temp);
-  if (failed.empty() && ::rename(temp.c_str(), path_.c_str()) != 0)
-    failed = Because(errno, "renaming " + temp + " to " + path_);
+    fail("flushing " + temp);
+  if (::close(fd) != 0 && failed.empty()) fail("closing " + temp);
+  if (failed.empty() && ::rename(temp.c_str(), path_.c_str()) != 0) fail("renaming " + temp + " to " + path_);
   if (!failed.empty()) {
     ::unlink(temp.c_str());
     return {false, failed};
@@ -278,6 +427,27 @@ StoreResult FileSettings::KeepAside(const std::string& record) {
   return {false, "no free name for another copy beside " + path_};
 }
 
+namespace {
+// Keeps one value read from the record: a text, a number a float holds, or
+// anything else as it stands for its reader.
+void Keep(const std::string& key, const nlohmann::json& value) {
+  if (value.is_string()) {
+    gValues[key] = value.get<std::string>();
+  } else if (value.is_number()) {
+    const double number = value.get<double>();
+    if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
+      gValues[key] = static_cast<float>(number);
+    } else {
+      // Kept as it stands, so saving loses nothing, but not read as a number.
+      gValues[key] = value;
+      Log::Warning("Settings: key '" + key + "' holds a number too large to use; it is kept but not read");
+    }
+  } else {
+    gValues[key] = value;
+  }
+}
+}  // namespace
+
 void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   gBackend = std::move(backend);
   gValues.clear();
@@ -289,26 +459,9 @@ void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
   if (!loaded) return;
   const std::string record = Unicode::FromOutside(*loaded, "The settings record");
   try {
-    const auto parsed = nlohmann::json::parse(record);
+    const auto parsed = ParseRecord(record);
     if (!parsed.is_object()) throw std::runtime_error("the record is not a JSON object");
-    for (auto& [key, value] : parsed.items()) {
-      if (value.is_string()) {
-        gValues[key] = value.get<std::string>();
-      } else if (value.is_number()) {
-        const double number = value.get<double>();
-        if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
-          gValues[key] = static_cast<float>(number);
-        } else {
-          // Kept as it stands, so saving loses nothing, but not read as a number.
-          gValues[key] = value;
-          Log::Warning("Settings: key '" + key +
-                       "' holds a number too large to use; it is kept but not read");
-        }
-      } else {
-        // Another type than text or number: kept as it stands for its reader.
-        gValues[key] = value;
-      }
-    }
+    for (auto& [key, value] : parsed.items()) Keep(key, value);
   } catch (const std::exception& e) {
     gValues.clear();
     gDamaged = *loaded;
@@ -316,13 +469,22 @@ void Settings::Use(std::unique_ptr<SettingsBackend> backend) {
     gDamagedKept = aside.ok;
     if (aside.ok) {
       Log::Warning("Settings could not be read (" + std::string(e.what()) + "); kept aside at " +
-                   aside.detail + ", starting with empty settings");
+                   aside.detail + ", starting with the values still whole in it");
     } else {
       gSaved = false;
       Log::Error("Settings could not be read (" + std::string(e.what()) + ") nor kept aside (" +
                  aside.detail +
-                 "); starting with empty settings, and the record is not written over until a copy is kept");
+                 "); starting with the values still whole in it, and the record is not written over until a "
+                 "copy is kept");
     }
+    // Every value still whole in the damaged record comes back, not only the profile.
+    const std::vector<std::pair<std::string, nlohmann::json>> whole =
+        record.size() <= FileSettings::kMaxBytes ? WholeValues(record)
+                                                 : std::vector<std::pair<std::string, nlohmann::json>>{};
+    for (const auto& [key, value] : whole) Keep(key, value);
+    if (!whole.empty())
+      Log::Warning("Settings: " + std::to_string(whole.size()) +
+                   " values were restored from the damaged record");
   }
 }
 
@@ -412,7 +574,7 @@ std::optional<std::string> Settings::StoredString(const std::string& key) {
   const auto record = gBackend->Peek();
   if (!record) return std::nullopt;
   try {
-    const auto parsed = nlohmann::json::parse(Unicode::ToValidUtf8(*record));
+    const auto parsed = ParseRecord(Unicode::ToValidUtf8(*record));
     if (parsed.is_object() && parsed.contains(key) && parsed[key].is_string())
       return parsed[key].get<std::string>();
   } catch (const std::exception&) {

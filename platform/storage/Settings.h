@@ -67,7 +67,8 @@ class MemorySettings : public SettingsBackend {
 // folder is flushed too), so a crash or a second game mid-save keeps a whole
 // record. Only a regular file of at most kMaxBytes is read; a FIFO, a device
 // or a folder in its place is refused, and a file too large or unreadable is
-// moved aside rather than overwritten.
+// moved aside rather than overwritten. On a full disk the folder's analytics
+// files are removed, the older first, and the save tried again after each.
 class FileSettings : public SettingsBackend {
  public:
   static constexpr std::size_t kMaxBytes = 1024 * 1024;
@@ -83,6 +84,10 @@ class FileSettings : public SettingsBackend {
   // nothing with `problem` set when it cannot be used; `refused` tells a file
   // that is not a regular one.
   std::optional<std::string> Read(std::string& problem, bool& refused) const;
+  // Removes temporary files of saves whose process was killed mid-save.
+  void RemoveStrayTemporaries() const;
+  // One attempt at Store; `error` is the errno of a failed write.
+  StoreResult StoreOnce(const std::string& record, int& error);
   std::string folder_;
   std::string path_;
   // Set when the file could be neither read nor moved aside: writing over it

@@ -10,13 +10,15 @@
 // localStorage when the page has one and it can be used, else null.
 extern "C" int hop_storage_available();
 
-// The value's UTF-8 length, or -1 when the key is absent; the text waits in
-// Module.hopStorageText for hop_storage_copy.
+// Values cross as bytes, with their length: the page's side turns them into
+// a string and back exactly (NUL, lone surrogates and damaged bytes too).
+// The value's length in bytes, or -1 when the key is absent; the bytes wait
+// for hop_storage_copy.
 extern "C" int hop_storage_get(const char* key);
 
 extern "C" void hop_storage_copy(char* buffer, int size);
 
-extern "C" int hop_storage_set(const char* key, const char* value);
+extern "C" int hop_storage_set(const char* key, const char* value, int size);
 
 // Appends one event to the stored list (dropping the oldest beyond `keep`)
 // and logs it to the console.
@@ -29,14 +31,14 @@ std::optional<std::string> Get(const std::string& key) {
   if (!hop_storage_available()) return std::nullopt;
   const int length = hop_storage_get(key.c_str());
   if (length < 0) return std::nullopt;
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  hop_storage_copy(text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
+  std::string text(static_cast<std::size_t>(length), '\0');
+  hop_storage_copy(text.data(), length);
   return text;
 }
 
 bool Set(const std::string& key, const std::string& value) {
-  return hop_storage_available() && hop_storage_set(key.c_str(), value.c_str());
+  return hop_storage_available() &&
+         hop_storage_set(key.c_str(), value.data(), static_cast<int>(value.size()));
 }
 
 }  // namespace

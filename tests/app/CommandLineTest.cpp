@@ -3,8 +3,12 @@
 // bad command line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -123,6 +127,31 @@ TEST(CommandLineTest, TheGameExitsWithZeroForHelpAndTwoForABadCommandLine) {
     EXPECT_EQ(code, CommandLine::kBadUsage) << bad;
     EXPECT_EQ(out, "") << "nothing is played: " << bad;
   }
+}
+
+TEST(CommandLineTest, TheReportNeverGoesOverTheGamesOwnFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("hop-report-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const std::string profile = R"({"PLAYER":"{\"nickname\":\"Kept\",\"coins\":5,\"level\":9}"})";
+  std::ofstream(dir / "data" / "settings.json") << profile;
+  fs::create_symlink(dir / "data" / "settings.json", dir / "link.json");
+  for (const fs::path& report :
+       {dir / "data" / "settings.json", dir / "data" / ".." / "data" / "settings.json", dir / "link.json",
+        dir / "data" / "analytics.jsonl"}) {
+    const auto [code, out] = RunGame("--headless --seconds 1 --data-dir '" + (dir / "data").string() +
+                                     "' --report '" + report.string() + "'");
+    EXPECT_EQ(code, CommandLine::kBadUsage) << report;
+    std::ifstream in(dir / "data" / "settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), profile) << report;
+  }
+  // Another file in the data folder is fine.
+  const auto [code, out] = RunGame("--headless --seconds 0.1 --data-dir '" + (dir / "data").string() +
+                                   "' --report '" + (dir / "data" / "report.json").string() + "'");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "report.json"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the run at once with the error screen, the problem in the report and a
 // non-zero exit, never an endless splash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,16 @@ class ContentFailureTest : public ::testing::Test {
 
 void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; }
 
+// A folder, or a FIFO no one writes to, in a content file's place.
+void Folder(const fs::path& file) {
+  fs::remove(file);
+  fs::create_directory(file);
+}
+void Fifo(const fs::path& file) {
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+}
+
 bool AnyErrorMentions(const json& report, const std::string& a, const std::string& b) {
   for (const auto& line : report["errors"])
     if (line.get<std::string>().find(a) != std::string::npos &&
@@ -80,6 +91,18 @@ TEST_F(ContentFailureTest, ABrokenOptionalFileIsLeftOutAndTheGamePlaysOn) {
        "Palettes/Candy.json", "field 'skTop'"},
       {"one level that is no JSON", [](const fs::path& c) { Write(c / "Levels" / "Level03.json", "{ nope"); },
        "Levels/Level03.json", "Level left out"},
+      {"a folder as a palette", [](const fs::path& c) { Folder(c / "Palettes" / "Candy.json"); },
+       "Palettes/Candy.json", "a folder"},
+      {"a FIFO as a level", [](const fs::path& c) { Fifo(c / "Levels" / "Level03.json"); },
+       "Levels/Level03.json", "a FIFO"},
+      {"a folder as the racer's model", [](const fs::path& c) { Folder(c / "Models" / "Character000.glb"); },
+       "Models/Character000.glb", "a folder"},
+      {"the endless /dev/zero as a model",
+       [](const fs::path& c) {
+         fs::remove(c / "Models" / "Coin.glb");
+         fs::create_symlink("/dev/zero", c / "Models" / "Coin.glb");
+       },
+       "Models/Coin.glb", "a character device"},
   };
   for (const Case& c : cases) {
     const Result r = Run(Content(c.damage), "--autoplay --races 2 --seed 3");
@@ -134,6 +157,13 @@ TEST_F(ContentFailureTest, ABrokenFileTheGameCannotRunWithoutShowsTheErrorScreen
       {"palette list empty", [](const fs::path& c) { Write(c / "Palettes.json", R"({"palettes": []})"); },
        "Palettes.json", "no palette"},
       {"every palette broken", allPalettesBroken, "Palettes.json", "no palette"},
+      {"trampoline state machine broken",
+       [](const fs::path& c) { Write(c / "Animations" / "Trampoline.json", R"({"layers": 3})"); },
+       "Animations/Trampoline.json", "layers"},
+      {"a folder as the level list", [](const fs::path& c) { Folder(c / "Levels.json"); }, "Levels.json",
+       "a folder"},
+      {"a FIFO as the palette list", [](const fs::path& c) { Fifo(c / "Palettes.json"); }, "Palettes.json",
+       "a FIFO"},
       {"racer state machine broken",
        [](const fs::path& c) { Write(c / "Animations" / "Character000.json", R"({"layers": 3})"); },
        "Animations/Character000.json", "layers"},

@@ -184,6 +184,9 @@ TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileS
   const json before = Run("--autoplay --races 1 --seed 5");
   ASSERT_EQ(before["saved"], true);
   const std::string good = Read("settings.json");
+  // Nothing that could give way: analytics would make room for the profile.
+  fs::remove(data / "analytics.jsonl");
+  fs::remove(data / "analytics.jsonl.1");
   {
     std::ofstream filler(data / "filler", std::ios::binary);
     const std::string block(512, 'x');
@@ -201,6 +204,21 @@ TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileS
                       text.find("No space left on device") != std::string::npos);
   }
   EXPECT_TRUE(named) << after["errors"].dump();
+
+  // With analytics on the full disk, they are removed and the profile saved.
+  fs::remove(data / "filler");
+  const json third = Run("--autoplay --races 1 --seed 7");
+  ASSERT_EQ(third["saved"], true);
+  ASSERT_TRUE(fs::exists(data / "analytics.jsonl"));
+  {
+    std::ofstream filler(data / "filler", std::ios::binary);
+    const std::string block(512, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  const json fourth = Run("--autoplay --races 1 --seed 8");
+  EXPECT_EQ(fourth["saved"], true) << fourth["errors"].dump();
+  EXPECT_EQ(fourth["profile"]["level"], third["profile"]["level"].get<int>() + 1);
 }
 
 }  // namespace

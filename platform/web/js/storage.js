@@ -10,25 +10,29 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
-  // The value's UTF-8 length, or -1 when the key is absent; the text waits in
-  // Module.hopStorageText for hop_storage_copy.
+  // Values cross as bytes through Module.hopStorageText (pre/StorageText.js),
+  // which turns bytes into a string and back exactly: NUL, lone surrogates
+  // and damaged bytes included.
+  // The value's length in bytes, or -1 when the key is absent; the bytes
+  // wait in Module.hopStorageBytes for hop_storage_copy.
   hop_storage_get: function (key) {
     try {
       var text = localStorage.getItem(UTF8ToString(key));
       if (text === null) return -1;
-      Module.hopStorageText = text;
-      return lengthBytesUTF8(text);
+      Module.hopStorageBytes = Module.hopStorageText.toBytes(text);
+      return Module.hopStorageBytes.length;
     } catch (e) {
       return -1;
     }
   },
   hop_storage_copy: function (buffer, size) {
-    stringToUTF8(Module.hopStorageText, buffer, size);
-    Module.hopStorageText = "";
+    HEAPU8.set(Module.hopStorageBytes.subarray(0, size), buffer);
+    Module.hopStorageBytes = null;
   },
-  hop_storage_set: function (key, value) {
+  hop_storage_set: function (key, value, size) {
     try {
-      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      var text = Module.hopStorageText.fromBytes(HEAPU8.subarray(value, value + size));
+      localStorage.setItem(UTF8ToString(key), text);
       return 1;
     } catch (e) {
       return 0;

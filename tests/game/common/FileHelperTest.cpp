@@ -71,15 +71,13 @@ TEST_F(TempFolder, SaveAndLoadRoundTripAndReplace) {
   EXPECT_EQ(loaded->GetPixels(), Sample().GetPixels());
 }
 
-TEST_F(TempFolder, LoadTextureFromJPEG) {
+TEST_F(TempFolder, AJpegIsNotDecoded) {
+  // Only PNG is decoded: a well-formed JPEG gives no texture and a warning.
   const std::string path = (root_ / "photo.jpg").string();
   Shell("convert -size 5x4 xc:'#FF0000' " + path);
-  const std::optional<Texture> loaded = FileHelper::LoadTextureFromPNG(path);
-  ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(loaded->Width(), 5);
-  EXPECT_EQ(loaded->Height(), 4);
-  EXPECT_GT(loaded->GetPixel(2, 2).r, 0.9f);
-  EXPECT_LT(loaded->GetPixel(2, 2).g, 0.1f);
+  Log::Clear();
+  EXPECT_FALSE(FileHelper::LoadTextureFromPNG(path).has_value());
+  EXPECT_FALSE(Log::LinesOf(LogLevel::Warning).empty());
 }
 
 TEST_F(TempFolder, LoadMissingOrUndecodableFile) {

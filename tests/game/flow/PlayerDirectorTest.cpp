@@ -45,21 +45,57 @@ TEST_F(PlayerDirectorTest, FirstLaunchStoresTheDefaultProfileAtOnce) {
   EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})");
 }
 
-TEST_F(PlayerDirectorTest, NamesRoundTripUnchanged) {
-  for (const std::string& name :
-       {std::string(""), std::string(200, 'n'), std::string("say \"hi\""), std::string(R"(back\slash\)"),
-        std::string("Jürgen Łukasz Ψ 名前 جمل"), std::string("line\nbreak\ttab")}) {
+TEST_F(PlayerDirectorTest, SettingsWithoutAProfileButOtherKnownValuesSaySo) {
+  for (const bool others : {true, false}) {
+    auto store = std::make_unique<MemorySettings>();
+    store->record = others ? R"({"PNAYER":"{\"nickname\":\"Kim\",\"coins\":3,\"level\":4}","sound":0})"
+                           : R"({"PNAYER":"{}"})";
+    Settings::Use(std::move(store));
+    Log::Clear();
+    PlayerDirector& profile = Relaunch();
+    EXPECT_EQ(profile.level, 1) << "a new profile";
+    bool said = false;
+    for (const std::string& line : Log::LinesOf(LogLevel::Warning))
+      said = said || line.find("no player profile") != std::string::npos;
+    EXPECT_EQ(said, others);
+  }
+}
+
+TEST_F(PlayerDirectorTest, NamesRoundTripCutTo24CharactersWithoutControlCharacters) {
+  const struct {
+    std::string name, kept;
+  } cases[] = {
+      {"", ""},
+      {"say \"hi\"", "say \"hi\""},
+      {R"(back\slash\)", R"(back\slash\)"},
+      {"Jürgen Łukasz Ψ 名前 جمل", "Jürgen Łukasz Ψ 名前 جمل"},
+      // Counted as characters, not bytes: 24 of them, each of 3 bytes.
+      {std::string(200, 'n'), std::string(24, 'n')},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 30; ++i) s += "名";
+         return s;
+       }(),
+       [] {
+         std::string s;
+         for (int i = 0; i < 24; ++i) s += "名";
+         return s;
+       }()},
+      {"line\nbreak\ttab\x1b[31m\x7f", "linebreaktab[31m"},
+  };
+  for (const auto& c : cases) {
     PlayerDirector& first = Relaunch();
-    first.nickname = name;
+    first.nickname = c.name;
     first.coins = 42;
     first.level = 7;
     first.SavePlayer();
     EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER")).size(), 3u);
 
     PlayerDirector& again = Relaunch();
-    EXPECT_EQ(again.nickname, name);
+    EXPECT_EQ(again.nickname, c.kept);
     EXPECT_EQ(again.coins, 42);
     EXPECT_EQ(again.level, 7);
+    EXPECT_EQ(PlayerDirector::CleanNickname(c.name), c.kept);
   }
 }
 

@@ -192,16 +192,19 @@ TEST_F(MenuDirectorTest, RapidTapsOnPlaySetUpOneRace) {
   EXPECT_EQ(gameDirector->races, 1);
 }
 
-TEST_F(MenuDirectorTest, ARenameIsSavedAndLoadedBackUnchanged) {
-  const std::vector<std::string> names{"",
-                                       std::string(200, 'x'),
-                                       "\"quoted\" back\\slash \\\"",
-                                       "Zoë Ærøskøbing",
-                                       "Žofie ČŘ",
-                                       "東京の走者",
-                                       "Бегун",
-                                       "🏁 hop"};
-  for (const std::string& name : names) {
+TEST_F(MenuDirectorTest, ARenameIsSavedAndLoadedBackCutTo24Characters) {
+  const std::vector<std::pair<std::string, std::string>> names{
+      {"", ""},
+      {std::string(24, 'x'), std::string(24, 'x')},
+      {std::string(200, 'x'), std::string(24, 'x')},
+      {"\"quoted\" back\\slash \\\"", "\"quoted\" back\\slash \\\""},
+      {"Zoë Ærøskøbing", "Zoë Ærøskøbing"},
+      {"Žofie ČŘ", "Žofie ČŘ"},
+      {"東京の走者", "東京の走者"},
+      {"Бегун", "Бегун"},
+      {"🏁 hop", "🏁 hop"},
+      {"bell\a tab\t", "bell tab"}};
+  for (const auto& [name, kept] : names) {
     BuildAndSetUp();
     TextField& field = *menu().inputName;
     Tap(field);  // starts editing
@@ -210,12 +213,12 @@ TEST_F(MenuDirectorTest, ARenameIsSavedAndLoadedBackUnchanged) {
     TextInput::Type(name);
     TextInput::Submit();
     Frame();
-    EXPECT_EQ(PlayerDirector::instance->nickname, name);
+    EXPECT_EQ(PlayerDirector::instance->nickname, kept);
 
     Relaunch();
     BuildAndSetUp();
-    EXPECT_EQ(PlayerDirector::instance->nickname, name);
-    EXPECT_EQ(menu().inputName->text(), name);
+    EXPECT_EQ(PlayerDirector::instance->nickname, kept);
+    EXPECT_EQ(menu().inputName->text(), kept);
     Relaunch();
   }
 }

@@ -1,5 +1,6 @@
 // Content files read back whole and exact, whatever their size or bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,38 @@ TEST_F(ResourcesTest, FilesReadWholeAndExact) {
   Write("Empty.txt", "");
   EXPECT_TRUE(Resources::LoadBytes("Empty", "txt").empty());
   EXPECT_EQ(Resources::LoadTextFile("Empty", "txt"), "");
+}
+
+TEST_F(ResourcesTest, OnlyARegularFileOfAtMostTheCapIsReadAndAnythingElseIsAContentErrorNamingIt) {
+  std::filesystem::create_directories(dir_ / "Folder.json");
+  ASSERT_EQ(::mkfifo((dir_ / "Fifo.json").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir_ / "Zero.json");
+  {
+    std::ofstream big(dir_ / "Big.bin", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(Resources::kMaxContentBytes));
+    big.put('x');
+  }
+  const struct {
+    const char* name;
+    const char* extension;
+    const char* says;
+  } cases[] = {
+      {"Folder", "json", "a folder"},
+      {"Fifo", "json", "a FIFO"},
+      {"Zero", "json", "a character device"},
+      {"Big", "bin", "larger than"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string(c.name) + "." + c.extension;
+    try {
+      Resources::LoadBytes(c.name, c.extension);
+      ADD_FAILURE() << file << " was read";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Resources::LoadTextFile(c.name, c.extension), ContentError) << file;
+  }
 }
 
 TEST_F(ResourcesTest, AMissingFileIsAContentErrorNamingIt) {

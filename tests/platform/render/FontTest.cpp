@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Font.h"
 
@@ -130,6 +136,83 @@ TEST(FontTest, AWideNumberShrinksToItsBoxUnlessAskedNotTo) {
 TEST(FontTest, BytesThatAreNotAFontAreRefused) {
   EXPECT_THROW(Font(std::vector<std::uint8_t>{}), std::runtime_error);
   EXPECT_THROW(Font(std::vector<std::uint8_t>(64, 7)), std::runtime_error);
+}
+
+std::vector<std::uint8_t> GameFont() {
+  return Resources::ReadFileBytes(HOP_SOURCE_DIR "/content/Fonts/Comfortaa-Bold.ttf");
+}
+
+// Draws every character of `text` through the font (outlines, metrics and
+// kerning are all read).
+void DrawAll(Font& font, const std::string& text) { font.Place(text, {{0, 0, 400, 100}}); }
+
+TEST(FontTest, ADamagedFontIsRefusedBeforeItsTablesAreRead) {
+  const std::vector<std::uint8_t> good = GameFont();
+  Font sound(good);
+  EXPECT_FALSE(sound.builtIn());
+  // The file's head only: its tables point past its end.
+  EXPECT_THROW(Font(std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 20)),
+               std::runtime_error);
+  // Every 2-byte field of the table directory and the first bytes of each
+  // table set to 0xFFFF in turn: refused, or read without reaching outside
+  // the file (the sanitizer build and the font fuzz target check the reads).
+  const std::string text = "Next Level 123 AVAWAY";
+  int refused = 0, read = 0;
+  for (std::size_t at = 4; at < 12 + 16 * 18; at += 2) {
+    std::vector<std::uint8_t> damaged = good;
+    damaged[at] = damaged[at + 1] = 0xff;
+    try {
+      Font font(damaged);
+      DrawAll(font, text);
+      ++read;
+    } catch (const std::runtime_error&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0) << "a changed checksum alone is no damage";
+}
+
+TEST(FontTest, AMissingOrBrokenFontFileFallsBackToTheBuiltInFaceWithAnError) {
+  const std::string kept = Resources::ContentDir();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("hop-font-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Fonts");
+  const std::vector<std::uint8_t> good = GameFont();
+  std::ofstream(dir / "Fonts" / "Cut.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size() / 20));
+  std::filesystem::create_directories(dir / "Fonts" / "Folder.ttf");
+  Resources::SetContentDir(dir.string());
+  Log::SetEcho(false);
+  for (const char* name : {"Fonts/Cut", "Fonts/Folder", "Fonts/Missing"}) {
+    Log::Clear();
+    const std::unique_ptr<Font> font = Font::Load(name);
+    EXPECT_TRUE(font->builtIn()) << name;
+    const auto errors = Log::LinesOf(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << name;
+    EXPECT_NE(errors[0].find(std::string(name) + ".ttf"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("built-in face"), std::string::npos) << errors[0];
+  }
+  Resources::SetContentDir(kept);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FontTest, TheBuiltInFaceDrawsLettersDigitsAndSignsAndBoxesTheRest) {
+  Font font(Font::kBuiltInFace);
+  for (char32_t code : {U'A', U'z', U'0', U'9', U'!', U'%'}) EXPECT_TRUE(font.Has(code));
+  EXPECT_FALSE(font.Has(U'\u00e9'));
+  const Font::Layout layout = font.Place("Level 12", {{0, 0, 1000, 100}, TextAlignment::Left, 48, false});
+  ASSERT_EQ(layout.quads.size(), 7u);  // the space has no ink
+  for (const Font::Quad& q : layout.quads) {
+    bool touchesEdge = false;
+    EXPECT_GT(InkPixels(font, q, touchesEdge), 20) << static_cast<int>(q.code);
+    EXPECT_FALSE(touchesEdge) << static_cast<int>(q.code);
+    EXPECT_FALSE(q.fallback);
+  }
+  const Font::Layout other = font.Place("\u00e9", {{0, 0, 100, 100}});
+  ASSERT_EQ(other.quads.size(), 1u);
+  EXPECT_TRUE(other.quads[0].fallback);
+  EXPECT_GT(layout.width, 0);
 }
 
 }  // namespace

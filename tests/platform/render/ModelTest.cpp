@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +130,85 @@ TEST_F(ModelTest, AnUnreadableModelIsAnErrorNamingTheFileAndDrawsNothing) {
   const std::uint8_t junk[] = {1, 2, 3, 4};
   EXPECT_THROW(Model::FromGlb(junk, "junk.glb"), ContentError);
   fs::remove_all(dir);
+}
+
+// A glTF binary of `json` and a buffer of `bin` bytes.
+std::vector<std::uint8_t> Glb(const std::string& json, const std::string& bin) {
+  std::string j = json, b = bin;
+  while (j.size() % 4) j += ' ';
+  while (b.size() % 4) b += '\0';
+  auto u32 = [](std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  std::string out = "glTF";
+  u32(out, 2);
+  u32(out, static_cast<std::uint32_t>(12 + 8 + j.size() + (b.empty() ? 0 : 8 + b.size())));
+  u32(out, static_cast<std::uint32_t>(j.size()));
+  out += "JSON" + j;
+  if (!b.empty()) {
+    u32(out, static_cast<std::uint32_t>(b.size()));
+    out += std::string("BIN\0", 4) + b;
+  }
+  return {out.begin(), out.end()};
+}
+
+// One triangle: `accessor` is spliced into the POSITION accessor, `nodes` is
+// the node list and `roots` the scene's.
+std::vector<std::uint8_t> Triangle(const std::string& accessor, const std::string& nodes = R"([{"mesh":0}])",
+                                   const std::string& roots = "[0]") {
+  std::string bin(36, '\0');
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::memcpy(bin.data(), corners, sizeof corners);
+  const std::string json =
+      R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":)" + roots + R"(}],"nodes":)" + nodes +
+      R"(,"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+      R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3",)" +
+      accessor + R"(}],"bufferViews":[{"buffer":0,"byteLength":36}],"buffers":[{"byteLength":36}]})";
+  return Glb(json, bin);
+}
+
+TEST_F(ModelTest, ATriangleFileReadsAndDamagedCountsOffsetsAndTreesAreRefused) {
+  // The well-formed file the cases below damage.
+  const auto good = Model::FromGlb(Triangle(R"("count":3)"), "good.glb");
+  ASSERT_EQ(good->parts.size(), 1u);
+  EXPECT_EQ(good->parts[0].mesh.vertices.size(), 3u);
+
+  // Each of 40 nodes listing the next twice: 2^40 paths through 40 nodes.
+  std::string doubled = "[";
+  for (int i = 0; i < 40; ++i)
+    doubled += std::string(i ? "," : "") + "{\"mesh\":0,\"children\":[" + std::to_string(i + 1) + "," +
+               std::to_string(i + 1) + "]}";
+  doubled += ",{\"mesh\":0}]";
+  std::string deep = R"({"a":)";
+  for (int i = 0; i < 5000; ++i) deep += "[";
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      // count * 12 wraps around to a small size.
+      {"a count whose size overflows", Triangle(R"("count":6148914691236517206)")},
+      {"a count of 2^62", Triangle(R"("count":4611686018427387904)")},
+      {"a count past the buffer", Triangle(R"("count":4)")},
+      {"a huge offset", Triangle(R"("count":3,"byteOffset":18446744073709551600)")},
+      {"an offset past the view", Triangle(R"("count":3,"byteOffset":4)")},
+      {"repeated children", Triangle(R"("count":3)", doubled)},
+      {"a cycle", Triangle(R"("count":3)", R"([{"mesh":0,"children":[1]},{"mesh":0,"children":[0]}])")},
+      {"its own child", Triangle(R"("count":3)", R"([{"mesh":0,"children":[0]}])")},
+      {"a missing child", Triangle(R"("count":3)", R"([{"mesh":0,"children":[7]}])")},
+      {"a missing root", Triangle(R"("count":3)", R"([{"mesh":0}])", "[3]")},
+      {"a root reached twice", Triangle(R"("count":3)", R"([{"mesh":0}])", "[0,0]")},
+      {"JSON nested 5,000 deep", Glb(deep, "")},
+  };
+  for (const auto& c : cases) {
+    try {
+      Model::FromGlb(c.bytes, "bad.glb");
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find("bad.glb"), std::string::npos) << c.what << ": " << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.what << ": not a ContentError: " << e.what();
+    }
+  }
 }
 
 TEST_F(ModelTest, StretchingKeepsTheBorderAtItsSizeAndScalesTheMiddle) {

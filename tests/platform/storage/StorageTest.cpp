@@ -248,6 +248,67 @@ TEST_F(SettingsFileTest, KeptAsideCopiesAreNumberedAndNeverOverwritten) {
   EXPECT_EQ(dir.Read("settings.json.unreadable-2"), "damaged 2");
 }
 
+TEST_F(SettingsFileTest, ADamagedRecordRestoresEveryValueStillWholeInIt) {
+  const std::string profile = R"("{\"nickname\":\"Ana\",\"coins\":5,\"level\":3}")";
+  const struct {
+    std::string record;
+    std::vector<std::string> whole, lost;
+  } cases[] = {
+      // Cut short: everything before the cut comes back.
+      {R"({"sound": 0, "music": 0, "PLAYER": )" + profile + R"(, "vibration": 0, "speedDrag": 2.)",
+       {"sound", "music", "PLAYER", "vibration"},
+       {"speedDrag"}},
+      // Damaged in the middle: the pairs around the damage come back.
+      {"{\"sound\": 0, \"music\": 0\x01\x02, \"PLAYER\": " + profile + ", \"list\": [1, {\"a\": 2}]}",
+       {"sound", "PLAYER", "list"},
+       {}},
+      // Cut inside the profile: the switches before it still come back.
+      {R"({"vibration": 0, "sound": 0, "PLAYER": "{\"nickname\":\"An)", {"vibration", "sound"}, {"PLAYER"}},
+  };
+  for (const auto& c : cases) {
+    auto store = std::make_unique<MemorySettings>();
+    store->record = c.record;
+    Settings::Use(std::move(store));
+    for (const std::string& key : c.whole) EXPECT_TRUE(Settings::HasKey(key)) << key << " in " << c.record;
+    for (const std::string& key : c.lost) EXPECT_FALSE(Settings::HasKey(key)) << key << " in " << c.record;
+    if (Settings::HasKey("sound")) {
+      EXPECT_EQ(Settings::GetFloat("sound", 1), 0);
+    }
+    if (Settings::HasKey("PLAYER")) {
+      EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER"))["nickname"], "Ana");
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, ADeeplyNestedOrOversizedRecordIsKeptAsideAndTheStoreStartsEmpty) {
+  std::string deep = R"({"PLAYER":"{}","x":)";
+  for (int i = 0; i < 50000; ++i) deep += '[';
+  for (int i = 0; i < 50000; ++i) deep += ']';
+  deep += '}';
+  std::string within = R"({"PLAYER":"p","x":)";
+  for (int i = 0; i < 63; ++i) within += '[';
+  for (int i = 0; i < 63; ++i) within += ']';
+  within += '}';
+  const std::string huge = R"({"x":")" + std::string(FileSettings::kMaxBytes, 'a') + R"("})";
+  for (const std::string* record : std::initializer_list<const std::string*>{&deep, &huge}) {
+    auto store = std::make_unique<MemorySettings>();
+    MemorySettings& memory = *store;
+    memory.record = *record;
+    Settings::Use(std::move(store));
+    EXPECT_FALSE(Settings::HasKey("x"));
+    ASSERT_EQ(memory.aside.size(), 1u);
+    EXPECT_EQ(memory.aside[0], *record);
+    Settings::SetString("k", "v");
+    EXPECT_TRUE(Settings::saved());
+  }
+  // 64 levels in all are read as they stand.
+  auto store = std::make_unique<MemorySettings>();
+  store->record = within;
+  Settings::Use(std::move(store));
+  EXPECT_EQ(Settings::GetString("PLAYER"), "p");
+  EXPECT_TRUE(Settings::HasKey("x"));
+}
+
 TEST_F(SettingsFileTest, ACopyThatCouldNotBeKeptIsNotReportedAndTheDamagedRecordIsNotWrittenOver) {
   auto store = std::make_unique<MemorySettings>();
   MemorySettings& memory = *store;
@@ -295,6 +356,49 @@ TEST_F(SettingsFileTest, AFullDiskKeepsTheLastGoodFileLogsWhyAndSavesAgainLater)
   Settings::SetString("PLAYER", R"({"level":30})");
   EXPECT_TRUE(Settings::saved()) << "the next change tries again";
   EXPECT_EQ(Settings::StoredString("PLAYER"), R"({"level":30})");
+}
+
+TEST_F(SettingsFileTest, TemporaryFilesOfKilledSavesAreRemovedAtStartAndARunningGamesKept) {
+  // A child that has ended: its process id is free (until reused, which a
+  // just-reaped id is not so soon).
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = "settings.json.tmp-" + std::to_string(child);
+  const std::string running = "settings.json.tmp-" + std::to_string(::getppid());
+  dir.Write(dead, "{\"cut");
+  dir.Write(running, "{\"half");
+  dir.Write("settings.json.tmp-notanumber", "x");
+  dir.Write("settings.json", R"({"k":"v"})");
+  Settings::Use(std::make_unique<FileSettings>(dir.str()));
+  EXPECT_EQ(Settings::GetString("k"), "v");
+  const auto files = FilesIn(dir.str());
+  EXPECT_EQ(std::count(files.begin(), files.end(), dead), 0);
+  EXPECT_EQ(std::count(files.begin(), files.end(), running), 1) << "a running game's own save";
+  EXPECT_EQ(std::count(files.begin(), files.end(), "settings.json.tmp-notanumber"), 1);
+}
+
+TEST_F(SettingsFileTest, OnAFullDiskAnalyticsMakeRoomForTheProfile) {
+  SmallDisk disk(dir.str() + "/small");
+  if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  const std::string folder = dir.str() + "/small";
+  Settings::Use(std::make_unique<FileSettings>(folder));
+  Settings::SetString("PLAYER", R"({"level":1})");
+  ASSERT_TRUE(Settings::saved());
+  // Analytics take the disk's last space.
+  FileAnalytics analytics(folder);
+  Log::Clear();
+  for (int i = 0; i < 2000 && Log::LinesOf(LogLevel::Error).empty(); ++i)
+    analytics.Record({"Race", {{"pad", std::string(200, 'a')}}});
+  ASSERT_FALSE(Log::LinesOf(LogLevel::Error).empty()) << "the disk never filled";
+  Log::Clear();
+  const std::string profile = "{\"level\":2,\"pad\":\"" + std::string(3000, 'p') + "\"}";
+  Settings::SetString("PLAYER", profile);
+  EXPECT_TRUE(Settings::saved());
+  EXPECT_EQ(Settings::StoredString("PLAYER"), profile);
+  EXPECT_TRUE(Mentions(Log::LinesOf(LogLevel::Warning), "analytics.jsonl"));
+  EXPECT_TRUE(Log::LinesOf(LogLevel::Error).empty());
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFolderIsAFailedSaveWithItsReason) {
