@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +19,11 @@ namespace fs = std::filesystem;
 class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A folder of this process's own: the same test run at once by another
+    // build on the machine must not share it.
     root_ = fs::path(testing::TempDir()) /
-            ("hop_files_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("hop_files_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
