@@ -311,9 +311,14 @@ void AutoplayBot::NoteWallBreaches() {
   // A racer is beyond a side wall when it stands within a floor's length
   // but outside its width, and inside no other floor.
   const GameDirector& director = *GameDirector::instance;
-  std::vector<Handle<BoxCollider>> floors;
-  for (auto& box : Engine::Get().FindAll<BoxCollider>())
-    if (box->object().layer == Layers::kFloor && !box->isTrigger) floors.push_back(box);
+  // The floors change only with the scene's components, not every frame.
+  if (floorsVersion_ != Engine::Get().componentsVersion()) {
+    floorsVersion_ = Engine::Get().componentsVersion();
+    floors_.clear();
+    for (auto& box : Engine::Get().FindAll<BoxCollider>())
+      if (box->object().layer == Layers::kFloor && !box->isTrigger) floors_.push_back(box);
+  }
+  const std::vector<Handle<BoxCollider>>& floors = floors_;
   constexpr float kTolerance = 1e-3f;
   for (auto& racer : director.players) {
     if (!racer || racer->jumping) continue;

@@ -3,6 +3,7 @@
 // active in the hierarchy. Its template members that reach the object are
 // defined in SceneObject.h.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,7 +76,9 @@ class Component : public Tracked {
   bool live_ = false;  // enabled hook delivered and not yet disabled
   bool started_ = false;
   bool destroyPending_ = false;
-  bool steps_ = true;  // has per-frame hooks (see SceneObject::AddComponent)
+  bool steps_ = true;         // has per-frame hooks (see SceneObject::AddComponent)
+  bool listed_ = false;       // in the engine's list of stepping components
+  std::uint64_t serial_ = 0;  // creation order
 };
 
 // Components games write derive from Behaviour; it is a component with hooks.

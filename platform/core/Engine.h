@@ -9,6 +9,7 @@
 // catch: a failure ends that call, goes to the error log, and the frame goes
 // on.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,11 @@ class Engine {
       if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
         if (auto* t = dynamic_cast<T*>(c)) visit(*t);
   }
+  // Changes whenever what FindAll lists may have changed (a component added,
+  // destroyed, enabled or disabled, an object activated, deactivated or
+  // moved under another, a scene loaded or unloaded); a list made from
+  // FindAll is still what it would give while this number stays.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   template <class T>
   Handle<T> FindFirst(bool includeInactive = false) const {
     auto all = FindAll<T>(includeInactive);
@@ -185,6 +191,14 @@ class Engine {
   void FlushDestroys();
   void DestroyAllSequences();
   void CompactLists();
+  // A stepping component began to run.
+  void ListStepping(Component& component);
+  void MergeJoining();
+  // Calls visit(Component&) for each listed stepping component in creation
+  // order, with those that begin to run during the walk in their place when
+  // the walk has not passed it yet (as a walk over every component would).
+  template <class Visit>
+  void WalkStepping(Visit&& visit);
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
@@ -201,8 +215,21 @@ class Engine {
   Scene* activeScene_ = nullptr;
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<Handle<Component>> components_;
-  // The components with per-frame hooks, in creation order.
-  std::vector<Handle<Component>> stepping_;
+  // The components with per-frame hooks that run (and some that ran since
+  // the list was last tidied), in creation order; the frame walks only
+  // these, so inactive objects' components cost it nothing.
+  struct Stepper {
+    std::uint64_t serial;
+    Handle<Component> component;
+  };
+  std::vector<Stepper> stepping_;
+  // Stepping components that began to run since the list was last merged,
+  // in creation order; a walk meets them in their place.
+  std::vector<Stepper> joining_;
+  int walking_ = 0;
+  std::uint64_t nextSerial_ = 0;
+  bool steppingStale_ = false;  // a listed component stopped running or went
+  bool startsPending_ = false;  // a stepping component began to run, not yet started
   std::vector<RunningSequence> sequences_;
   unsigned long long nextSequenceId_ = 1;
   std::vector<DelayedCall> calls_;
@@ -211,6 +238,7 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   int building_ = 0;             // while > 0, attached components wait to be created
   bool compactPending_ = false;  // something was destroyed or a sequence ended
 };

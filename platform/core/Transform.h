@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -74,9 +75,14 @@ class Transform : public Component {
 
   // Something that wants to hear when a transform's world pose changes
   // (the physics world, for its colliders). One watcher per transform.
+  // A change of the transform's own local rotation alone is a turn about its
+  // origin, told as such (its descendants are told they moved); once the
+  // watcher has heard of a turn, any other change before the pose is next
+  // worked out is told as a move.
   class Watcher {
    public:
     virtual void OnMoved(Transform& transform) = 0;
+    virtual void OnTurned(Transform& transform) = 0;
 
    protected:
     ~Watcher() = default;
@@ -90,8 +96,11 @@ class Transform : public Component {
   friend class Engine;
   template <class T>
   friend class LocalValue;
-  // This transform's world pose and those of its descendants are out of date.
-  void MarkMoved();
+  // This transform's world pose and those of its descendants are out of
+  // date; `turned`: only its own local rotation changed.
+  void MarkMoved(bool turned = false);
+  // The world rotation worked out here and below is out of date.
+  void ForgetRotation();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -99,7 +108,11 @@ class Transform : public Component {
   static inline std::uint64_t hierarchyVersion_ = 0;
   // Once a transform is out of date, so is everything below it.
   mutable bool dirty_ = true;
+  // Out of date, and the watcher has heard only of a turn.
+  bool turnedOnly_ = false;
   mutable bool inverseKnown_ = false;
+  // The world rotation is known while the rest of the pose may not be.
+  mutable bool rotationKnown_ = false;
   std::uint64_t worldVersion_ = 0;
   mutable WorldValues world_;
   mutable Matrix4 inverse_{1};
@@ -110,7 +123,7 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
   // The same bits leave the world pose as it is.
   if (std::memcmp(&this->value_, &value, sizeof(T)) == 0) return *this;
   this->value_ = value;
-  owner_->MarkMoved();
+  owner_->MarkMoved(std::is_same_v<T, Quaternion>);
   return *this;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ struct State {
   int width = 0, height = 0;              // the screen in device pixels
   int bufferWidth = 0, bufferHeight = 0;  // the canvas's drawing buffer
   RenderScale scale{{.minRatio = 1, .maxRatio = kMaxPixelRatio}};
+  double fixedRatio = 0;  // ?scale=R draws at R always (pictures that compare); 0 adapts
   bool hidden = false;
   bool started = false;  // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
@@ -104,7 +106,7 @@ void UpdateBuffer() {
   // of the screen's size is made (its allocation waited for) only for the
   // first frame that draws.
   if (!s.started) return;
-  const double ratio = std::min<double>(s.scale.ratio(), s.box.ratio);
+  const double ratio = std::min<double>(s.fixedRatio > 0 ? s.fixedRatio : s.scale.ratio(), s.box.ratio);
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * ratio)));
   if (width == s.bufferWidth && height == s.bufferHeight) return;
@@ -451,6 +453,10 @@ RunResult WebPlatform::Run(const App& app) {
   gState = std::make_unique<State>();
   State& s = *gState;
   s.app = app;
+  if (const auto scale = PageParameter("scale")) {
+    const double ratio = std::strtod(scale->c_str(), nullptr);
+    if (ratio >= 0.25 && ratio <= 4) s.fixedRatio = ratio;
+  }
   if (s.app.web.query) hop_query_install();
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
