@@ -113,8 +113,8 @@ void ReadModel(const std::string& bytes) {
 
 void ReadImage(const std::string& bytes) {
   Texture texture(2, 2);
-  texture.LoadImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                  bytes.size()));
+  texture.LoadImage(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // A font file: checked, then every kind of text the game draws laid out
