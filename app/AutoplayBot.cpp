@@ -308,8 +308,10 @@ Vector3 AutoplayBot::SteerTarget(const PlayerManager& me) {
 }
 
 void AutoplayBot::NoteWallBreaches() {
-  // A racer is beyond a side wall when it stands within a floor's length
-  // but outside its width, and inside no other floor.
+  // A racer is beyond a side wall when it stands within the length of the
+  // floor it was last on but outside its width, and inside no other floor.
+  // (Over a gap beside a parallel lane it is along that lane's floor, but
+  // never was on it.)
   const GameDirector& director = *GameDirector::instance;
   std::vector<Handle<BoxCollider>> floors;
   for (auto& box : Engine::Get().FindAll<BoxCollider>())
@@ -318,15 +320,18 @@ void AutoplayBot::NoteWallBreaches() {
   for (auto& racer : director.players) {
     if (!racer || racer->jumping) continue;
     const Vector3 p = racer->transform().position();
-    bool alongSome = false, inside = false;
+    bool alongLast = false;
+    const BoxCollider* insideOf = nullptr;
+    const auto last = floorOf_.find(racer.Raw());
     for (auto& floor : floors) {
       const Transform& t = floor->transform();
       const Vector3 local = glm::inverse(t.rotation()) * (p - t.position());
       if (std::abs(local.z) > floor->size.z / 2) continue;
-      alongSome = true;
-      if (std::abs(local.x) <= floor->size.x / 2 + kTolerance) inside = true;
+      if (last != floorOf_.end() && last->second == floor.Raw()) alongLast = true;
+      if (std::abs(local.x) <= floor->size.x / 2 + kTolerance) insideOf = floor.Raw();
     }
-    if (!alongSome || inside) continue;
+    if (insideOf) floorOf_[racer.Raw()] = insideOf;
+    if (!alongLast || insideOf) continue;
     const std::string name = NameOf(*racer);
     if (std::find(current_.beyondWalls.begin(), current_.beyondWalls.end(), name) ==
         current_.beyondWalls.end())
@@ -415,6 +420,9 @@ void AutoplayBot::AfterFrame() {
     raceStart_ = Engine::Get().time();
     current_ = RaceRecord{};
     current_.level = director.LevelText();
+    current_.course = director.currentLevel().object().name;
+    current_.tier = director.currentTier();
+    floorOf_.clear();
     liftTimer_ = 0;
     rests_ = 0;
     waitFrames_ = 0;
@@ -460,6 +468,8 @@ nlohmann::json AutoplayBot::RacesJson() const {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& r : races_) {
     out.push_back({{"level", r.level},
+                   {"course", r.course},
+                   {"tier", r.tier},
                    {"outcome", r.outcome},
                    {"position", r.position ? nlohmann::json(*r.position) : nlohmann::json()},
                    {"coins", r.coins},

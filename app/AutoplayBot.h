@@ -14,6 +14,7 @@
 //          has reached the exit or fallen, starts the next race (outcome
 //          "watched"): it measures the opponents' own runs.
 #pragma once
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ namespace hop {
 
 class Button;
 class HelpAIPoint;
+class BoxCollider;
 class PlayerManager;
 class Trampoline;
 
@@ -36,6 +38,8 @@ const char* ToString(BotKind kind);
 
 struct RaceRecord {
   std::string level;
+  std::string course;
+  std::int32_t tier = 1;
   std::string outcome = "unfinished";  // finished, lost, watched or unfinished
   std::optional<int> position;
   int coins = 0;
@@ -87,6 +91,8 @@ class AutoplayBot {
   double visibleAt_ = -1;
   // Trampolines already judged this race, and whether the bot goes for each.
   std::vector<std::pair<Handle<Trampoline>, bool>> pads_;
+  // The floor each racer last stood inside, this race.
+  std::map<const PlayerManager*, const BoxCollider*> floorOf_;
   int waitFrames_ = 0;
   // The finger: down, where it went down and where it is.
   bool fingerDown_ = false;

@@ -61,7 +61,8 @@ const char* CommandLine::Usage() {
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "               [--press-gear S] [--probe FILE.json] [--boxes] [--no-particles]\n"
-         "       any of them with --dev: the developers' tuning controls on screen\n"
+         "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
+         "       or --uniform-draw: which courses are raced\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
@@ -84,6 +85,8 @@ const char* CommandLine::Usage() {
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
+         "  --course NAME      every race on this course (a name listed in content/Levels.json)\n"
+         "  --uniform-draw     each race's course drawn uniformly from all courses, whatever the level\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -185,6 +188,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto t = ParseDecimal(*v);
       if (!t || *t < 0 || *t > kMaxSeconds) return bad(*v, "a number of seconds from 0 to 86400");
       (option == "--press-play" ? out.pressPlay : out.pressGear) = *t;
+    } else if (option == "--course") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a course's name");
+      out.course = *v;
+    } else if (option == "--uniform-draw") {
+      out.uniformDraw = true;
     } else if (option == "--dev") {
       out.dev = true;
     } else if (option == "--boxes") {

@@ -41,6 +41,8 @@ struct CommandLine {
   std::vector<double> shots;  // --shots: several pictures in one run, in order
   double pressPlay = -1;      // --press-play: when to tap the menu's Play button
   double pressGear = -1;      // --press-gear: when to tap the menu's tuning gear (with --dev)
+  std::string course;         // --course: every race on this course (its level file's name)
+  bool uniformDraw = false;   // --uniform-draw: every level drawn uniformly, tiers aside
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -20,6 +20,7 @@
 #include "app/GameProbe.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/GameDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "game/ui/ScreenReport.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
   app.start = [] {
     Resources::SetContentDir(options.contentDir);
     DevMode::SetEnabled(options.dev);
+    GameDirector::onlyCourse = options.course;
+    GameDirector::uniformDraw = options.uniformDraw;
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));

@@ -4,15 +4,17 @@
     python3 scripts/check_balance.py build/release/hoprace [--per-level 200] [--jobs 12]
 
 Each batch is one bot at one frame rate, split over several processes, each
-with a seed of its own and a fresh data folder; the level of each race is
-drawn by the game, so a batch plays enough races for every level to get at
-least --per-level of them. The bots (see `hoprace --bot`):
+with a seed of its own and a fresh data folder; the course of each race is
+drawn uniformly from every course (`--uniform-draw`), so a batch plays enough
+races for every tier of courses to get at least --per-level of them, and the
+figures are per tier (scripts/check_courses.py checks each course alone).
+The bots (see `hoprace --bot`):
   human  a person: reacts 0.3-0.5 s after the race shows, steers to coins and
          onto the trampolines it notices, lifts the finger now and then;
   hold   holds from the first frame and never steers;
   late   the human who reacts only after 1 s;
   watch  never moves; the opponents race on their own.
-On every level:
+On every tier:
   - human places 1st in 30-60 % of races and each of the places 1-4 in at
     least 8 % (steering and shortcuts make the places contested);
   - hold wins at most 40 % (steering pays);
@@ -51,7 +53,8 @@ DRAW_MARGIN = 1.3
 
 def play(binary, bot, fps, races, seed):
     with tempfile.TemporaryDirectory(prefix="hop-balance-") as data:
-        result = subprocess.run([binary, "--headless", "--autoplay", "--bot", bot, "--frame-rate", str(fps),
+        result = subprocess.run([binary, "--headless", "--autoplay", "--uniform-draw", "--bot", bot,
+                                 "--frame-rate", str(fps),
                                  "--races", str(races), "--seed", str(seed), "--data-dir", data, "--report", "-"],
                                 capture_output=True, text=True, check=False)
     if result.returncode != 0:
@@ -75,12 +78,16 @@ def main():
     args = parser.parse_args()
     bots = set(args.bots.split(","))
 
-    levels = len(json.loads((ROOT / "content" / "Levels.json").read_text())["levels"])
+    # Races drawn over all courses, in the proportion of the smallest tier's.
+    listed = json.loads((ROOT / "content" / "Levels.json").read_text())["levels"]
+    tiers = collections.Counter(json.loads((ROOT / "content" / "Levels" / f"{name}.json").read_text()).get("tier", 1)
+                                for name in listed)
+    levels = len(listed) / min(tiers.values())
     work = []
     for bot, fps, share in BATCHES:
         if bot not in bots:
             continue
-        total = max(levels, round(args.per_level * share * levels * DRAW_MARGIN))
+        total = max(len(tiers), round(args.per_level * share * levels * DRAW_MARGIN))
         processes = -(-total // args.races_per_process)
         per_process = -(-total // processes)
         for i in range(processes):
@@ -105,7 +112,7 @@ def main():
             problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "
                             f"({coins} coins, {finished} finished)")
         for race in report["races"]:
-            s = table[(race["level"], bot, fps)]
+            s = table[(f"tier {race['tier']}", bot, fps)]
             s["races"] += 1
             s[f"place {race['position']}" if race["position"] else race["outcome"]] += 1
             s["ai arrivals"] += sum(name != me for name in race["arrivals"])
@@ -113,10 +120,10 @@ def main():
             s["races beyond a wall"] += bool(race["beyond_walls"])
             s["seconds"] += race["seconds"]
             if race["beyond_walls"]:
-                problems.append(f"{race['level']}, {bot} at {fps} fps: {', '.join(race['beyond_walls'])} "
+                problems.append(f"{race['course']}, {bot} at {fps} fps: {', '.join(race['beyond_walls'])} "
                                 f"ended a frame beyond a side wall")
 
-    header = (f"{'level':8} {'bot':6} {'fps':>4} {'races':>6} {'1st':>6} {'2nd':>6} {'3rd':>6} {'4th':>6} "
+    header = (f"{'tier':8} {'bot':6} {'fps':>4} {'races':>6} {'1st':>6} {'2nd':>6} {'3rd':>6} {'4th':>6} "
               f"{'lost':>6} {'AI exit':>8} {'AI fall':>8} {'walls':>6} {'mean s':>7}")
     print(header)
     print("-" * len(header))

@@ -47,6 +47,7 @@ void GameParameters::ReadFrom(const JsonFields& f) {
   f.Maybe("iaInitTimeFirstRace", iaInitTimeFirstRace, 0.0f, 60.0f);
   f.Count("iaNames");  // bounded like every list
   f.Get("iaNames", iaNames);
+  f.Maybe("uniformLevelDraw", uniformLevelDraw);
   f.Maybe("colorTrampolineLine", colorTrampolineLine);
   f.Maybe("colorDestinationUp", colorDestinationUp);
   f.Maybe("colorDestinationForward", colorDestinationForward);

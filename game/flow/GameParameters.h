@@ -46,6 +46,9 @@ class GameParameters : public DataAsset<GameParameters> {
   // since the first opponent to set off takes it away.
   float iaInitTimeFirstRace = 3;
   std::vector<std::string> iaNames;
+  // Every race's level drawn uniformly from all levels, repeats allowed,
+  // instead of from the shuffle bag of the tier the player has reached.
+  bool uniformLevelDraw = false;
   Color colorTrampolineLine{1, 1, 0, 1};
   Color colorDestinationUp{0, 1, 0, 1};
   Color colorDestinationForward{0, 0, 1, 1};

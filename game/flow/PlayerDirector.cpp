@@ -34,6 +34,8 @@ void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64
 void PlayerDirector::ClampNumbers() {
   coins = Clamped(coins, 0);
   level = Clamped(level, 1);
+  // More names than any game has courses: not a bag this game kept.
+  if (racedCourses.size() > kMaxRacedCourses) racedCourses.clear();
 }
 
 std::string PlayerDirector::KeepAside(const std::string& record) {
@@ -57,6 +59,8 @@ void PlayerDirector::LoadPlayer() {
         nickname = "You";
         coins = 0;
         level = 1;
+        racedCourses.clear();
+        lastCourse.clear();
       }
     }
     BrivantUtils::Log("CREATE PLAYER");
@@ -84,6 +88,8 @@ void PlayerDirector::CreateDefault() {
   nickname = "You";
   coins = 0;
   level = 1;
+  racedCourses.clear();
+  lastCourse.clear();
   SavePlayer();
 }
 

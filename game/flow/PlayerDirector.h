@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -24,6 +25,11 @@ class PlayerDirector : public Behaviour {
   std::string nickname = "You";
   std::int32_t coins = 0;
   std::int32_t level = 1;
+  static constexpr std::size_t kMaxRacedCourses = 1000;
+  // The course draw's shuffle bag (see CourseBag): the courses raced in the
+  // current cycle of each tier, and the one raced last.
+  std::vector<std::string> racedCourses;
+  std::string lastCourse;
 
   // The stored members, in record order.
   template <class V>
@@ -31,6 +37,8 @@ class PlayerDirector : public Behaviour {
     v("nickname", nickname);
     v("coins", coins);
     v("level", level);
+    v("racedCourses", racedCourses);
+    v("lastCourse", lastCourse);
   }
 
   void OnCreated() override;
@@ -41,7 +49,7 @@ class PlayerDirector : public Behaviour {
   // Adds to the coins and the level, stopping at the bounds above.
   void AddCoins(std::int64_t amount);
   void AddLevels(std::int64_t amount);
-  // Brings the numbers within their bounds.
+  // Brings the numbers (and the course bag) within their bounds.
   void ClampNumbers();
 
  private:

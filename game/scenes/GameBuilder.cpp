@@ -117,11 +117,13 @@ void BuildGame(Scene& scene) {
   SetContentFailure("");
   std::vector<std::shared_ptr<ColorPalette>> palettes;
   std::vector<std::string> levelNames;
+  std::vector<std::pair<std::int32_t, std::int32_t>> tierStarts;
   try {
     CheckTuning();
     CharacterGraph();
     palettes = LoadPalettes();
     levelNames = LevelBuilder::LevelNames();
+    tierStarts = LevelBuilder::TierStarts();
   } catch (const ContentError& e) {
     FailContent(scene, e.what());
     return;
@@ -150,6 +152,7 @@ void BuildGame(Scene& scene) {
   auto& director = directorObject.AddComponent<GameDirector>();
   director.gameScene = Handle<SceneObject>(race);
   for (LevelManager* level : built) director.listLevels.emplace_back(level);
+  director.tierStarts = std::move(tierStarts);
   SceneObject& racers = scene.CreateObject("Racers", &race.transform());
   for (int i = 0; i < kRacers; ++i) director.players.emplace_back(&BuildRacer(racers.transform(), i));
   BuildCameraRig(race.transform(), *director.players[0]);
