@@ -382,7 +382,7 @@ NUMBER = (int, float)
 SECTIONS = {
     "floor": ("length", {"coins": (int, 0), "side": ("side", 0.0), "value": (int, 1)},
               lambda c, v, o: c.straight(v, coins=o["coins"], value=o["value"], side=o["side"])),
-    "gap": ("width", {}, lambda c, v, o: c.gap(v)),
+    "gap": ("gap", {}, lambda c, v, o: c.gap(v)),
     "pad": ("side", {"hops": (int, 5), "coins": (int, 0), "chance": (NUMBER, None), "over": (NUMBER, None)},
             lambda c, v, o: c.shortcut(o["hops"], side=side_sign(v), probability=o["chance"], coins=o["coins"],
                                        over=o["over"])),
@@ -401,8 +401,8 @@ SECTIONS = {
 }
 # Ranges of every number a section may hold.
 RANGES = {"length": (4, 200), "width": (0.5, 20), "distance": (8, 40), "coins": (0, 40), "value": (1, 100),
-          "hops": (2, 12), "chance": (0, 100), "over": (0.5, 3), "degrees": (5, 60), "left": (0, 100),
-          "right": (0, 100), "cut": (0.5, 3), "span": (34, 80)}
+          "hops": (2, 12), "chance": (0, 100), "over": (0.5, 2.3), "gap": (0.5, 2.3), "degrees": (5, 60), "left": (0, 100),
+          "right": (0, 100), "cut": (0.5, 2.3), "span": (34, 80)}
 SIDES = {"left": -2.5, "right": 2.5, "centre": 0.0}
 COURSE_FIELDS = {"id", "name", "width", "shortcutChance", "sections"}
 
@@ -440,7 +440,7 @@ def lay_section(course, section):
     for key in section:
         if key != kind and key not in options:
             raise CourseError(f"field '{key}' is not a field of a {kind}")
-    main_kinds = {"length": NUMBER, "width": NUMBER, "distance": NUMBER, "side": "side-word", "risky": "side-word"}
+    main_kinds = {"gap": NUMBER, "length": NUMBER, "width": NUMBER, "distance": NUMBER, "side": "side-word", "risky": "side-word"}
     value = None
     if kind == "obstacle":
         value = read_value(kind, section[kind], "side")
