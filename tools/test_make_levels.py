@@ -66,5 +66,33 @@ class LayCourse(unittest.TestCase):
         self.assertIn("Courses/Tier1.json: courses[1] (Bad One): sections[0]: field 'gap'", problems[0])
 
 
+
+class GameCourses(unittest.TestCase):
+    """The courses the game ships: every kind of section in use, on both sides."""
+
+    def test_the_courses_use_both_sides_turns_both_ways_pads_over_gaps_and_split_routes(self):
+        problems = []
+        courses = make_levels.read_courses(problems)
+        self.assertEqual(problems, [])
+        self.assertGreaterEqual(len(courses), 36)
+        self.assertGreaterEqual(len({c[0] for c in courses}), 4)
+        seen = set()
+        for path in sorted((make_levels.CONTENT / "Courses").glob("*.json")):
+            for course in json.loads(path.read_text())["courses"]:
+                for section in course["sections"]:
+                    kind = next(k for k in section if k in make_levels.SECTIONS)
+                    value = section[kind]
+                    if kind in ("pad", "turn", "split") or (kind == "obstacle" and isinstance(value, str)):
+                        seen.add((kind, value))
+                    if kind == "pad" and "over" in section:
+                        seen.add(("pad over a gap", section[kind]))
+                    if kind == "narrow":
+                        seen.add(("narrow", "cut" in section))
+        for wanted in [("pad", "left"), ("pad", "right"), ("turn", "left"), ("turn", "right"),
+                       ("split", "left"), ("split", "right"), ("obstacle", "left"), ("obstacle", "right"),
+                       ("pad over a gap", "left"), ("pad over a gap", "right"), ("narrow", True)]:
+            self.assertIn(wanted, seen)
+
+
 if __name__ == "__main__":
     unittest.main()

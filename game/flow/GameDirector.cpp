@@ -72,7 +72,7 @@ void GameDirector::Setup() {
 
 std::int32_t GameDirector::currentTier() const { return currentLevel().tier; }
 
-std::int32_t GameDirector::TierForLevel(std::int32_t level) const {
+std::int32_t GameDirector::CourseTierFor(std::int32_t level) const {
   std::optional<std::int32_t> reached, lowest;
   for (const Handle<LevelManager>& each : listLevels) {
     const std::int32_t tier = each->tier;
@@ -99,7 +99,7 @@ std::int32_t GameDirector::DrawLevel() {
   }
   if (uniformDraw || GameParameters::Instance().uniformLevelDraw) return Random::Range(0, count);
   PlayerDirector& profile = *PlayerDirector::instance;
-  const std::int32_t tier = TierForLevel(profile.level);
+  const std::int32_t tier = CourseTierFor(profile.level);
   std::vector<std::string> names, known;
   std::vector<int> index;
   for (int i = 0; i < count; ++i) {

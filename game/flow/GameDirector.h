@@ -51,7 +51,7 @@ class GameDirector : public Behaviour {
   // The tier a player of `level` races: the highest whose start the level
   // has reached among the tiers that have a course (the lowest such tier
   // when it has reached none).
-  std::int32_t TierForLevel(std::int32_t level) const;
+  std::int32_t CourseTierFor(std::int32_t level) const;
   // Arrival order of the current race.
   const std::vector<Handle<PlayerManager>>& listPositionPlayer() const { return listPositionPlayer_; }
 

@@ -174,7 +174,8 @@ TEST_F(GameDirectorTest, FinishedRaceShowsTheArrivalPositionAndAddsCoinsAndALeve
     EXPECT_EQ(director->calls, expected);
     EXPECT_EQ(profile->coins, 15);
     EXPECT_EQ(profile->level, 5);
-    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":15,"level":5,"racedCourses":["Level0"],"lastCourse":"Level0"})");
+    EXPECT_EQ(Settings::GetString("PLAYER"),
+              R"({"nickname":"You","coins":15,"level":5,"racedCourses":["Level0"],"lastCourse":"Level0"})");
   }
 }
 
@@ -193,7 +194,8 @@ TEST_F(GameDirectorTest, LostRaceAddsTheCoinsButNoLevel) {
   EXPECT_EQ(director->calls, expected);
   EXPECT_EQ(profile->coins, 17);
   EXPECT_EQ(profile->level, 4);
-  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":17,"level":4,"racedCourses":["Level0"],"lastCourse":"Level0"})");
+  EXPECT_EQ(Settings::GetString("PLAYER"),
+            R"({"nickname":"You","coins":17,"level":4,"racedCourses":["Level0"],"lastCourse":"Level0"})");
 }
 
 TEST_F(GameDirectorTest, EveryRaceReportsStartAndEndWithTheLevelText) {
@@ -268,7 +270,7 @@ TEST_F(GameDirectorTest, TheTierOfALevelIsTheHighestReachedThatHasACourse) {
   // No course of tier 1 or 4: below level 4 the lowest tier with a course.
   for (const Case c :
        {Case{1, 2}, Case{3, 2}, Case{4, 2}, Case{8, 3}, Case{29, 3}, Case{30, 5}, Case{1000, 5}})
-    EXPECT_EQ(director->TierForLevel(c.level), c.tier) << "level " << c.level;
+    EXPECT_EQ(director->CourseTierFor(c.level), c.tier) << "level " << c.level;
 }
 
 TEST_F(GameDirectorTest, TheUniformDrawTakesEveryLevelWithRepeats) {
