@@ -29,6 +29,12 @@ class GameDirector : public Behaviour {
   std::int32_t amountCollectable = 0;
   // True from race set-up until the first press of any racer in state Game.
   bool showingHandTutorial = false;
+  // The opponents' strength in the race being set up (see
+  // GameParameters' profile values): Setup sets it from the player's level.
+  std::int32_t opponentTier = 0;
+  // The tier for a player's level: one more every iaLevelsPerTier levels, up
+  // to iaMaxTier.
+  static std::int32_t TierForLevel(std::int32_t level);
   // Reset by every racer's set-up and moved by every racer in motion.
   float cameraDistanceFactor = 0;
 
