@@ -39,7 +39,7 @@ constexpr int kTapFinger = 7;
 constexpr int kTapFrames = 3;         // down, up, one frame to settle
 constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
 constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
-constexpr int kRestsPerRace = 1;
+constexpr int kRestsPerRace = 0;
 constexpr float kLookAhead = 200.0f;      // units of course the bot looks along before a rest
 constexpr float kMaxSideSpeed = 6.0f;     // units per second the bot asks for
 constexpr float kFullSteerAngle = 20.0f;  // degrees off the target at which it asks for all of it
@@ -52,7 +52,7 @@ constexpr float kLateReaction = 1.0f;
 // A trampoline pays when it carries the racer at least this far; the human
 // notices such a one with this chance, this far ahead at most.
 constexpr float kPayingCarry = 8.0f;
-constexpr float kNoticeChance = 0.8f;
+constexpr float kNoticeChance = 0.85f;
 constexpr float kPadLookAhead = 30.0f;
 // Coins the human steers to: this far ahead at most, within this angle.
 constexpr float kCoinLookAhead = 12.0f;
@@ -238,7 +238,8 @@ bool AutoplayBot::Reacted() {
 
 void AutoplayBot::Steer(PlayerManager& me) {
   const float w = static_cast<float>(Screen::width());
-  const float dt = Time::deltaTime();
+  // The bot runs between frames: the whole last frame's time.
+  const float dt = Engine::Get().frameTime();
   if (!fingerDown_ && !Reacted()) return;
   if (!fingerDown_) {
     if (liftLeft_ > 0) {
@@ -288,10 +289,11 @@ void AutoplayBot::Steer(PlayerManager& me) {
     }
     return;
   }
-  if (kind_ == BotKind::Careful && liftTimer_ > nextCarefulLift_) {
+  carefulTimer_ += dt;
+  if (kind_ == BotKind::Careful && carefulTimer_ > nextCarefulLift_) {
     // Wherever the racer is: the racer stops at the end of the hop, over a
     // gap or not.
-    liftTimer_ = 0;
+    carefulTimer_ = 0;
     nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
     Input::FingerUp(kSteerFinger);
     fingerDown_ = false;
@@ -534,6 +536,7 @@ void AutoplayBot::AfterFrame() {
                 : kind_ == BotKind::Expert ? kExpertReaction
                                            : Random::Range(kReactionMin, kReactionMax);
     nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
+    carefulTimer_ = 0;
     BuildCourseLine();
     segments_.assign(director.players.size(), 0);
     jumping_.assign(director.players.size(), false);

@@ -109,6 +109,7 @@ class AutoplayBot {
   int rests_ = 0;
   // The careful bot's next random lift, in seconds of holding.
   float nextCarefulLift_ = 0;
+  float carefulTimer_ = 0;
   // The course's guide line along its most likely way: points and the
   // distance along the line at each.
   std::vector<Vector3> line_;

@@ -134,6 +134,8 @@ TEST_F(IABehaviourTest, SteersOnlyOnceTheStartDelayIsOver) {
 TEST_F(IABehaviourTest, TheProfileRisesWithTheTierAndTheTuningCanTurnItOff) {
   ai.playerManager = Handle<PlayerManager>(racer);
   // All zero, as without profile values: the shipped pace, every fork drawn.
+  parameters.iaTempoMin = parameters.iaTempoMax = parameters.iaTempoPerTier = 0;
+  parameters.iaSkillMin = parameters.iaSkillMax = parameters.iaSkillPerTier = 0;
   ai.DrawProfile(3);
   EXPECT_FLOAT_EQ(racer.tempo, 1);
   EXPECT_FLOAT_EQ(ai.skill, 0);
