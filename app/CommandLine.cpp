@@ -67,7 +67,8 @@ const char* CommandLine::Usage() {
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
          "  --races N          races the bot plays, 0 to 10000 (default 1)\n"
-         "  --bot NAME         the bot: human (default), hold (never steers), late (reacts after 1 s) or\n"
+         "  --bot NAME         the bot: human (default), hold (never steers), late (reacts after 1 s),\n"
+         "                     expert (every pad, never rests), careful (lifts at random moments) or\n"
          "                     watch (leaves the opponents to race alone)\n"
          "  --frame-rate F     headless frames per second of game time, 3 to 1000 (default 60)\n"
          "  --name TEXT        nickname the bot types into the menu\n"
@@ -134,8 +135,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (option == "--bot") {
       const std::string* v = value();
       if (!v) return needs("a bot's name");
-      if (*v != "human" && *v != "hold" && *v != "late" && *v != "watch")
-        return bad(*v, "human, hold, late or watch");
+      if (*v != "human" && *v != "hold" && *v != "late" && *v != "expert" && *v != "careful" && *v != "watch")
+        return bad(*v, "human, hold, late, expert, careful or watch");
       out.bot = *v;
     } else if (option == "--frame-rate") {
       const std::string* v = value();

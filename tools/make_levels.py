@@ -383,7 +383,7 @@ SECTIONS = {
     "floor": ("length", {"coins": (int, 0), "side": ("side", 0.0), "value": (int, 1)},
               lambda c, v, o: c.straight(v, coins=o["coins"], value=o["value"], side=o["side"])),
     "gap": ("gap", {}, lambda c, v, o: c.gap(v)),
-    "pad": ("side", {"hops": (int, 5), "coins": (int, 0), "chance": (NUMBER, None), "over": (NUMBER, None)},
+    "pad": ("side", {"hops": (int, 3), "coins": (int, 0), "chance": (NUMBER, None), "over": (NUMBER, None)},
             lambda c, v, o: c.shortcut(o["hops"], side=side_sign(v), probability=o["chance"], coins=o["coins"],
                                        over=o["over"])),
     "trampoline": ("distance", {}, lambda c, v, o: c.trampoline(v)),

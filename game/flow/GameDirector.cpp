@@ -44,8 +44,15 @@ LevelManager& GameDirector::currentLevel() const { return *At(listLevels, idLeve
 
 std::string GameDirector::LevelText() const { return "Level" + std::to_string(idLevel_); }
 
+std::int32_t GameDirector::TierForLevel(std::int32_t level) {
+  const GameParameters& parameters = GameParameters::Instance();
+  return std::clamp((std::max(level, 1) - 1) / std::max(parameters.iaLevelsPerTier, 1), 0,
+                    parameters.iaMaxTier);
+}
+
 void GameDirector::Setup() {
   ++racesSetUp_;
+  opponentTier = TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
   idLevel_ = DrawLevel();
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;

@@ -39,14 +39,19 @@ class GameDirector : public Behaviour {
   std::int32_t amountCollectable = 0;
   // True from race set-up until the first press of any racer in state Game.
   bool showingHandTutorial = false;
+  // The opponents' strength in the race being set up (see
+  // GameParameters' profile values): Setup sets it from the player's level.
+  std::int32_t opponentTier = 0;
+  // The tier for a player's level: one more every iaLevelsPerTier levels, up
+  // to iaMaxTier.
+  static std::int32_t TierForLevel(std::int32_t level);
   // Reset by every racer's set-up and moved by every racer in motion.
   float cameraDistanceFactor = 0;
 
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
   std::int32_t idLevel() const { return idLevel_; }
-  // The tier of the current race's course, 1 the easiest: the opponents'
-  // strength is set from it.
+  // The tier of the current race's course, 1 the easiest.
   std::int32_t currentTier() const;
   // The tier a player of `level` races: the highest whose start the level
   // has reached among the tiers that have a course (the lowest such tier

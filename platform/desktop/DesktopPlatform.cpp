@@ -210,7 +210,7 @@ RunResult DesktopPlatform::Run(const App& app) {
     // stopped, with an ordinary frame.
     if (wasPaused) elapsed = kFixedFrame;
     if (app.beforeFrame) app.beforeFrame();
-    engine.Frame(screenshot ? kFixedFrame : elapsed);
+    engine.PlayFrame(screenshot ? kFixedFrame : elapsed);
     if (app.afterFrame) app.afterFrame();
     // Work left from start-up, a slice a frame. Pictures of fixed frames take
     // one step a frame, not a slice of wall-clock time: what is made when (the

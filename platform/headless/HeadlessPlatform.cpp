@@ -30,7 +30,7 @@ RunResult HeadlessPlatform::Run(const App& app) {
   const App::Headless& options = app.headless;
   while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
     if (app.beforeFrame) app.beforeFrame();
-    engine.Frame(options.frameSeconds);
+    engine.PlayFrame(options.frameSeconds);
     ++result.frames;
     if (app.afterFrame) app.afterFrame();
     WarmUp::RunAll();

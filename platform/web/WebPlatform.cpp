@@ -442,7 +442,7 @@ void Frame() {
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  Engine::Get().Frame(static_cast<float>(frameMs / 1000.0));
+  Engine::Get().PlayFrame(static_cast<float>(frameMs / 1000.0));
   if (s.app.afterFrame) s.app.afterFrame();
   // Work left from start-up, in a slice the frame can spare.
   WarmUp::Run(kWarmUpMs);
