@@ -356,9 +356,14 @@ void AutoplayBot::NoteWallBreaches() {
   // (Over a gap beside a parallel lane it is along that lane's floor, but
   // never was on it.)
   const GameDirector& director = *GameDirector::instance;
-  std::vector<Handle<BoxCollider>> floors;
-  for (auto& box : Engine::Get().FindAll<BoxCollider>())
-    if (box->object().layer == Layers::kFloor && !box->isTrigger) floors.push_back(box);
+  // The floors change only with the scene's components, not every frame.
+  if (floorsVersion_ != Engine::Get().componentsVersion()) {
+    floorsVersion_ = Engine::Get().componentsVersion();
+    floors_.clear();
+    for (auto& box : Engine::Get().FindAll<BoxCollider>())
+      if (box->object().layer == Layers::kFloor && !box->isTrigger) floors_.push_back(box);
+  }
+  const std::vector<Handle<BoxCollider>>& floors = floors_;
   constexpr float kTolerance = 1e-3f;
   for (auto& racer : director.players) {
     if (!racer || racer->jumping) continue;

@@ -18,6 +18,7 @@
 //          has reached the exit or fallen, starts the next race (outcome
 //          "watched"): it measures the opponents' own runs.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,9 +30,9 @@
 
 namespace hop {
 
+class BoxCollider;
 class Button;
 class HelpAIPoint;
-class BoxCollider;
 class PlayerManager;
 class Trampoline;
 
@@ -130,6 +131,9 @@ class AutoplayBot {
   double raceStart_ = 0;
   RaceRecord current_;
   std::vector<RaceRecord> races_;
+  // The solid floor boxes as FindAll gave them at that components version.
+  std::vector<Handle<BoxCollider>> floors_;
+  std::uint64_t floorsVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace hop

@@ -4,12 +4,7 @@
 // page the page runs the game; otherwise the desktop window plays (when it is
 // built and a window opens), or else the headless run. `--screenshot FILE`
 // runs `--seconds` of game time in the window and writes its last frame.
-#include <cerrno>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,22 +13,18 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/GameProbe.h"
+#include "app/RunReport.h"
+#include "app/TestTaps.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
-#include "game/ui/ScreenReport.h"
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/input/Input.h"
-#include "platform/text/Unicode.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiRect.h"
 #ifdef HOP_DESKTOP
-#include "app/ScreenProbe.h"
 #include "platform/desktop/DesktopPlatform.h"
 #endif
 #ifdef __EMSCRIPTEN__
@@ -43,57 +34,6 @@
 namespace {
 
 using Options = hop::CommandLine;
-
-// Taps the menu's button named `name` with a finger of its own: down in one
-// frame (`step` 0), up in the next (1).
-void Press(const std::string& name, int& step) {
-  using namespace hop;
-  constexpr int kFinger = 9;
-  if (step == 1) {
-    Input::FingerUp(kFinger);
-    step = 2;
-    return;
-  }
-  for (auto& button : Engine::Get().FindAll<Button>())
-    if (button->object().name == name && button->IsInteractable()) {
-      const Rect r = button->GetComponent<UiRect>()->screenRect();
-      Input::FingerDown(kFinger, {r.x + r.width / 2, r.y + r.height / 2});
-      step = 1;
-      return;
-    }
-}
-
-// JSON text of `value`. Every text in it is valid UTF-8 already; replacing
-// keeps the dump from ever throwing.
-std::string Dump(const nlohmann::json& value, int indent) {
-  return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-// Writes the report to a file or, for "-", to standard output. A write that
-// fails, even only when flushed or closed (a full disk), is an error.
-bool WriteReport(const std::string& where, const std::string& text) {
-  const bool toOutput = where == "-";
-  std::FILE* out = toOutput ? stdout : std::fopen(where.c_str(), "wb");
-  if (!out) {
-    const std::string why = std::strerror(errno);
-    std::fprintf(stderr, "cannot write the report to %s: %s\n", hop::Unicode::ToValidUtf8(where).c_str(),
-                 why.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = std::fflush(out) == 0 && ok;
-  int error = ok ? 0 : errno;
-  if (!toOutput && std::fclose(out) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    std::fprintf(stderr, "cannot write the report to %s: %s\n",
-                 toOutput ? "standard output" : hop::Unicode::ToValidUtf8(where).c_str(),
-                 std::strerror(error));
-  }
-  return ok;
-}
 
 }  // namespace
 
@@ -106,7 +46,7 @@ int main(int argc, char** argv) {
   static nlohmann::json report;
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
-  static int playTap = 2, gearTap = 2;
+  static TestTap playTap, gearTap;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -144,31 +84,15 @@ int main(int argc, char** argv) {
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
   };
-  playTap = options.pressPlay >= 0 ? 0 : 2;
-  gearTap = options.pressGear >= 0 ? 0 : 2;
+  playTap = TestTap("ButtonPlay", options.pressPlay);
+  gearTap = TestTap("ButtonDebug", options.pressGear);
   app.beforeFrame = [] {
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
-    if (playTap < 2 && Engine::Get().time() >= options.pressPlay) Press("ButtonPlay", playTap);
-    if (gearTap < 2 && Engine::Get().time() >= options.pressGear) Press("ButtonDebug", gearTap);
+    playTap.BeforeFrame();
+    gearTap.BeforeFrame();
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();
-#ifdef HOP_DESKTOP
-    // Where things are on the screenshot: the frame it shows is the last one
-    // run; with --shots, one probe per picture (FILE-0.json, FILE-1.json, ...).
-    static long long frame = 0;
-    ++frame;
-    if (options.probe.empty()) return;
-    if (options.shots.empty() && frame == std::llround(options.seconds * 60))
-      std::ofstream(options.probe) << ProbeScreen().dump(1) << "\n";
-    for (std::size_t i = 0; i < options.shots.size(); ++i)
-      if (frame == std::llround(options.shots[i] * 60)) {
-        std::string file = options.probe;
-        const std::size_t dot = file.rfind('.');
-        file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(i));
-        std::ofstream(file) << ProbeScreen().dump(1) << "\n";
-      }
-#endif
   };
   // What the game shows at the end, for the headless report.
   app.stop = [] {
@@ -187,11 +111,10 @@ int main(int argc, char** argv) {
   app.desktop.shotsAt = options.shots;
   app.desktop.boxes = options.boxes;
   app.desktop.particles = options.particles;
-  // Each picture gets a report of what is on it, beside it (FILE.json).
-  app.desktop.onShot = [](const std::string& png) {
-    const std::size_t dot = png.rfind('.');
-    std::ofstream out(png.substr(0, dot) + ".json", std::ios::binary);
-    out << Dump(DescribeScreen(), 1);
+  // Each picture gets a report of what is on it beside it (FILE.json) and,
+  // with --probe, one of where things are (one per picture with --shots).
+  app.desktop.onShot = [](const std::string& png, int shot) {
+    WritePictureReports(png, shot, options.probe);
   };
   app.headless.frameSeconds = static_cast<float>(1.0 / options.frameRate);
   if (options.autoplay) {
@@ -234,7 +157,7 @@ int main(int argc, char** argv) {
   report["game_seconds"] = run.gameSeconds;
   report["cpu_ms_per_frame"] = run.cpuMsPerFrame;
   report["frame_rate"] = options.frameRate;
-  if (!WriteReport(options.report, Dump(report, 2))) return 1;
+  if (!WriteReport(options.report, DumpJson(report, 2))) return 1;
   // Content the game cannot run without was broken: the run failed.
   return ContentFailure().empty() ? 0 : 1;
 }

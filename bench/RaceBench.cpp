@@ -9,17 +9,23 @@
 // and their figures compare.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LevelBuilder.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/core/WarmUp.h"
 #include "platform/maths/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -94,6 +100,10 @@ void AddColliders(GameDirector& director, int count) {
   }
 }
 
+// One timed race frame; kept out of line so that an instruction count can be
+// taken of the timed frames alone (callgrind --toggle-collect on its name).
+[[gnu::noinline]] void TimedRaceFrame(Engine& engine) { engine.Frame(kFrame); }
+
 // Plays race frames with the main player holding its finger down; a race that
 // ends starts over, outside the timing, so every timed frame is a race frame.
 void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
@@ -101,9 +111,12 @@ void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
   director.Setup();
   for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the start sequence sets the race going
   int frames = 0, races = 1;
+  std::uint64_t casts = 0;
   for (auto _ : state) {
     director.players[0]->DoPress();
-    engine.Frame(kFrame);
+    const std::uint64_t castsBefore = PhysicsWorld::Get().castCount();
+    TimedRaceFrame(engine);
+    casts += PhysicsWorld::Get().castCount() - castsBefore;
     if (GameManager::instance->gameState != GameState::Game) {
       state.PauseTiming();
       director.Setup();
@@ -115,6 +128,7 @@ void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
   }
   state.counters["frames"] = frames;
   state.counters["races"] = races;
+  state.counters["casts_per_frame"] = frames ? static_cast<double>(casts) / frames : 0;
   state.counters["components_on_player"] =
       static_cast<double>(director.players[0]->object().components().size());
 }
@@ -177,6 +191,84 @@ BENCHMARK(BM_RaceFrameColliders)
     ->Arg(100)
     ->Arg(200)
     ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames);
+
+// The longest level's text with its course laid `copies` times end to end:
+// each copy starts where the one before ends its last floor, its guide graph
+// goes on into the next copy's, and only the last copy has the exit.
+std::string RepeatedCourse(const std::string& name, int copies) {
+  const Json one = Resources::LoadJson("Levels/" + name);
+  const auto zOf = [](const Json& floor, float side) {
+    return floor["center"][2].get<float>() + side * floor["size"][2].get<float>() / 2;
+  };
+  const Json& first = one["floors"].front();
+  const Json& last = one["floors"].back();
+  const Vector3 step(last["center"][0].get<float>() - first["center"][0].get<float>(), 0,
+                     zOf(last, 1) - zOf(first, -1));
+  const auto shift = [](Json& at, const Vector3& by) {
+    for (int axis = 0; axis < 3; ++axis) at[axis] = at[axis].get<float>() + by[axis];
+  };
+  const char* const lists[] = {"floors",      "walls",     "coins",       "coinLines",
+                               "checkpoints", "obstacles", "trampolines", "guidePoints"};
+  Json course = one;
+  for (const char* list : lists)
+    if (course.contains(list)) course[list] = Json::array();
+  for (int copy = 0; copy < copies; ++copy) {
+    const Vector3 by = step * static_cast<float>(copy);
+    const auto id = [&](const std::string& base, int of) {
+      return of == 0 ? base : base + "~" + std::to_string(of);
+    };
+    for (const char* list : lists) {
+      if (!one.contains(list)) continue;
+      for (Json entry : one[list]) {
+        for (const char* field : {"center", "at", "from", "to"})
+          if (entry.contains(field)) shift(entry[field], by);
+        if (entry.contains("destination")) shift(entry["destination"]["at"], by);
+        if (entry.contains("id")) {
+          entry["id"] = id(entry["id"].get<std::string>(), copy);
+          Json next = Json::array();
+          for (const Json& n : entry.value("next", Json::array()))
+            next.push_back(id(n.get<std::string>(), copy));
+          if (next.empty() && copy + 1 < copies)
+            next.push_back(id(one["startingPoint"].get<std::string>(), copy + 1));
+          entry["next"] = next;
+        }
+        course[list].push_back(entry);
+      }
+    }
+  }
+  shift(course["exit"]["center"], step * static_cast<float>(copies - 1));
+  return course.dump();
+}
+
+// A race frame on the longest course laid 1 to 16 times end to end (the
+// other levels are built and left inactive, as in the game): the cost should
+// not grow with the course's length.
+void BM_RaceFrameLength(benchmark::State& state) {
+  LaunchToMenu();
+  GameDirector& director = *GameDirector::instance;
+  KeepLongestLevel(director);
+  LevelManager& longest = *director.listLevels[0];
+  const int copies = static_cast<int>(state.range(0));
+  LevelManager* course =
+      LevelBuilder::Build(longest.object().name, RepeatedCourse(longest.object().name, copies),
+                          *longest.transform().parent(), director.players.size());
+  if (!course) {
+    state.SkipWithError("the repeated course could not be built");
+    return;
+  }
+  director.listLevels = {Handle<LevelManager>(course)};
+  state.counters["course_length"] = course->exitZone->position().z - course->listSpawns[0]->position().z;
+  TimeRaceFrames(state, director);
+  Engine::Get().Reset();
+}
+BENCHMARK(BM_RaceFrameLength)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTimedFrames);
 

@@ -128,17 +128,17 @@ void IABehaviour::SteeringStep() {
   for (const Vector3& coin : coins) {
     // Behind the racer, or beyond the target.
     if (coin.z < position.z || targetDistance < BrivantUtils::Distance2D(position, coin)) continue;
+    if (Vec::Angle(forward, coin - position) > kMaxCoinAngle) continue;
     const Vector3 toRacer = position - coin;
+    const float squared = glm::dot(toRacer, toRacer);
+    // Only a coin nearer than the best so far needs its way checked.
+    if (!(squared < nearestSquared)) continue;
     const float length = glm::length(toRacer);
     if (Physics::SphereCast(coin, kSweepRadius, toRacer / length, length - kSweepShortfall,
                             layers.playerMask))
       continue;
-    if (Vec::Angle(forward, coin - position) > kMaxCoinAngle) continue;
-    const float squared = glm::dot(toRacer, toRacer);
-    if (squared < nearestSquared) {
-      nearestSquared = squared;
-      nearest = &coin;
-    }
+    nearestSquared = squared;
+    nearest = &coin;
   }
   if (nearest) angle = SteeringAngle(forward, *nearest - position);
 

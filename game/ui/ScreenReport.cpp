@@ -16,15 +16,13 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InterfaceDrawList.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleLook.h"
 #include "platform/render/Shader.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollBar.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop {
@@ -41,39 +39,44 @@ std::string PathOf(const SceneObject& o) {
   return path;
 }
 
-void Collect(const SceneObject& o, bool isCanvasRoot, float canvasScale, nlohmann::json& out) {
-  if (!o.activeInHierarchy()) return;
-  if (!isCanvasRoot && o.GetComponent<Canvas>()) return;
-  const auto rect = o.GetComponent<UiRect>();
-  // Shrunk to nothing (as the countdown text is), an element draws nothing,
-  // though its children may.
-  if (rect && rect->screenRect().width > 0 && rect->screenRect().height > 0) {
-    const float alpha = FadingGroup::AlphaAt(o);
-    for (const auto& component : o.components()) {
-      const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-      if (!graphic || !graphic->IsRunning() || graphic->color.a * alpha <= 0) continue;
-      nlohmann::json e = {{"path", PathOf(o)},
-                          {"rect", RectJson(rect->screenRect())},
-                          {"alpha", graphic->color.a * alpha},
-                          {"color", Rgb(graphic->color)}};
-      if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-        if (text->text.empty()) continue;
-        e["kind"] = "text";
-        e["text"] = text->text;
-        e["pixels"] = text->fontSize * canvasScale * o.transform().lossyScale().y;
-      } else {
-        e["kind"] = "image";
-      }
-      out.push_back(e);
-    }
-    if (const auto field = o.GetComponent<TextField>(); field && field->IsRunning() && alpha > 0)
-      out.push_back({{"path", PathOf(o)},
-                     {"rect", RectJson(rect->screenRect())},
-                     {"alpha", alpha},
-                     {"kind", "field"},
-                     {"text", field->text()}});
+const char* KindName(InterfaceItem::Kind kind) {
+  switch (kind) {
+    case InterfaceItem::Kind::Label:
+      return "label";
+    case InterfaceItem::Kind::Image:
+      return "image";
+    case InterfaceItem::Kind::Text:
+      return "text";
+    case InterfaceItem::Kind::Field:
+      return "field";
+    case InterfaceItem::Kind::Confetti:
+      return "confetti";
   }
-  for (const Transform* child : o.transform().children()) Collect(child->object(), false, canvasScale, out);
+  return "";
+}
+
+// Every item of the interface draw list, in drawing order: what the picture
+// shows, as the renderer draws it.
+nlohmann::json Elements() {
+  InterfaceDrawList list;
+  list.Collect(Screen::height());
+  nlohmann::json out = nlohmann::json::array();
+  for (const InterfaceItem& item : list.items()) {
+    nlohmann::json e = {{"path", item.object ? PathOf(*item.object) : ""},
+                        {"kind", KindName(item.kind)},
+                        {"rect", RectJson(item.rect)},
+                        {"alpha", item.alpha},
+                        {"color", Rgb(item.color)},
+                        {"quads", item.quads}};
+    if (item.kind == InterfaceItem::Kind::Label || item.kind == InterfaceItem::Kind::Text ||
+        item.kind == InterfaceItem::Kind::Field) {
+      e["text"] = item.text;
+      e["pixels"] = item.pixels;
+    }
+    if (item.kind == InterfaceItem::Kind::Field) e["greyed"] = item.greyed;
+    out.push_back(e);
+  }
+  return out;
 }
 
 const char* ShapeName(ParticleShape shape) {
@@ -126,12 +129,7 @@ nlohmann::json DescribeScreen() {
     if (Shader::Globals().Has(role.property))
       palette[role.property] = Rgb(Shader::GetGlobalColor(role.property));
   report["palette"] = palette;
-  nlohmann::json elements = nlohmann::json::array();
-  auto canvases = engine.FindAll<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a->sortOrder < b->sortOrder; });
-  for (const auto& canvas : canvases) Collect(canvas->object(), true, canvas->scaleFactor(), elements);
-  report["elements"] = elements;
+  report["elements"] = Elements();
   nlohmann::json panels = nlohmann::json::array();
   for (auto& panel : engine.FindAll<PanelTransitions>())
     if (panel->isShowing) panels.push_back(panel->object().name);

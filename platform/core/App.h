@@ -67,8 +67,9 @@ struct App {
     // goes to the screenshot's name with "-i" before its extension, and the
     // run ends after the last.
     std::vector<double> shotsAt;
-    // Told each picture's file right after it is written (a report beside it).
-    std::function<void(const std::string& file)> onShot;
+    // Told each picture's file right after it is written (a report beside
+    // it), with its place in `shotsAt` (-1 for the one screenshot).
+    std::function<void(const std::string& file, int shot)> onShot;
   } desktop;
 
   struct Web {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/input/Input.h"
 
@@ -150,6 +151,7 @@ void Engine::AdvanceSceneOperations() {
 }
 
 void Engine::ActivateScene(Scene& scene) {
+  ++componentsVersion_;
   scene.active_ = true;
   activeScene_ = &scene;
   // Components are created in the order they were added.
@@ -160,6 +162,7 @@ void Engine::ActivateScene(Scene& scene) {
 }
 
 void Engine::UnloadNow(Scene& scene) {
+  ++componentsVersion_;
   DestroyTrees(scene.RootObjects());
   std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
   if (activeScene_ == &scene) {
@@ -184,11 +187,13 @@ void Engine::MoveSubtree(SceneObject& object, Scene& to) {
 }
 
 void Engine::OnReparented(SceneObject& object) {
+  ++componentsVersion_;
   if (Transform* p = object.transform().parent()) MoveSubtree(object, p->object().scene());
   RefreshSubtree(object);
 }
 
 void Engine::MarkSurvivor(SceneObject& object) {
+  ++componentsVersion_;
   SceneObject& root = object.transform().root().object();
   MoveSubtree(root, SurvivorScene());
 }
@@ -223,8 +228,9 @@ SceneObject* Engine::Instantiate(const std::string& templateName, Transform* par
 // ---- Lifecycle ----
 
 void Engine::OnComponentAttached(Component& component) {
+  ++componentsVersion_;
   components_.emplace_back(&component);
-  if (component.steps_) stepping_.emplace_back(&component);
+  component.serial_ = ++nextSerial_;
   if (building_ == 0) RefreshComponent(component);
 }
 
@@ -240,9 +246,11 @@ void Engine::RefreshComponent(Component& c) {
   const bool shouldRun = active && c.enabled_ && o.activeInHierarchy() && c.created_;
   if (shouldRun && !c.live_) {
     c.live_ = true;
+    if (c.steps_) ListStepping(c);
     SafeCall(&c, "enabled", [&] { c.OnEnabled(); });
   } else if (!shouldRun && c.live_) {
     c.live_ = false;
+    steppingStale_ = true;
     SafeCall(&c, "disabled", [&] { c.OnDisabled(); });
   }
 }
@@ -259,19 +267,65 @@ void Engine::RefreshSubtree(SceneObject& object) {
     if (child) RefreshSubtree(*child);
 }
 
-void Engine::OnActiveChanged(SceneObject& object) { RefreshSubtree(object); }
+void Engine::OnActiveChanged(SceneObject& object) {
+  ++componentsVersion_;
+  RefreshSubtree(object);
+}
 void Engine::OnEnabledChanged(Component& component) {
+  ++componentsVersion_;
   if (building_ == 0) RefreshComponent(component);
 }
 
-void Engine::StartPending() {
-  for (std::size_t i = 0; i < stepping_.size(); ++i) {
-    Component* c = stepping_[i].Raw();
-    if (c && !c->started_ && c->IsRunning()) {
-      c->started_ = true;
-      SafeCall(c, "started", [&] { c->OnStarted(); });
+void Engine::ListStepping(Component& c) {
+  if (!c.started_) startsPending_ = true;
+  if (c.listed_) return;
+  c.listed_ = true;
+  const auto at = std::upper_bound(joining_.begin(), joining_.end(), c.serial_,
+                                   [](std::uint64_t serial, const Stepper& s) { return serial < s.serial; });
+  joining_.insert(at, Stepper{c.serial_, Handle<Component>(c)});
+}
+
+void Engine::MergeJoining() {
+  if (joining_.empty()) return;
+  const auto middle = static_cast<std::ptrdiff_t>(stepping_.size());
+  std::move(joining_.begin(), joining_.end(), std::back_inserter(stepping_));
+  joining_.clear();
+  std::inplace_merge(stepping_.begin(), stepping_.begin() + middle, stepping_.end(),
+                     [](const Stepper& a, const Stepper& b) { return a.serial < b.serial; });
+}
+
+template <class Visit>
+void Engine::WalkStepping(Visit&& visit) {
+  if (walking_ == 0) MergeJoining();
+  ++walking_;
+  std::uint64_t last = 0;
+  std::size_t i = 0;
+  for (;;) {
+    // The list holds still during a walk; what begins to run joins aside.
+    const Stepper* next = i < stepping_.size() ? &stepping_[i] : nullptr;
+    if (!joining_.empty()) {
+      const auto joined =
+          std::upper_bound(joining_.begin(), joining_.end(), last,
+                           [](std::uint64_t serial, const Stepper& s) { return serial < s.serial; });
+      if (joined != joining_.end() && (!next || joined->serial < next->serial)) next = &*joined;
     }
+    if (!next) break;
+    if (next == (i < stepping_.size() ? &stepping_[i] : nullptr)) ++i;
+    last = next->serial;
+    if (Component* c = next->component.Raw()) visit(*c);
   }
+  --walking_;
+}
+
+void Engine::StartPending() {
+  if (!startsPending_) return;
+  startsPending_ = false;
+  WalkStepping([&](Component& c) {
+    if (!c.started_ && c.IsRunning()) {
+      c.started_ = true;
+      SafeCall(&c, "started", [&] { c.OnStarted(); });
+    }
+  });
 }
 
 void Engine::LogFailure(const Component* component, const char* step, const std::string& what) {
@@ -300,6 +354,7 @@ void Engine::Destroy(Component& component) {
   }
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++componentsVersion_;
   pendingComponentDestroys_.emplace_back(&component);
 }
 
@@ -323,6 +378,7 @@ void Engine::DestroyNow(SceneObject& object) { DestroyTrees({&object}); }
 
 void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
   compactPending_ = true;
+  ++componentsVersion_;
   std::vector<Handle<SceneObject>> alive(roots.begin(), roots.end());
   std::vector<SceneObject*> subtree;
   for (SceneObject* root : roots) CollectSubtree(*root, subtree);
@@ -337,6 +393,7 @@ void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
     c->destroyPending_ = true;
     if (c->live_) {
       c->live_ = false;
+      steppingStale_ = true;
       SafeCall(c, "disabled", [&] { c->OnDisabled(); });
     }
     if (h && c->created_) SafeCall(c, "destroyed", [&] { c->OnDestroyed(); });
@@ -376,10 +433,12 @@ void Engine::DestroyTrees(const std::vector<SceneObject*>& roots) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+  ++componentsVersion_;
   Handle<Component> h(component);
   component.destroyPending_ = true;
   if (component.live_) {
     component.live_ = false;
+    steppingStale_ = true;
     SafeCall(&component, "disabled", [&] { component.OnDisabled(); });
   }
   if (h && component.created_) SafeCall(&component, "destroyed", [&] { component.OnDestroyed(); });
@@ -405,11 +464,22 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::CompactLists() {
+  if (steppingStale_ || compactPending_) {
+    // Components that stopped running leave the stepping list (they join it
+    // again when they run again); destroyed ones are gone.
+    steppingStale_ = false;
+    MergeJoining();
+    std::erase_if(stepping_, [](const Stepper& s) {
+      Component* c = s.component.Raw();
+      if (c && c->live_) return false;
+      if (c) c->listed_ = false;
+      return true;
+    });
+  }
   // Lists hold dead entries only after something was destroyed or a sequence ended.
   if (!compactPending_) return;
   compactPending_ = false;
   std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
-  std::erase_if(stepping_, [](const Handle<Component>& h) { return !h; });
   for (auto& s : sequences_)
     if (!s.host) s.finished = true;
   std::erase_if(sequences_, [](RunningSequence& s) {
@@ -587,33 +657,33 @@ void Engine::Step(float dt, long long ticks, bool draw) {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     ++fixedCount_;
-    for (std::size_t i = 0; i < stepping_.size(); ++i)
-      if (Component* c = stepping_[i].Raw(); c && c->IsRunning() && c->started_)
-        SafeCall(c, "fixed step", [&] { c->OnFixedStep(); });
+    WalkStepping([&](Component& c) {
+      if (c.IsRunning() && c.started_) SafeCall(&c, "fixed step", [&] { c.OnFixedStep(); });
+    });
     RunStage(FrameStage::Physics, kFixedStep);
     ResumeWaiting(WaitKind::FixedStep);
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
 
-  for (std::size_t i = 0; i < stepping_.size(); ++i) {
-    Component* c = stepping_[i].Raw();
-    if (!c || !c->IsRunning()) continue;
-    if (!c->started_) {
-      c->started_ = true;
-      SafeCall(c, "started", [&] { c->OnStarted(); });
-      if (!stepping_[i] || !c->IsRunning()) continue;
+  WalkStepping([&](Component& c) {
+    if (!c.IsRunning()) return;
+    if (!c.started_) {
+      const Handle<Component> alive(c);
+      c.started_ = true;
+      SafeCall(&c, "started", [&] { c.OnStarted(); });
+      if (!alive || !c.IsRunning()) return;
     }
-    SafeCall(c, "frame step", [&] { c->OnFrame(); });
-  }
+    SafeCall(&c, "frame step", [&] { c.OnFrame(); });
+  });
 
   ResumeWaiting(WaitKind::Frame);
   RunDueCalls();
   RunStage(FrameStage::Animation, dt);
   RunStage(FrameStage::Tweens, dt);
 
-  for (std::size_t i = 0; i < stepping_.size(); ++i)
-    if (Component* c = stepping_[i].Raw(); c && c->IsRunning() && c->started_)
-      SafeCall(c, "after-frame step", [&] { c->OnAfterFrame(); });
+  WalkStepping([&](Component& c) {
+    if (c.IsRunning() && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
+  });
 
   if (draw) RunStage(FrameStage::Render, dt);
   FlushDestroys();
@@ -645,6 +715,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::Reset() {
+  ++componentsVersion_;
   paused_ = false;
   DestroyAllSequences();
   calls_.clear();
@@ -656,6 +727,8 @@ void Engine::Reset() {
   calls_.clear();
   components_.clear();
   stepping_.clear();
+  joining_.clear();
+  steppingStale_ = startsPending_ = false;
   activeScene_ = nullptr;
   time_ = 0;
   timeTicks_ = 0;

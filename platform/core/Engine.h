@@ -9,6 +9,7 @@
 // catch: a failure ends that call, goes to the error log, and the frame goes
 // on.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,35 +19,9 @@
 #include "platform/core/ListenerList.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace hop {
-
-class Scene {
- public:
-  const std::string& name() const { return name_; }
-  bool isLoaded() const { return active_; }
-  // Creates an empty object at the origin, as a root of this scene.
-  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
-  std::vector<SceneObject*> RootObjects() const;
-  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-
- private:
-  friend class Engine;
-  std::string name_;
-  bool active_ = false;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-};
-
-// Progress of an asynchronous scene load or unload.
-struct SceneOperation {
-  std::string scene;
-  float progress = 0;
-  bool isDone = false;
-  // While false, a load stops at 0.9 and its scene is not activated.
-  bool allowActivation = true;
-  bool unload = false;
-  int framesRun = 0;
-};
 
 // Stages other engine modules hook into the frame.
 enum class FrameStage { Physics, Animation, Tweens, Render };
@@ -136,6 +111,11 @@ class Engine {
       if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
         if (auto* t = dynamic_cast<T*>(c)) visit(*t);
   }
+  // Changes whenever what FindAll lists may have changed (a component added,
+  // destroyed, enabled or disabled, an object activated, deactivated or
+  // moved under another, a scene loaded or unloaded); a list made from
+  // FindAll is still what it would give while this number stays.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   template <class T>
   Handle<T> FindFirst(bool includeInactive = false) const {
     auto all = FindAll<T>(includeInactive);
@@ -221,6 +201,14 @@ class Engine {
   void CompactLists();
   // One step of a frame: `dt` seconds, `ticks` of game time; drawn when `draw`.
   void Step(float dt, long long ticks, bool draw);
+  // A stepping component began to run.
+  void ListStepping(Component& component);
+  void MergeJoining();
+  // Calls visit(Component&) for each listed stepping component in creation
+  // order, with those that begin to run during the walk in their place when
+  // the walk has not passed it yet (as a walk over every component would).
+  template <class Visit>
+  void WalkStepping(Visit&& visit);
   void StartPending();
   Scene& SurvivorScene();
   Scene& NewScene(const std::string& name);
@@ -238,8 +226,21 @@ class Engine {
   Scene* activeScene_ = nullptr;
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<Handle<Component>> components_;
-  // The components with per-frame hooks, in creation order.
-  std::vector<Handle<Component>> stepping_;
+  // The components with per-frame hooks that run (and some that ran since
+  // the list was last tidied), in creation order; the frame walks only
+  // these, so inactive objects' components cost it nothing.
+  struct Stepper {
+    std::uint64_t serial;
+    Handle<Component> component;
+  };
+  std::vector<Stepper> stepping_;
+  // Stepping components that began to run since the list was last merged,
+  // in creation order; a walk meets them in their place.
+  std::vector<Stepper> joining_;
+  int walking_ = 0;
+  std::uint64_t nextSerial_ = 0;
+  bool steppingStale_ = false;  // a listed component stopped running or went
+  bool startsPending_ = false;  // a stepping component began to run, not yet started
   std::vector<RunningSequence> sequences_;
   unsigned long long nextSequenceId_ = 1;
   std::vector<DelayedCall> calls_;
@@ -248,16 +249,10 @@ class Engine {
   std::vector<Handle<Component>> pendingComponentDestroys_;
   std::map<FrameStage, std::vector<std::function<void(float)>>> stageHooks_;
   long long fixedCount_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   int building_ = 0;             // while > 0, attached components wait to be created
   bool compactPending_ = false;  // something was destroyed or a sequence ended
 };
-
-// Shortcuts game code reads.
-namespace Time {
-inline double time() { return Engine::Get().time(); }
-inline float deltaTime() { return Engine::Get().deltaTime(); }
-inline constexpr float fixedDeltaTime = Engine::kFixedStep;
-}  // namespace Time
 
 inline void Destroy(SceneObject& object) { Engine::Get().Destroy(object); }
 inline void Destroy(Component& component) { Engine::Get().Destroy(component); }
@@ -265,3 +260,6 @@ inline void DestroyImmediate(SceneObject& object) { Engine::Get().DestroyImmedia
 inline void DestroyImmediate(Component& component) { Engine::Get().DestroyImmediate(component); }
 
 }  // namespace hop
+
+// The frame's clock, for game code (needs the Engine above).
+#include "platform/core/Time.h"

@@ -60,14 +60,34 @@ void Component::StopAllSequences() { Engine::Get().StopAllSequences(*this); }
 
 // ---- Transform ----
 
-void Transform::MarkMoved() {
+void Transform::MarkMoved(bool turned) {
   // A transform already out of date has every descendant out of date too.
-  if (dirty_) return;
+  if (dirty_) {
+    ForgetRotation();
+    if (!turned && turnedOnly_) {
+      turnedOnly_ = false;
+      if (watcher_) watcher_->OnMoved(*this);
+    }
+    return;
+  }
   dirty_ = true;
-  inverseKnown_ = false;
+  inverseKnown_ = rotationKnown_ = false;
   ++worldVersion_;
-  if (watcher_) watcher_->OnMoved(*this);
+  turnedOnly_ = turned;
+  if (watcher_) {
+    if (turned)
+      watcher_->OnTurned(*this);
+    else
+      watcher_->OnMoved(*this);
+  }
   for (Transform* child : children_) child->MarkMoved();
+}
+
+void Transform::ForgetRotation() {
+  // A rotation known below this transform is known here too.
+  if (!rotationKnown_) return;
+  rotationKnown_ = false;
+  for (Transform* child : children_) child->ForgetRotation();
 }
 
 const Transform::WorldValues& Transform::World() const {
@@ -109,7 +129,15 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
-Quaternion Transform::rotation() const { return World().rotation; }
+Quaternion Transform::rotation() const {
+  // The same value World() works out, without the matrix (a turning object
+  // reads its rotation every frame and its matrix only when drawn).
+  if (!dirty_ || rotationKnown_) return world_.rotation;
+  const Quaternion& r = localRotation;
+  world_.rotation = parent_ ? glm::normalize(parent_->rotation() * r) : r;
+  rotationKnown_ = true;
+  return world_.rotation;
+}
 void Transform::SetRotation(const Quaternion& world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }

@@ -17,6 +17,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameStep.h"
 #include "platform/core/Log.h"
 #include "platform/core/WarmUp.h"
 #include "platform/input/Input.h"
@@ -181,15 +182,21 @@ RunResult DesktopPlatform::Run(const App& app) {
   Engine& engine = Engine::Get();
   const double startTime = engine.time();
   const bool screenshot = !options.screenshot.empty();
-  // The frames a picture is taken after, and their files.
-  std::vector<std::pair<long long, std::string>> shots;
+  // The frames a picture is taken after, their files and their places in
+  // shotsAt (-1: the one screenshot).
+  struct Shot {
+    long long frame;
+    std::string file;
+    int index;
+  };
+  std::vector<Shot> shots;
   if (screenshot && options.shotsAt.empty())
-    shots.emplace_back(std::llround(options.seconds / kFixedFrame), options.screenshot);
+    shots.push_back({std::llround(options.seconds / kFixedFrame), options.screenshot, -1});
   for (std::size_t i = 0; i < options.shotsAt.size(); ++i) {
     std::string file = options.screenshot;
     const std::size_t dot = file.rfind('.');
     file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(i));
-    shots.emplace_back(std::llround(options.shotsAt[i] / kFixedFrame), file);
+    shots.push_back({std::llround(options.shotsAt[i] / kFixedFrame), file, static_cast<int>(i)});
   }
   std::size_t nextShot = 0;
   auto last = std::chrono::steady_clock::now();
@@ -209,22 +216,19 @@ RunResult DesktopPlatform::Run(const App& app) {
     // The time spent minimised is not game time: the game goes on where it
     // stopped, with an ordinary frame.
     if (wasPaused) elapsed = kFixedFrame;
-    if (app.beforeFrame) app.beforeFrame();
-    engine.PlayFrame(screenshot ? kFixedFrame : elapsed);
-    if (app.afterFrame) app.afterFrame();
     // Work left from start-up, a slice a frame. Pictures of fixed frames take
     // one step a frame, not a slice of wall-clock time: what is made when (the
     // glyphs' places in their atlas, and so their edges' last bits) is then
     // the same however busy the machine is.
-    WarmUp::Run(screenshot ? 0 : kWarmUpMs);
+    StepFrame(app, screenshot ? kFixedFrame : elapsed, screenshot ? 0 : kWarmUpMs);
     ++result.frames;
-    while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].first) {
-      const std::string& file = shots[nextShot++].second;
-      if (!WriteScreenshot(file, Screen::width(), Screen::height())) {
-        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", file.c_str());
+    while (screenshot && nextShot < shots.size() && result.frames >= shots[nextShot].frame) {
+      const Shot& shot = shots[nextShot++];
+      if (!WriteScreenshot(shot.file, Screen::width(), Screen::height())) {
+        std::fprintf(stderr, "desktop: cannot write the screenshot to %s\n", shot.file.c_str());
         result.status = RunStatus::ScreenshotFailed;
       } else if (options.onShot) {
-        options.onShot(file);
+        options.onShot(shot.file, shot.index);
       }
     }
     if (screenshot && (nextShot >= shots.size() || result.status != RunStatus::Ran)) break;

@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameStep.h"
 #include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/storage/FileStorage.h"
@@ -29,11 +30,8 @@ RunResult HeadlessPlatform::Run(const App& app) {
   const std::clock_t start = std::clock();
   const App::Headless& options = app.headless;
   while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
-    if (app.beforeFrame) app.beforeFrame();
-    engine.PlayFrame(options.frameSeconds);
+    StepFrame(app, options.frameSeconds, kAllWarmUp);
     ++result.frames;
-    if (app.afterFrame) app.afterFrame();
-    WarmUp::RunAll();
   }
   const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   result.gameSeconds = engine.time() - startTime;

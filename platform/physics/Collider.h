@@ -25,6 +25,10 @@ class Collider : public Component {
   Aabb bounds() const { return worldShape().bounds(); }
   // The volume of this kind of collider for a pose of its object.
   virtual WorldShape ShapeAt(const WorldPose& pose) const = 0;
+  // Whether a turn of its transform about its origin leaves the volume as it
+  // is (a sphere centred there); the physics world then reads it again only
+  // after another change of its pose.
+  virtual bool KeepsShapeWhenTurned() const { return false; }
 
   void OnEnabled() final;
   void OnDisabled() final;

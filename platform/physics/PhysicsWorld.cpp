@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -109,6 +110,16 @@ const KinematicBody* PhysicsWorld::BodyOf(const Collider& collider) const {
 
 void PhysicsWorld::OnMoved(Transform& transform) { moved_.emplace_back(transform); }
 
+void PhysicsWorld::OnTurned(Transform& transform) {
+  const auto found = collidersOf_.find(&transform);
+  if (found == collidersOf_.end()) return;
+  for (const Collider* collider : found->second)
+    if (!collider->KeepsShapeWhenTurned()) {
+      moved_.emplace_back(transform);
+      return;
+    }
+}
+
 void PhysicsWorld::TakeMoves() {
   for (const Handle<Transform>& t : moved_) {
     if (!t) continue;
@@ -132,6 +143,7 @@ void PhysicsWorld::TakeMoves() {
 }
 
 void PhysicsWorld::ReadPose(Entry& entry) const {
+  ++readCount_;
   // A collider that cannot say its shape keeps its last one; the failure is logged.
   Engine::Get().SafeCall(entry.collider, "physics pose", [&] {
     entry.shape = entry.collider->ShapeAt(WorldPose::Of(entry.collider->transform()));
@@ -143,8 +155,12 @@ void PhysicsWorld::ReadPose(Entry& entry) const {
 
 void PhysicsWorld::ReadStale(int index) {
   Entry& entry = entries_[index];
+  const Aabb box = entry.box;
+  const std::uint32_t layerBit = entry.layerBit;
   ReadPose(entry);
   if (rebuildTree_) return;
+  // The same box, bit for bit, on the same layer leaves the tree as it is.
+  if (layerBit == entry.layerBit && std::memcmp(&box, &entry.box, sizeof box) == 0) return;
   if (entry.body)
     movingTree_.Update(treeItem_[index], entry.box, entry.layerBit);
   else
@@ -253,6 +269,7 @@ void PhysicsWorld::SyncTransforms() { Refresh(true); }
 
 std::optional<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, float radius, const Vector3& direction,
                                              float maxDistance, std::uint32_t layerMask) {
+  ++castCount_;
   if (layerMask == 0 || !(maxDistance > 0) || !(radius >= 0) || !std::isfinite(radius) || !IsFinite(origin) ||
       !IsFinite(direction))
     return std::nullopt;

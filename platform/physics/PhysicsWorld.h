@@ -4,7 +4,9 @@
 //
 // A collider's volume and layer are read when it joins, and again only after
 // its transform (or one above it) has moved, or at SyncTransforms; so a
-// level's standing colliders cost nothing while they stand still. Moving
+// level's standing colliders cost nothing while they stand still. A turn of a
+// sphere's transform about the sphere's centre is no move for it (a coin that
+// spins); and a volume read again refits its tree only when its box changed. Moving
 // colliders have a tree of their own, refitted branch by branch as they move.
 //
 // The step runs once per fixed step of the frame: kinematic moves are
@@ -48,6 +50,10 @@ class PhysicsWorld : private Transform::Watcher {
   std::size_t bodyCount() const { return bodies_.size(); }
   // Pairs overlapping at the last step (reported or not yet forgotten).
   std::size_t touchingPairCount() const { return touching_.size(); }
+  // Ray and sphere casts asked for so far (a figure for benchmarks).
+  std::uint64_t castCount() const { return castCount_; }
+  // Collider volumes read from their transforms so far.
+  std::uint64_t readCount() const { return readCount_; }
 
  private:
   friend class Collider;
@@ -72,6 +78,7 @@ class PhysicsWorld : private Transform::Watcher {
   // their bodies again when the hierarchy changed, and brings the trees up to date.
   void Refresh(bool everything = false);
   void OnMoved(Transform& transform) override;
+  void OnTurned(Transform& transform) override;
   // Marks the colliders of the transforms that moved as stale.
   void TakeMoves();
   // Re-reads one stale entry and updates its place in its tree.
@@ -112,6 +119,8 @@ class PhysicsWorld : private Transform::Watcher {
   std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
   std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
   std::uint32_t nextSerial_ = 1;
+  std::uint64_t castCount_ = 0;
+  mutable std::uint64_t readCount_ = 0;
 };
 
 }  // namespace hop

@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   WorldShape ShapeAt(const WorldPose& pose) const override;
+  bool KeepsShapeWhenTurned() const override { return center == Vector3(0, 0, 0); }
 };
 
 }  // namespace hop

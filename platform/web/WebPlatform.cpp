@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameStep.h"
 #include "platform/core/Log.h"
 #include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
@@ -26,188 +28,21 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiInput.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebKeyboard.h"
+#include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTouches.h"
 
-namespace hop {
-namespace {
-
-// The JavaScript bodies below are not C++: keep the formatter out of them.
-// clang-format off
-
-// The page's "seed" parameter; 0 when there is none.
-EM_JS(double, hop_page_seed, (), {
-  var seed = Number(new URLSearchParams(location.search).get("seed"));
-  return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
-});
-
-// The page's parameter `name` copied to buffer as UTF-8; -1 when it has none,
-// else the bytes it needs (without the terminating zero).
-EM_JS(int, hop_page_parameter, (const char* name, char* buffer, int size), {
-  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value === null) return -1;
-  stringToUTF8(value, buffer, size);
-  return lengthBytesUTF8(value);
-});
-
-EM_JS(int, hop_in_browser, (), {
-  return (typeof window !== "undefined" && typeof document !== "undefined") ? 1 : 0;
-});
-
-// The canvas's box in CSS pixels (left, top, width, height), the device
-// pixel ratio, and whether the page hides the game (hidden, or covered by the
-// page's "turn your phone" card #turn), into out[0..5].
-EM_JS(void, hop_canvas_box, (const char* selector, double* out), {
-  var canvas = document.querySelector(UTF8ToString(selector));
-  var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0, width: innerWidth, height: innerHeight };
-  var card = document.getElementById("turn");
-  var covered = !!card && getComputedStyle(card).display !== "none";
-  HEAPF64[(out >> 3) + 0] = box.left;
-  HEAPF64[(out >> 3) + 1] = box.top;
-  HEAPF64[(out >> 3) + 2] = box.width;
-  HEAPF64[(out >> 3) + 3] = box.height;
-  HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
-  HEAPF64[(out >> 3) + 5] = (document.visibilityState === "hidden" || covered) ? 1 : 0;
-});
-
-// The safe-area insets in CSS pixels (top, right, bottom, left), read from a
-// hidden probe padded by env(safe-area-inset-*).
-EM_JS(void, hop_safe_insets, (double* out), {
-  var probe = Module.hopSafeProbe;
-  if (!probe) {
-    probe = Module.hopSafeProbe = document.createElement("div");
-    probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
-      "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) " +
-      "env(safe-area-inset-left,0px)";
-    document.body.appendChild(probe);
-  }
-  var style = getComputedStyle(probe);
-  HEAPF64[(out >> 3) + 0] = parseFloat(style.paddingTop) || 0;
-  HEAPF64[(out >> 3) + 1] = parseFloat(style.paddingRight) || 0;
-  HEAPF64[(out >> 3) + 2] = parseFloat(style.paddingBottom) || 0;
-  HEAPF64[(out >> 3) + 3] = parseFloat(style.paddingLeft) || 0;
-});
-
-// ScreenOrientation's number: the screen orientation API, else the older
-// window.orientation angle, else the window's shape.
-EM_JS(int, hop_orientation, (), {
-  var type = (screen.orientation && screen.orientation.type) || "";
-  if (type === "portrait-primary") return 1;
-  if (type === "portrait-secondary") return 2;
-  if (type === "landscape-primary") return 3;
-  if (type === "landscape-secondary") return 4;
-  if (typeof window.orientation === "number") {
-    var angle = window.orientation;
-    return angle === 0 ? 1 : angle === 180 ? 2 : angle === 90 ? 3 : 4;
-  }
-  return innerWidth > innerHeight ? 3 : 1;
-});
-
-// The hidden field that brings up the phone's keyboard. What is typed into it
-// is queued in Module.hopKeys as [kind, text] (1 characters, 2 backspace,
-// 3 submit) and the field is kept empty.
-EM_JS(void, hop_keyboard_install, (), {
-  var field = document.createElement("input");
-  field.type = "text";
-  field.id = "hop-keyboard";
-  field.setAttribute("autocomplete", "off");
-  field.setAttribute("autocorrect", "off");
-  field.setAttribute("autocapitalize", "off");
-  field.setAttribute("spellcheck", "false");
-  field.setAttribute("aria-hidden", "true");
-  // 16 px keeps phones from zooming into the focused field.
-  field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;" +
-    "font-size:16px;pointer-events:none";
-  document.body.appendChild(field);
-  Module.hopKeys = [];
-  Module.hopKeyboard = field;
-  Module.hopKeyboardClosing = false;
-  var queue = function(kind, text) { Module.hopKeys.push([kind, text || ""]); };
-  field.addEventListener("keydown", function(e) {
-    if (e.key === "Enter") { queue(3); e.preventDefault(); }
-    else if (e.key === "Backspace") { queue(2); e.preventDefault(); }
-  });
-  field.addEventListener("beforeinput", function(e) {
-    if (e.inputType === "insertText" || e.inputType === "insertReplacementText") {
-      if (e.data) queue(1, e.data);
-      e.preventDefault();
-    } else if (e.inputType === "deleteContentBackward") {
-      queue(2);
-      e.preventDefault();
-    } else if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") {
-      queue(3);
-      e.preventDefault();
-    }
-  });
-  // Text that got in anyway (composed text, pasted text) is typed as a whole.
-  field.addEventListener("input", function() {
-    if (field.value) { queue(1, field.value); field.value = ""; }
-  });
-  // The player closed the keyboard: the edit ends as with enter.
-  field.addEventListener("blur", function() {
-    if (!Module.hopKeyboardClosing) queue(3);
-    Module.hopKeyboardClosing = false;
-  });
-});
-
-// The next queued key: its kind (0 when none), its text copied to buffer.
-EM_JS(int, hop_keyboard_take, (char* buffer, int size), {
-  if (!Module.hopKeys || Module.hopKeys.length === 0) return 0;
-  var key = Module.hopKeys.shift();
-  stringToUTF8(key[1], buffer, size);
-  return key[0];
-});
-
-EM_JS(void, hop_keyboard_show, (int open), {
-  var field = Module.hopKeyboard;
-  if (!field) return;
-  if (open && document.activeElement !== field) {
-    field.value = "";
-    field.focus({ preventScroll: true });
-  } else if (!open && document.activeElement === field) {
-    Module.hopKeyboardClosing = true;
-    field.blur();
-  }
-});
-
-EM_JS(int, hop_keyboard_focused, (), {
-  return Module.hopKeyboard && document.activeElement === Module.hopKeyboard ? 1 : 0;
-});
-
+// The page's side of these, in JavaScript: platform/web/js/query.js.
 // Module.hopQuery(text) for tests: hands the text to the program and parses
 // its JSON answer.
-EM_JS(void, hop_query_install, (), {
-  Module.hopQuery = function(text) {
-    Module.hopQueryText = String(text);
-    Module["_hop_web_query"]();
-    return JSON.parse(Module.hopQueryAnswer);
-  };
-});
+extern "C" void hop_query_install();
+extern "C" int hop_query_text_length();
+extern "C" void hop_query_text(char* buffer, int size);
+extern "C" void hop_query_answer(const char* json);
 
-EM_JS(int, hop_query_text_length, (), { return lengthBytesUTF8(Module.hopQueryText || ""); });
-EM_JS(void, hop_query_text, (char* buffer, int size), { stringToUTF8(Module.hopQueryText || "", buffer, size); });
-EM_JS(void, hop_query_answer, (const char* json), { Module.hopQueryAnswer = UTF8ToString(json); });
-
-// The page's loading screen goes once the game draws its own splash.
-EM_JS(void, hop_page_ready, (), {
-  if (Module.hopPageReady) Module.hopPageReady();
-  var note = document.getElementById("loading");
-  if (note) note.remove();
-});
-
-// A moment of start-up on the page's timeline (performance.mark), where a
-// profile and the page's tests see it: "hop NAME".
-EM_JS(void, hop_mark, (const char* name), {
-  if (typeof performance !== "undefined" && performance.mark) performance.mark("hop " + UTF8ToString(name));
-});
-
-// Frame facts for tests: Module.hopFrames counts drawn frames, and
-// Module.hopPixelRatio is the ratio the canvas renders at.
-EM_JS(void, hop_frame_facts, (double ratio), {
-  Module.hopFrames = (Module.hopFrames || 0) + 1;
-  Module.hopPixelRatio = ratio;
-});
-// clang-format on
+namespace hop {
+namespace {
 
 struct Box {
   double left = 0, top = 0, cssWidth = 1, cssHeight = 1, ratio = 1;
@@ -230,6 +65,7 @@ struct State {
   int width = 0, height = 0;              // the screen in device pixels
   int bufferWidth = 0, bufferHeight = 0;  // the canvas's drawing buffer
   RenderScale scale{{.minRatio = 1, .maxRatio = kMaxPixelRatio}};
+  double fixedRatio = 0;  // ?scale=R draws at R always (pictures that compare); 0 adapts
   bool hidden = false;
   bool started = false;  // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
@@ -237,7 +73,6 @@ struct State {
   int heldFrames = 0;        // frames run while the first scenes load
   WebTouches touches;
   double lastTime = 0;
-  bool keyboardShown = false;
   std::unique_ptr<GlRenderer> renderer;
   bool contextLost = false, contextRestored = false;
   std::vector<std::string> scenes;  // loaded at the end of the last frame, for the marks
@@ -271,7 +106,7 @@ void UpdateBuffer() {
   // of the screen's size is made (its allocation waited for) only for the
   // first frame that draws.
   if (!s.started) return;
-  const double ratio = std::min<double>(s.scale.ratio(), s.box.ratio);
+  const double ratio = std::min<double>(s.fixedRatio > 0 ? s.fixedRatio : s.scale.ratio(), s.box.ratio);
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * ratio)));
   if (width == s.bufferWidth && height == s.bufferHeight) return;
@@ -289,11 +124,11 @@ void UpdateBuffer() {
 // is hidden or covered they keep their last values.
 void UpdateScreen() {
   State& s = *gState;
-  double box[6];
-  hop_canvas_box(s.canvas.c_str(), box);
-  SetHidden(box[5] != 0);
+  const WebPage::CanvasBox box = WebPage::Canvas(s.canvas);
+  SetHidden(box.hidden);
   if (s.hidden && s.width > 0) return;
-  s.box = {box[0], box[1], std::max(box[2], 1.0), std::max(box[3], 1.0), box[4] > 0 ? box[4] : 1.0};
+  s.box = {box.left, box.top, std::max(box.width, 1.0), std::max(box.height, 1.0),
+           box.ratio > 0 ? box.ratio : 1.0};
   const int width = std::max(1, static_cast<int>(std::lround(s.box.cssWidth * s.box.ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(s.box.cssHeight * s.box.ratio)));
   s.scale.SetMaxRatio(std::min<float>(kMaxPixelRatio, static_cast<float>(s.box.ratio)));
@@ -303,27 +138,14 @@ void UpdateScreen() {
     s.height = height;
     Screen::SetSize(width, height);
     Screen::SetDpi(static_cast<float>(96 * s.box.ratio));
-    double insets[4];  // top, right, bottom, left
-    hop_safe_insets(insets);
+    const WebPage::Insets insets = WebPage::SafeInsets();
     const float r = static_cast<float>(s.box.ratio);
-    const float top = static_cast<float>(insets[0]) * r, right = static_cast<float>(insets[1]) * r;
-    const float bottom = static_cast<float>(insets[2]) * r, left = static_cast<float>(insets[3]) * r;
+    const float top = static_cast<float>(insets.top) * r, right = static_cast<float>(insets.right) * r;
+    const float bottom = static_cast<float>(insets.bottom) * r, left = static_cast<float>(insets.left) * r;
     Screen::SetSafeArea(
         {left, bottom, std::max(0.0f, width - left - right), std::max(0.0f, height - top - bottom)});
   }
-  Screen::SetOrientation(static_cast<ScreenOrientation>(hop_orientation()));
-}
-
-void TakeKeys() {
-  char buffer[256];
-  while (const int kind = hop_keyboard_take(buffer, sizeof buffer)) {
-    if (kind == 1)
-      TextInput::Type(buffer);
-    else if (kind == 2)
-      TextInput::Backspace();
-    else
-      TextInput::Submit();
-  }
+  Screen::SetOrientation(WebPage::Orientation());
 }
 
 void DropRenderer() {
@@ -354,16 +176,16 @@ void MarkStartUp() {
   State& s = *gState;
   if (!s.warmedUp && !WarmUp::Pending()) {
     s.warmedUp = true;
-    hop_mark("warmed up");
+    WebPage::Mark("warmed up");
   }
   std::vector<std::string> scenes = Engine::Get().LoadedSceneNames();
   if (scenes == s.scenes) return;
   for (const std::string& name : scenes)
     if (std::find(s.scenes.begin(), s.scenes.end(), name) == s.scenes.end())
-      hop_mark(("scene " + name + " loaded").c_str());
+      WebPage::Mark("scene " + name + " loaded");
   for (const std::string& name : s.scenes)
     if (std::find(scenes.begin(), scenes.end(), name) == scenes.end())
-      hop_mark(("scene " + name + " unloaded").c_str());
+      WebPage::Mark("scene " + name + " unloaded");
   s.scenes = std::move(scenes);
 }
 
@@ -376,7 +198,7 @@ void StartDrawing() {
   s.started = true;
   UpdateBuffer();
   if (s.context && !s.contextLost && !s.renderer) MakeRenderer();
-  hop_mark("renderer");
+  WebPage::Mark("renderer");
   // Making the audio context takes a while, in one piece: it comes last in
   // the warm-up, and sounds played before it (while the splash covers the
   // screen) are not heard.
@@ -420,8 +242,7 @@ void Frame() {
   if (!WarmUp::held()) s.scale.Frame(frameMs);
   UpdateBuffer();
   Input::SetFrameTouches(s.touches.TakeFrame());
-  TakeKeys();
-  if (s.app.beforeFrame) s.app.beforeFrame();
+  WebKeyboard::TakeKeys();
   // While the first scenes load under the splash (the warm-up held), nothing
   // is drawn: the page's own title art, the same picture as the game's
   // splash, stays on the screen. The first drawn frame (in a browser that
@@ -442,16 +263,14 @@ void Frame() {
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  Engine::Get().PlayFrame(static_cast<float>(frameMs / 1000.0));
-  if (s.app.afterFrame) s.app.afterFrame();
   // Work left from start-up, in a slice the frame can spare.
-  WarmUp::Run(kWarmUpMs);
-  if (draw) hop_frame_facts(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
+  StepFrame(s.app, static_cast<float>(frameMs / 1000.0), kWarmUpMs);
+  if (draw) WebPage::FrameDrawn(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (draw && !s.drawn) {
     s.drawn = true;
-    hop_mark("first frame");
-    hop_page_ready();
+    WebPage::Mark("first frame");
+    WebPage::Ready();
   }
   MarkStartUp();
   // Frames that draw nothing wait for no display refresh: the loading under
@@ -461,18 +280,14 @@ void Frame() {
   if (!s.drawn && WarmUp::held()) ++s.heldFrames;
   PaceFrames(!s.drawn && WarmUp::held() && s.heldFrames <= kQuickFrames);
   // The keyboard follows the field being edited.
-  const bool open = TextInput::keyboardOpen();
-  if (open != s.keyboardShown || (open && !hop_keyboard_focused())) {
-    hop_keyboard_show(open);
-    s.keyboardShown = open;
-  }
+  WebKeyboard::Follow();
 }
 
 // Inside a touch handler a focus may open the phone's keyboard: a lift over
 // a text field focuses the hidden input at once.
 void FocusIfOverTextField(Vector2 point) {
   const UiInput::Hit hit = UiInput::HitTest(point);
-  if (hit.control && dynamic_cast<TextField*>(hit.control.Raw())) hop_keyboard_show(1);
+  if (hit.control && dynamic_cast<TextField*>(hit.control.Raw())) WebKeyboard::Show(true);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -597,7 +412,7 @@ void Open(const std::string& canvas) {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   emscripten_set_webglcontextlost_callback(target, nullptr, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(target, nullptr, EM_FALSE, OnContextRestored);
-  hop_keyboard_install();
+  WebKeyboard::Install();
 
   UpdateScreen();
 }
@@ -624,11 +439,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hop_web_query() {
 
 RunResult WebPlatform::Run(const App& app) {
   RunResult result;
-  if (!hop_in_browser()) {
+  if (!WebPage::InBrowser()) {
     result.status = RunStatus::NoWindow;
     return result;
   }
-  hop_mark("main");
+  WebPage::Mark("main");
   Settings::Use(std::make_unique<LocalStorageSettings>());
   Analytics::Use(std::make_unique<LocalStorageAnalytics>());
   // Sound through Web Audio, resumed by the player's first gesture (and
@@ -638,11 +453,15 @@ RunResult WebPlatform::Run(const App& app) {
   gState = std::make_unique<State>();
   State& s = *gState;
   s.app = app;
+  if (const auto scale = PageParameter("scale")) {
+    const double ratio = std::strtod(scale->c_str(), nullptr);
+    if (ratio >= 0.25 && ratio <= 4) s.fixedRatio = ratio;
+  }
   if (s.app.web.query) hop_query_install();
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
   if (s.app.start) s.app.start();
-  hop_mark("started");
+  WebPage::Mark("started");
 
   s.lastTime = emscripten_get_now();
   // The browser calls Frame at its display rate; the simulated endless loop
@@ -652,24 +471,16 @@ RunResult WebPlatform::Run(const App& app) {
 }
 
 std::optional<std::uint64_t> WebPlatform::PageSeed() {
-  if (!hop_in_browser()) return std::nullopt;
-  const double seed = hop_page_seed();
+  if (!WebPage::InBrowser()) return std::nullopt;
+  const double seed = WebPage::SeedParameter();
   if (seed > 0) return static_cast<std::uint64_t>(seed);
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
          static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
 }
 
 std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {
-  if (!hop_in_browser()) return std::nullopt;
-  std::string value(64, '\0');
-  int length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
-  if (length < 0) return std::nullopt;
-  if (static_cast<std::size_t>(length) >= value.size()) {
-    value.assign(static_cast<std::size_t>(length) + 1, '\0');
-    length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
-  }
-  value.resize(static_cast<std::size_t>(length));
-  return value;
+  if (!WebPage::InBrowser()) return std::nullopt;
+  return WebPage::Parameter(name);
 }
 
 }  // namespace hop

@@ -3,7 +3,8 @@
 // owns a WebGL 2 context on the page's canvas and rebuilds the drawing after
 // the browser restores a lost context. The screen is the canvas's CSS size in
 // device pixels; the canvas draws at a pixel ratio of at most 2, lowered (to
-// 1 at least) while frames run long (RenderScale). While the page is hidden,
+// 1 at least) while frames run long (RenderScale), or always at R with the
+// page parameter ?scale=R (pictures that must compare). While the page is hidden,
 // or covered by its "turn your phone" card, the engine is paused. It reports
 // the screen size, safe area (the page's
 // env(safe-area-inset-*)) and orientation, turns touches (real multi-touch

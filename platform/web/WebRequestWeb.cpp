@@ -11,37 +11,16 @@
 
 #include "platform/net/WebRequest.h"
 
-namespace hop::Web {
-namespace {
-
-// The JavaScript bodies below are not C++: keep the formatter out of them.
-// clang-format off
+// The page's side of these, in JavaScript: platform/web/js/.
 
 // Sends the request, keeps the body text in the page and returns its UTF-8
 // length, or -1 when no response arrived. *status gets the status code.
-EM_JS(int, hop_web_get, (const char* address, int* status), {
-  Module.hopWebBody = "";
-  try {
-    var request = new XMLHttpRequest();
-    request.open("GET", UTF8ToString(address), false);
-    request.send();
-    setValue(status, request.status, "i32");
-    if (request.status == 0) return -1;
-    Module.hopWebBody = request.responseText || "";
-    return lengthBytesUTF8(Module.hopWebBody);
-  } catch (e) {
-    return -1;
-  }
-});
+extern "C" int hop_web_get(const char* address, int* status);
 
 // Copies the kept body text into out (size bytes including the final 0).
-EM_JS(void, hop_web_take_body, (char* out, int size), {
-  stringToUTF8(Module.hopWebBody, out, size);
-  Module.hopWebBody = "";
-});
-// clang-format on
+extern "C" void hop_web_take_body(char* out, int size);
 
-}  // namespace
+namespace hop::Web {
 
 GetResponse detail::PlatformGet(const std::string& address, const GetOptions& options) {
   GetResponse response;

@@ -5,71 +5,25 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-namespace hop {
-namespace {
-
-// The JavaScript bodies below are not C++: keep the formatter out of them.
-// clang-format off
+// The page's side of these, in JavaScript: platform/web/js/.
 
 // localStorage when the page has one and it can be used, else null.
-EM_JS(int, hop_storage_available, (), {
-  try {
-    return typeof localStorage !== "undefined" && localStorage !== null ? 1 : 0;
-  } catch (e) {
-    return 0;
-  }
-});
+extern "C" int hop_storage_available();
 
 // The value's UTF-8 length, or -1 when the key is absent; the text waits in
 // Module.hopStorageText for hop_storage_copy.
-EM_JS(int, hop_storage_get, (const char* key), {
-  try {
-    var text = localStorage.getItem(UTF8ToString(key));
-    if (text === null) return -1;
-    Module.hopStorageText = text;
-    return lengthBytesUTF8(text);
-  } catch (e) {
-    return -1;
-  }
-});
+extern "C" int hop_storage_get(const char* key);
 
-EM_JS(void, hop_storage_copy, (char* buffer, int size), {
-  stringToUTF8(Module.hopStorageText, buffer, size);
-  Module.hopStorageText = "";
-});
+extern "C" void hop_storage_copy(char* buffer, int size);
 
-EM_JS(int, hop_storage_set, (const char* key, const char* value), {
-  try {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
+extern "C" int hop_storage_set(const char* key, const char* value);
 
 // Appends one event to the stored list (dropping the oldest beyond `keep`)
 // and logs it to the console.
-EM_JS(void, hop_analytics_record, (const char* key, const char* line, int keep), {
-  var text = UTF8ToString(line);
-  console.log("analytics: " + text);
-  try {
-    if (typeof localStorage === "undefined" || localStorage === null) return;
-    var name = UTF8ToString(key);
-    var list;
-    try {
-      list = JSON.parse(localStorage.getItem(name) || "[]");
-    } catch (e) {
-      list = [];
-    }
-    if (!Array.isArray(list)) list = [];
-    list.push(JSON.parse(text));
-    if (list.length > keep) list = list.slice(list.length - keep);
-    localStorage.setItem(name, JSON.stringify(list));
-  } catch (e) {
-    console.warn("analytics: could not keep the event: " + e);
-  }
-});
-// clang-format on
+extern "C" void hop_analytics_record(const char* key, const char* line, int keep);
+
+namespace hop {
+namespace {
 
 std::optional<std::string> Get(const std::string& key) {
   if (!hop_storage_available()) return std::nullopt;

@@ -14,7 +14,9 @@
 // - the name field takes text typed on the phone's keyboard, accents included ("Zoë");
 // - the phone's own gestures stay off the canvas (no scroll, zoom, selection or long-press menu);
 // - a tap on Play starts a race whose tutorial hand stays on screen, drawn, for at least 1.5 s after the
-//   loading veil has cleared; the race holds at least 30 frames per second at pixel ratio 3; one finger
+//   loading veil has cleared; the race holds at least 30 frames per second at pixel ratio 3 (the pictures
+//   read or compared are drawn at a fixed render scale; on a page of its own the scale adapts between
+//   1 and 2 with the canvas sized to match); one finger
 //   dragged sideways steers the racer both ways, and one that starts in the bottom band steers too and
 //   changes no debug control;
 // - the page's audio runs after the first tap, a tap resumes it when it is held (as browsers hold a
@@ -53,6 +55,10 @@ const settingsKey = "hoprace.settings";
 // A phone in portrait: CSS pixels and device pixel ratio.
 const phone = { width: 390, height: 844, scale: 3 };
 const splashSeconds = 1.7;
+// Pictures that are read or compared are drawn at one render scale, whatever the machine's speed (the
+// page otherwise lowers its pixel ratio while frames run long, and a slow or busy machine would read a
+// different picture): ?scale=R. The adaptive scale is checked on a page of its own.
+const fixedRatio = 1;
 // Time goals (start-up, frame rate) are measurements: they are printed on every run and fail the test
 // only with HOP_WEB_JUDGE_TIMES=1, on a machine known to be quiet (a shared CI machine's timing is not).
 const load = os.loadavg()[0] / os.cpus().length;
@@ -340,6 +346,42 @@ async function checkBackdrop(browser, origin, problems) {
   }
 }
 
+// Without ?scale the page picks its pixel ratio from the frame rate: between 1 and 2 on a phone of ratio 3
+// (RenderScaleTest checks how it moves), with the canvas's drawing buffer of that ratio; and the race's
+// frame rate at pixel ratio 3: the render scale gets 3 s to settle, then 5 s are counted (a second
+// apart, each sample checks the ratio and the canvas).
+async function checkAdaptiveScale(browser, origin, problems) {
+  const context = await newPhone(browser);
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(`${origin}index.html?seed=6`);
+  await waitFor(page, "the menu (adaptive render scale)", inMenu, 60);
+  const sample = () => page.evaluate(() => ({ frames: window.Module.hopFrames, at: performance.now(),
+    ratio: window.Module.hopPixelRatio, width: canvas.width, height: canvas.height,
+    state: window.Module.hopQuery("state") }));
+  const samples = [await sample()];
+  const play = await query(page, "button:ButtonPlay");
+  await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+  await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+    .catch(() => fail("no race after a tap on Play (adaptive render scale)"));
+  await page.waitForTimeout(3000);
+  for (let i = 0; i <= 5; ++i) {
+    if (i) await page.waitForTimeout(1000);
+    samples.push(await sample());
+  }
+  await context.close();
+  const [from, to] = [samples[1], samples[samples.length - 1]];
+  const fps = ((to.frames - from.frames) * 1000) / (to.at - from.at);
+  say(`race at device pixel ratio ${phone.scale}: ${fps.toFixed(1)} frames per second over 5 s; adaptive render ` +
+    `scale: ${samples.map((s) => `${s.state} ${s.ratio.toFixed(2)} (${s.width}x${s.height})`).join(", ")}`);
+  if (!(fps >= 30)) timeGoal(problems, `the race ran at ${fps.toFixed(1)} frames per second (at least 30)`);
+  for (const s of samples) {
+    if (!(s.ratio >= 1 && s.ratio <= 2)) problems.push(`the canvas drew at pixel ratio ${s.ratio} (1 to 2)`);
+    if (Math.abs(s.width - phone.width * s.ratio) > 1 || Math.abs(s.height - phone.height * s.ratio) > 1)
+      problems.push(`at pixel ratio ${s.ratio} the canvas is ${s.width}x${s.height} pixels`);
+  }
+}
+
 async function checkGestures(page, problems) {
   const styles = await page.evaluate(() => {
     const canvas = getComputedStyle(document.getElementById("canvas")), body = getComputedStyle(document.body);
@@ -403,11 +445,14 @@ async function checkMenuWords(page, problems) {
   const play = await query(page, "button:ButtonPlay");
   const levelText = await query(page, "text:Level");
   if (!profile || !play || !levelText) fail(`no profile, Play button or level text on the menu`);
+  // Read from one frame, held still (the game paused as on a hidden page).
+  await setHidden(page, true);
   const shown = await readPage(page, {
     play: { rect: play, inset: { x: 0.12, y: 0.2 } },
     level: { rect: { ...levelText, y: levelText.y + levelText.height / 2, height: levelText.height / 2 },
       inset: { x: 0, y: 0 }, bright: true },
   });
+  await setHidden(page, false);
   if (shown === null) {
     say("no tesseract, the menu's words are not read");
     return;
@@ -478,21 +523,11 @@ async function checkRace(page, context, problems) {
   await checkBottomBand(page, context, problems);
   await checkLoss(page, problems);
 
-  // The frame rate of the race scene: the render scale gets 3 s to settle, then 5 s are counted.
-  await page.waitForTimeout(3000);
-  const frames = () => page.evaluate(() => ({ frames: window.Module.hopFrames, at: performance.now(),
-    ratio: window.Module.hopPixelRatio, state: window.Module.hopQuery("state") }));
-  const from = await frames();
-  await page.waitForTimeout(5000);
-  const to = await frames();
-  const fps = ((to.frames - from.frames) * 1000) / (to.at - from.at);
-  say(`race at device pixel ratio ${phone.scale}: ${fps.toFixed(1)} frames per second over 5 s, drawn at pixel ` +
-    `ratio ${from.ratio.toFixed(2)} -> ${to.ratio.toFixed(2)} (state ${to.state})`);
-  if (!(fps >= 30)) timeGoal(problems, `the race ran at ${fps.toFixed(1)} frames per second (at least 30)`);
-  if (!(to.ratio >= 1 && to.ratio <= 2)) problems.push(`the canvas drew at pixel ratio ${to.ratio} (1 to 2)`);
-  const canvas = await page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
-  if (canvas.width < phone.width || canvas.width > phone.width * 2)
-    problems.push(`canvas is ${canvas.width}x${canvas.height} pixels, expected 1 to 2 pixels per CSS pixel`);
+  const drawn = await page.evaluate(() => ({ ratio: window.Module.hopPixelRatio, width: canvas.width,
+    height: canvas.height }));
+  if (drawn.ratio !== fixedRatio || drawn.width !== Math.round(phone.width * fixedRatio) ||
+    drawn.height !== Math.round(phone.height * fixedRatio))
+    problems.push(`with ?scale=${fixedRatio} the race drew at pixel ratio ${drawn.ratio} on ${drawn.width}x${drawn.height}`);
   await shoot(page, "race");
   await checkContextLoss(page, problems);
   await checkHidden(page, problems);
@@ -941,11 +976,12 @@ async function main() {
     await checkServing(server.origin, problems);
     await checkStartUp(browser, server.origin, problems);
     await checkBackdrop(browser, server.origin, problems);
+    await checkAdaptiveScale(browser, server.origin, problems);
 
     const context = await newPhone(browser);
     const page = await context.newPage();
     watch(page, problems);
-    await page.goto(`${server.origin}index.html?seed=${process.env.HOP_SEED || 2}`);
+    await page.goto(`${server.origin}index.html?seed=${process.env.HOP_SEED || 2}&scale=${fixedRatio}`);
     await page.waitForFunction(() => window.Module && window.Module.hopFrames > 0, null, { timeout: 60000 })
       .catch(() => fail("the game drew nothing within 60 s"));
     await shoot(page, "splash");

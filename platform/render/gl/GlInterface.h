@@ -1,14 +1,10 @@
 // The 2D layer of the GL renderer: the sky gradient behind the scene, and
-// over it the names of 3D labels and the user interface. Canvases draw by
-// sort order, each tree depth first; images show their sprite from the
-// sprite atlas (nine-sliced when the sprite has a border) tinted by their
-// colour, or their colour alone without a sprite; texts are TrueType glyphs
-// from the font's distance-field atlas, aligned in their rectangle, shrunk
-// to fit it, outlined when asked; everything is faded by its fading groups.
-// One vertex buffer for the whole layer, drawn in runs of one kind of quad
-// (plain, sprite, glyph, outlined glyph), each with its own shader;
-// premultiplied alpha. Laid-out texts are kept until they change.
-// Needs a current GL ES 3.0 / WebGL 2 context.
+// over it the interface draw list (platform/render/InterfaceDrawList: the
+// names of 3D labels and the canvases, as quads). One vertex buffer for the
+// whole layer, drawn in runs of one kind of quad (plain, sprite, glyph,
+// outlined glyph, confetti, small sprite), each with its own shader;
+// premultiplied alpha. The sprite and glyph atlases are uploaded when they
+// change. Needs a current GL ES 3.0 / WebGL 2 context.
 #pragma once
 #include <memory>
 

@@ -19,154 +19,13 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/ModelDrawList.h"
 #include "platform/render/Shader.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 
 namespace hop {
 namespace {
-
-// The model shaders, one program per way of drawing (MODE, see Mode): each
-// does only its own work per pixel, which is what a software rasteriser pays.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aSlot;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor0;
-layout(location = 8) in vec4 aColor1;
-layout(location = 9) in vec4 aColor2;
-layout(location = 10) in vec4 aColor3;
-layout(location = 11) in vec4 aColor4;
-layout(location = 12) in vec4 aColor5;
-layout(location = 13) in vec4 aParams;
-uniform mat4 uViewProjection;
-#if MODE != 3
-uniform mat4 uView;
-uniform vec3 uFog;
-uniform vec2 uFogRange;
-out vec4 vColor;
-#endif
-#if MODE <= 1
-uniform vec3 uToSun;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
-#endif
-#if MODE == 0
-uniform vec3 uCamera;
-#endif
-#if MODE == 1
-out vec2 vFloor;
-out float vTop;
-out float vFog;
-#endif
-void main() {
-  // Each vertex belongs to one part of the model (its slot), coloured by the
-  // instance; a part of no opacity is left out, its triangles moved outside
-  // the view.
-  float s = aSlot;
-  vec4 colour = s < 0.5 ? aColor0 : s < 1.5 ? aColor1 : s < 2.5 ? aColor2 : s < 3.5 ? aColor3
-              : s < 4.5 ? aColor4 : aColor5;
-  if (colour.a <= 0.0) {
-    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-    return;
-  }
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-#if MODE == 2
-  // Outlines: pushed out along the normals by the instance's outline width.
-  vec4 world = model * vec4(aPosition + aNormal * aParams.y, 1.0);
-#else
-  vec4 world = model * vec4(aPosition, 1.0);
-#endif
-#if MODE != 3
-  float fog = clamp((-(uView * world).z - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-#endif
-#if MODE <= 1
-  // The light is worked out at the corners (the models are smooth enough for
-  // it): sky/ground ambient and the sun. The normal matrix of a scaled and
-  // turned model without shear: each axis over its squared length.
-  vec3 axes = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vec3 normal = normalize(mat3(model) * (aNormal / axes));
-  vec3 ambient = mix(uGround, uSky, normal.y * 0.5 + 0.5);
-  vec3 lit = colour.rgb * (ambient * 0.72 + uSun * max(dot(normal, uToSun), 0.0) * 0.42);
-#endif
-#if MODE == 0
-  // A light rim where the surface turns away from the camera.
-  float edge = 1.0 - max(dot(normal, normalize(uCamera - world.xyz)), 0.0);
-  lit += aParams.x * edge * edge * edge * vec3(0.85, 0.9, 1.0);
-  vColor = vec4(mix(lit, uFog, fog), colour.a);
-#elif MODE == 1
-  vColor = vec4(lit, colour.a);
-  vFloor = world.xz;
-  vTop = normal.y > 0.5 ? 1.0 : 0.0;
-  vFog = fog;
-#elif MODE == 2
-  vColor = vec4(mix(colour.rgb, uFog, fog), 1.0);
-#endif
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-precision highp float;
-out vec4 fragColor;
-#if MODE == 3
-void main() { fragColor = vec4(0.0, 0.0, 0.0, 1.0); }
-#elif MODE == 1
-in vec4 vColor;
-in vec2 vFloor;
-in float vTop;
-in float vFog;
-uniform vec3 uFog;
-uniform sampler2D uProjection;
-uniform vec4 uProjectionST;
-uniform float uHasProjection;
-void main() {
-  // Soft tiles on the top faces, darkened where the projection holds a shadow.
-  vec2 cell = floor(vFloor / 2.0);
-  vec3 colour = vColor.rgb * (1.0 - 0.06 * vTop * mod(cell.x + cell.y, 2.0));
-  vec2 uv = (vFloor - uProjectionST.zw) / uProjectionST.xy + 0.5;
-  if (uHasProjection > 0.5 && uv.x >= 0.0 && uv.y >= 0.0 && uv.x <= 1.0 && uv.y <= 1.0)
-    colour *= 1.0 - 0.55 * texture(uProjection, uv).a;
-  fragColor = vec4(mix(colour, uFog, vFog), vColor.a);
-}
-#else
-// Lit and fogged at the corners: the pixels only take the colour.
-in vec4 vColor;
-void main() { fragColor = vColor; }
-#endif
-)";
-
-constexpr const char* kBlitVertex = R"(
-layout(location = 0) in vec2 aPosition;
-out vec2 vUv;
-void main() {
-  vUv = aPosition * 0.5 + 0.5;
-  gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// BLUR 0: a plain copy; 1: a soft blur, the mean of four bilinear reads a
-// little more than a texel away on both diagonals.
-constexpr const char* kBlitFragment = R"(
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-out vec4 fragColor;
-void main() {
-#if BLUR == 0
-  fragColor = texture(uSource, vUv);
-#else
-  vec2 d = uTexel * 1.1;
-  fragColor = 0.25 * (texture(uSource, vUv + vec2(-d.x, -d.y)) + texture(uSource, vUv + vec2(d.x, -d.y)) +
-                      texture(uSource, vUv + vec2(-d.x, d.y)) + texture(uSource, vUv + d));
-#endif
-}
-)";
 
 // The ways a model part is drawn, one program each.
 enum Mode { kLit = 0, kLitFloor = 1, kFlat = 2, kSilhouette = 3, kModes = 4 };
@@ -174,15 +33,9 @@ enum Mode { kLit = 0, kLitFloor = 1, kFlat = 2, kSilhouette = 3, kModes = 4 };
 // Shadows further from the main camera than this are too small to matter
 // (and fade into the fog): the projection is redrawn only within it.
 constexpr float kShadowReach = 50;
-constexpr float kFogStart = 40, kFogEnd = 160;
-// Parts narrower than this many pixels on the picture are left out (a far
-// racer's eyes, a shadow's ears); outlines go only round parts at least
-// kOutlinePixels across, where a player can see them.
-constexpr float kMinPartPixels = 1.5f;
-constexpr float kOutlinePixels = 10;
+constexpr float kFogStart = 40, kFogEnd = ModelDrawList::kFogEnd;
+// Parts of a shadow narrower than this many pixels are left out (its ears).
 constexpr float kMinShadowPixels = 3;
-// Models narrower than this on the picture are drawn from their far copy.
-constexpr float kNearPixels = 160;
 
 // A model's parts are drawn together, each vertex knowing its part (its
 // slot); an instance colours up to kSlots parts.
@@ -201,8 +54,7 @@ static_assert(sizeof(Instance) == kInstanceAttributes * 4 * sizeof(float));
 
 // A program of the shared vertex and fragment bodies under `defines`.
 GLuint Link(const std::string& defines, const char* vertex, const char* fragment) {
-  const std::string head = "#version 300 es\n" + defines;
-  return LinkProgram((head + vertex).c_str(), (head + fragment).c_str());
+  return LinkProgram(ShaderSource(defines, vertex).c_str(), ShaderSource(defines, fragment).c_str());
 }
 
 // Up to kSlots parts of a model in one mesh: the parts from `first` on.
@@ -212,17 +64,9 @@ struct GpuMesh {
   std::size_t first = 0, slots = 0;
 };
 
-// Where a part lies in its model's space: the centre of its bounds and half
-// their diagonal.
-struct PartShape {
-  Vector3 centre{0};
-  float radius = 0;
-};
-
 struct GpuModel {
   std::weak_ptr<const Model> source;
   std::vector<GpuMesh> near, far;  // far: the coarser copy, or none
-  std::vector<PartShape> shapes;   // one per part
 };
 
 // A render texture's pixels on the device.
@@ -314,8 +158,10 @@ struct GlModels::Gl {
   // Kept from frame to frame so that drawing allocates nothing once warm.
   std::vector<Item> items, floors, outlines, translucent, rest, lone, gathered;
   std::vector<Instance> batch;
-  // The colours of the parts of the model being placed, and of its outline.
-  std::vector<Color> colors, outlineColors;
+  // The colours of the parts of the shadow being placed.
+  std::vector<Color> colors;
+  // What the main view draws: the decisions made without GL.
+  ModelDrawList list;
   std::vector<ImageEffect*> effects;
   // The destination's region redrawn this frame, in its device pixels.
   int scissor[4] = {0, 0, 0, 0};
@@ -337,15 +183,6 @@ struct GlModels::Gl {
     gpu.source = model;
     gpu.near = UploadParts(model->parts);
     if (model->farParts.size() == model->parts.size()) gpu.far = UploadParts(model->farParts);
-    for (const ModelPart& part : model->parts) {
-      PartShape shape;
-      if (!part.mesh.vertices.empty()) {
-        const Bounds box = Bounds::Around(part.mesh.vertices);
-        shape.centre = box.center();
-        shape.radius = glm::length(box.extents());
-      }
-      gpu.shapes.push_back(shape);
-    }
     return models[model.get()] = std::move(gpu);
   }
 
@@ -603,7 +440,7 @@ GlModels::GlModels() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
   for (int mode = 0; mode < kModes; ++mode) {
     MeshProgram& p = g.programs[mode];
-    p.id = Link("#define MODE " + std::to_string(mode) + "\n", kMeshVertex, kMeshFragment);
+    p.id = Link("#define MODE " + std::to_string(mode) + "\n", shaders::kModelVert, shaders::kModelFrag);
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
     p.view = at("uView");
@@ -618,8 +455,8 @@ GlModels::GlModels() : gl_(std::make_unique<Gl>()) {
     p.projectionST = at("uProjectionST");
     p.hasProjection = at("uHasProjection");
   }
-  g.copy = Link("#define BLUR 0\n", kBlitVertex, kBlitFragment);
-  g.blur = Link("#define BLUR 1\n", kBlitVertex, kBlitFragment);
+  g.copy = Link("#define BLUR 0\n", shaders::kBlitVert, shaders::kBlitFrag);
+  g.blur = Link("#define BLUR 1\n", shaders::kBlitVert, shaders::kBlitFrag);
   g.copySource = glGetUniformLocation(g.copy, "uSource");
   g.blurSource = glGetUniformLocation(g.blur, "uSource");
   g.blurTexel = glGetUniformLocation(g.blur, "uTexel");
@@ -680,17 +517,6 @@ float LargestScale(const Matrix4& m) {
   return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// True when a sphere lies wholly outside one of the left, right, bottom or
-// top planes of the view (rows of `viewProjection`, unnormalised).
-bool OutsideView(const Matrix4& viewProjection, const Vector3& centre, float radius) {
-  const Matrix4 t = glm::transpose(viewProjection);
-  for (const Vector4 plane : {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1]}) {
-    const float length = glm::length(Vector3(plane));
-    if (length > 0 && (glm::dot(Vector3(plane), centre) + plane.w) / length < -radius) return true;
-  }
-  return false;
-}
-
 // Points the program's view uniforms at `camera`.
 void SetView(const MeshProgram& p, const Matrix4& view, const Matrix4& viewProjection) {
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -715,6 +541,7 @@ int GlModels::DrawTargets(const DrawStyle&) {
     } else {
       ++it;
     }
+  g.list.Evict();
   for (auto it = g.targets.begin(); it != g.targets.end();)
     if (!it->second.texture) {
       Release(it->second);
@@ -788,13 +615,14 @@ int GlModels::DrawTargets(const DrawStyle&) {
           continue;
       }
       const GpuModel& gpu = g.Upload(renderer->model);
+      const std::vector<ModelDrawList::PartShape>& shapes = g.list.Shapes(renderer->model);
       const Matrix4 model = renderer->transform().localToWorld();
       // A shadow shows the bigger parts: the smaller are lost in its blur.
       const float scale = LargestScale(model) * pixelsPerUnit;
       bool any = false;
-      g.colors.assign(gpu.shapes.size(), Color{0, 0, 0, 0});
-      for (std::size_t i = 0; i < gpu.shapes.size(); ++i)
-        if (2 * gpu.shapes[i].radius * scale >= kMinShadowPixels) g.colors[i].a = 1, any = true;
+      g.colors.assign(shapes.size(), Color{0, 0, 0, 0});
+      for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (2 * shapes[i].radius * scale >= kMinShadowPixels) g.colors[i].a = 1, any = true;
       if (!any) continue;
       for (const GpuMesh& mesh : gpu.far.empty() ? gpu.near : gpu.far)
         g.items.push_back({&mesh, MakeInstance(model, mesh, g.colors, 0, 0), nullptr});
@@ -845,81 +673,29 @@ int GlModels::DrawTargets(const DrawStyle&) {
 
 int GlModels::DrawScene(const Camera& camera, const DrawStyle& style, float pixelScale) {
   Gl& g = *gl_;
-  Engine& engine = Engine::Get();
   g.items.clear();
   g.floors.clear();
   g.outlines.clear();
   g.translucent.clear();
-  const Vector3 eye = camera.transform().position(), forward = camera.transform().forward();
+  const Vector3 eye = camera.transform().position();
   const Matrix4 view = camera.viewMatrix();
   const Matrix4 viewProjection = camera.projectionMatrix() * view;
-  // Pixels across per world unit at one unit in front of the camera.
-  const float focal =
-      pixelScale *
-      (camera.orthographic
-           ? static_cast<float>(camera.pixelHeight()) / (2 * camera.orthographicHalfHeight)
-           : static_cast<float>(camera.pixelHeight()) / (2 * std::tan(glm::radians(camera.fieldOfView) / 2)));
-  for (const auto& renderer : engine.FindAll<MeshRenderer>()) {
-    if (!renderer->model || renderer->model->empty()) continue;
-    if (!((camera.cullingMask >> renderer->object().layer) & 1u)) continue;
-    // Nothing behind the camera, beside the view or past the fog's end shows.
-    const Bounds box = renderer->bounds();
-    const float radius = glm::length(box.extents());
-    const Vector3 toCentre = box.center() - eye;
-    if (glm::dot(toCentre, forward) < -radius || glm::length(toCentre) > kFogEnd + radius) continue;
-    if (OutsideView(viewProjection, box.center(), radius)) continue;
-    const GpuModel& gpu = g.Upload(renderer->model);
-    const ModelLook look = style.Look(*renderer);
-    const Matrix4 model = renderer->transform().localToWorld() * look.pose;
-    // A posed model changes from frame to frame: it is drawn on its own, so
-    // the merged mesh of those still as authored is not made again for it.
-    const bool posed = look.pose != Matrix4(1);
-    const float scale = LargestScale(model);
-    const auto material = renderer->sharedMaterial();
-    const bool floor = material && material->shader == "Floor";
-    // A model small on the picture is drawn from its coarser copy.
-    const float centreDepth = camera.orthographic ? 1 : glm::dot(toCentre, forward);
-    const bool small =
-        !gpu.far.empty() && centreDepth > radius && 2 * radius * focal / centreDepth < kNearPixels;
-    // Each part's colour; parts too narrow to see, or left out by the style,
-    // get none (alpha 0).
-    const std::size_t count = gpu.shapes.size();
-    g.colors.assign(count, Color{0, 0, 0, 0});
-    g.outlineColors.assign(count, Color{0, 0, 0, 0});
-    bool visible = false, translucent = false, outlined = false;
-    for (std::size_t i = 0; i < count; ++i) {
-      // How wide the part shows: its size over its distance along the view.
-      const PartShape& part = gpu.shapes[i];
-      const float depth =
-          camera.orthographic ? 1 : glm::dot(Vector3(model * Vector4(part.centre, 1)) - eye, forward);
-      const float pixels = depth > part.radius * scale ? 2 * part.radius * scale * focal / depth : 1e6f;
-      if (pixels < kMinPartPixels) continue;
-      const std::optional<Color> color = style.PartColor(*renderer, renderer->model->parts[i]);
-      if (!color || color->a <= 0) continue;
-      g.colors[i] = *color;
-      visible = true;
-      translucent = translucent || color->a < 1;
-      if (look.outline > 0 && pixels >= kOutlinePixels) {
-        g.outlineColors[i] = look.outlineColor;
-        outlined = true;
-      }
-    }
-    if (!visible) continue;
-    // Floors stay near: they are merged whole, and the view's edge would
-    // otherwise make their merged mesh again as it moves.
-    const bool far = small && !floor;
-    const std::vector<ModelPart>* parts = posed ? nullptr
-                                          : far ? &renderer->model->farParts
-                                                : &renderer->model->parts;
-    for (const GpuMesh& mesh : far ? gpu.far : gpu.near) {
-      const Instance instance = MakeInstance(model, mesh, g.colors, look.rim, 0);
-      if (translucent) {
+  g.list.Collect(camera, style, pixelScale);
+  for (const ModelDraw& draw : g.list.draws()) {
+    const GpuModel& gpu = g.Upload(draw.renderer->model);
+    const std::vector<ModelPart>* parts = draw.posed ? nullptr
+                                          : draw.far ? &draw.model->farParts
+                                                     : &draw.model->parts;
+    for (const GpuMesh& mesh : draw.far ? gpu.far : gpu.near) {
+      const Instance instance = MakeInstance(draw.transform, mesh, draw.colors, draw.rim, 0);
+      if (draw.bucket == ModelDraw::Bucket::Translucent) {
         g.translucent.push_back({&mesh, instance, parts});
         continue;
       }
-      (floor ? g.floors : g.items).push_back({&mesh, instance, parts});
-      if (outlined)
-        g.outlines.push_back({&mesh, MakeInstance(model, mesh, g.outlineColors, 0, look.outline), parts});
+      (draw.bucket == ModelDraw::Bucket::Floor ? g.floors : g.items).push_back({&mesh, instance, parts});
+      if (!draw.outlineColors.empty())
+        g.outlines.push_back(
+            {&mesh, MakeInstance(draw.transform, mesh, draw.outlineColors, 0, draw.outline), parts});
     }
   }
   const int drawn = static_cast<int>(g.items.size() + g.floors.size() + g.translucent.size());

@@ -5,14 +5,15 @@
 // also darken where the floor projection texture ("_RenderTex" placed by
 // "_RenderTex_ST") holds a shadow.
 //
+// What the main view shows is decided without GL by the model draw list
+// (platform/render/ModelDrawList: culling, the far copy, part colours,
+// outlines, buckets); this uploads the models and submits the list.
+//
 // A software rasteriser (a browser without a GPU) pays for every draw call
 // and every triangle, so: the parts of a model are drawn in one call, each
 // vertex knowing its part and each instance carrying the parts' colours;
-// renderers of one model share a call; a model small on the picture is drawn
-// from its far copy (Model::farParts); parts that would show narrower than
-// about a pixel and whole renderers outside the view are left out; outlines
-// go only round parts large on the screen; each program does only its own
-// way of drawing (lit, lit floor, flat outline, silhouette).
+// renderers of one model share a call; each program does only its own way of
+// drawing (lit, lit floor, flat outline, silhouette).
 //
 // Cameras with a target texture are drawn after the main view (the floor reads
 // them a frame later), from above, as flat silhouettes of the far copies on

@@ -15,6 +15,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleLook.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop {
@@ -23,107 +24,6 @@ namespace {
 
 constexpr int kShapes = 4;
 constexpr int kQuadVertices = 6, kOctagonVertices = 18;
-
-// One vertex shader for every shape; SHAPE (the ParticleShape's number) is
-// defined ahead of it. A particle's quad has corners at -1 and 1 (round
-// shapes are drawn on the octagon round the circle of radius 1); the
-// fragment shaders draw the shape inside it from those corner coordinates.
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentre;  // drawn centre, side
-layout(location = 2) in vec4 aMotion;  // velocity, opacity as drawn
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aLook;    // four fixed variations of this particle
-layout(location = 5) in float aAge;    // seconds lived
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uEye;
-uniform vec2 uFogRange;
-out vec2 vCorner;
-out vec4 vColor;
-out float vShade;
-out float vFog;
-void main() {
-  float halfSide = 0.5 * aCentre.w;
-  vec2 corner = aCorner;
-  vCorner = aCorner;
-  vShade = 1.0;
-  vec3 offset;
-#if SHAPE == 3
-  // A streak lies along its motion, turned about it to face the eye.
-  vec3 along = aMotion.xyz;
-  float speed = length(along);
-  along = speed > 1e-4 ? along / speed : uUp;
-  vec3 side = cross(along, uEye - aCentre.xyz);
-  float sideLength = length(side);
-  side = sideLength > 1e-4 ? side / sideLength : uRight;
-  offset = along * corner.x * halfSide * 3.0 + side * corner.y * halfSide * 0.18;
-#else
-  // A puff keeps its light on top; the other shapes turn.
-  float turn = SHAPE == 0 ? 0.0 : 6.2831853 * aLook.x;
-#if SHAPE == 1
-  turn += aAge * (aLook.y - 0.5) * 12.0;
-#elif SHAPE == 2
-  turn += aAge * (aLook.z - 0.5) * 9.0;
-  float tumble = cos(6.2831853 * aLook.w + aAge * (4.0 + 5.0 * aLook.y));
-  corner.y *= (0.45 + 0.3 * aLook.y) * max(0.15, abs(tumble));
-  vShade = tumble < 0.0 ? 0.72 : 1.0;
-#endif
-  float c = cos(turn), s = sin(turn);
-  vec2 p = mat2(c, s, -s, c) * corner;
-  offset = (uRight * p.x + uUp * p.y) * halfSide;
-#endif
-  vColor = vec4(aColor.rgb, aMotion.w);
-  vFog = clamp((distance(aCentre.xyz, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  gl_Position = uViewProjection * vec4(aCentre.xyz + offset, 1.0);
-}
-)";
-
-constexpr const char* kFragmentHead = R"(#version 300 es
-precision mediump float;
-in vec2 vCorner;
-in vec4 vColor;
-in float vShade;
-in float vFog;
-uniform vec3 uFog;
-out vec4 fragColor;
-// Premultiplied, faded into the fog.
-void Paint(vec3 color, float coverage) {
-  float a = vColor.a * coverage;
-  if (a < 0.004) discard;
-  fragColor = vec4(mix(color, uFog, vFog) * a, a);
-}
-)";
-
-// By shape: a soft round puff, lighter at its top; a five-pointed star; a
-// flat piece of confetti, darker on its back; a thin line, thinning to its ends.
-constexpr std::array<const char*, kShapes> kFragmentMains = {
-    R"(void main() {
-  float r = length(vCorner);
-  float inside = 1.0 - smoothstep(0.82, 1.0, r);
-  // Lit from above and a little to the left: a bright cap, a shaded underside.
-  float shade = 0.82 + 0.18 * smoothstep(-0.9, 0.6, vCorner.y - 0.3 * vCorner.x);
-  Paint(vColor.rgb * shade, inside);
-}
-)",
-    R"(void main() {
-  float r = length(vCorner);
-  float points = 0.5 + 0.5 * cos(5.0 * atan(vCorner.y, vCorner.x));
-  // Fat rounded points: a toy star rather than a glint.
-  float edge = 0.52 + 0.48 * points * sqrt(points);
-  float soft = max(fwidth(r), 0.02);
-  Paint(vColor.rgb, 1.0 - smoothstep(edge - soft, edge + soft, r));
-}
-)",
-    R"(void main() { Paint(vColor.rgb * vShade, 1.0); }
-)",
-    R"(void main() {
-  float across = 1.0 - smoothstep(0.4, 1.0, abs(vCorner.y));
-  Paint(vColor.rgb, across * (1.0 - vCorner.x * vCorner.x));
-}
-)",
-};
 
 struct Instance {
   float centre[4];
@@ -151,8 +51,10 @@ struct GlParticles::Gl {
 GlParticles::GlParticles() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
   for (int shape = 0; shape < kShapes; ++shape) {
-    const std::string vertex = "#version 300 es\n#define SHAPE " + std::to_string(shape) + "\n" + kVertex;
-    const std::string fragment = std::string(kFragmentHead) + kFragmentMains[static_cast<std::size_t>(shape)];
+    // Each shape's program: the shaders under SHAPE, the ParticleShape's number.
+    const std::string defines = "#define SHAPE " + std::to_string(shape) + "\n";
+    const std::string vertex = ShaderSource(defines, shaders::kParticleVert);
+    const std::string fragment = ShaderSource(defines, shaders::kParticleFrag);
     Gl::Program& p = g.programs[static_cast<std::size_t>(shape)];
     p.id = LinkProgram(vertex.c_str(), fragment.c_str());
     p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");

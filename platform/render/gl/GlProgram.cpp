@@ -24,6 +24,10 @@ GLuint Compile(GLenum kind, const char* source) {
 
 }  // namespace
 
+std::string ShaderSource(const std::string& defines, const char* body) {
+  return "#version 300 es\n" + defines + body;
+}
+
 GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
   // Each status asked for waits for the driver (in a browser, a round trip
   // to the GPU process): only the link's is asked, and the shaders' only

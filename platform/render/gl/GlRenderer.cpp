@@ -23,51 +23,12 @@
 #include "platform/render/gl/GlModels.h"
 #include "platform/render/gl/GlParticles.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop {
 
 namespace {
-
-constexpr const char* kBoxVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aModel0;
-layout(location = 2) in vec4 aModel1;
-layout(location = 3) in vec4 aModel2;
-layout(location = 4) in vec4 aModel3;
-layout(location = 5) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uView;
-out vec3 vWorld;
-out vec4 vColor;
-out float vDistance;
-void main() {
-  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vColor = aColor;
-  vDistance = -(uView * world).z;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// Flat shading: the face normal comes from the screen-space derivatives of
-// the world position, so boxes need no normals and any transform lights right.
-constexpr const char* kBoxFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec4 vColor;
-in float vDistance;
-uniform vec3 uLight;
-uniform vec3 uFog;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-  vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  float light = 0.55 + 0.45 * max(dot(normal, uLight), 0.0);
-  float fog = clamp((vDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb * light, uFog, fog), vColor.a);
-}
-)";
 
 constexpr float kFogStart = 40, kFogEnd = 160;
 
@@ -129,7 +90,8 @@ struct GlRenderer::Gl {
 GlRenderer::GlRenderer(std::unique_ptr<DrawStyle> style)
     : style_(std::move(style)), gl_(std::make_unique<Gl>()), models_(std::make_unique<GlModels>()) {
   Gl& g = *gl_;
-  g.boxProgram = LinkProgram(kBoxVertex, kBoxFragment);
+  g.boxProgram =
+      LinkProgram(ShaderSource("", shaders::kBoxVert).c_str(), ShaderSource("", shaders::kBoxFrag).c_str());
   g.interface = std::make_unique<GlInterface>();
   g.particles = std::make_unique<GlParticles>();
   g.viewProjection = glGetUniformLocation(g.boxProgram, "uViewProjection");

@@ -126,6 +126,8 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
       bool wanted = false;
       for (const auto& p : parts) wanted = wanted || Under(b.path, p);
       if (!wanted) continue;
+      // Confetti showers over its panel: it may cover anything there.
+      if (b.kind == "confetti") continue;
       if (b.kind == "image") {
         // Backgrounds and shades behind whole panels are not pictures.
         if (b.rect.width * b.rect.height < 0.3f * static_cast<float>(s.width * s.height))

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/audio/openal/OpenAlAudio.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +61,84 @@ TEST_F(EngineTest, VisitingATreeMeetsWhatItsListHolds) {
   int seen = 0;
   root.ForEachInChildren<Recorder>(false, [&](Recorder&) { ++seen; });
   EXPECT_EQ(seen, 0);
+}
+
+// Runs a hook of its own in its frame step, after logging it.
+struct Stepper : Recorder {
+  std::function<void()> onFrame;
+  using Recorder::Recorder;
+  void OnFrame() override {
+    Recorder::OnFrame();
+    if (onFrame) onFrame();
+  }
+};
+
+// The frame walks the components that run in creation order; one that
+// begins to run during the walk gets its step in that frame when the walk
+// has not passed its place yet, and in the next frame otherwise. Objects
+// switched off and on again keep their place.
+TEST_F(EngineTest, ComponentsThatBeginToRunInAFrameStepInTheirPlace) {
+  auto& a = engine.ActiveScene().CreateObject("a").AddComponent<Stepper>(&log);
+  SceneObject& bObject = engine.ActiveScene().CreateObject("b");
+  bObject.SetActive(false);
+  auto& b = bObject.AddComponent<Stepper>(&log);
+  auto& c = engine.ActiveScene().CreateObject("c").AddComponent<Stepper>(&log);
+  c.SetEnabled(false);
+  engine.Frame(kFrame);
+  a.onFrame = [&] { c.SetEnabled(true); };
+  c.onFrame = [&] { b.object().SetActive(true); };
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "c:enabled", "c:started", "c:frame", "b:created",
+                                           "b:enabled"}));
+  a.onFrame = c.onFrame = nullptr;
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:started", "a:frame", "b:frame", "c:frame"}));
+  a.object().SetActive(false);
+  engine.Frame(kFrame);
+  a.object().SetActive(true);
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "b:frame", "c:frame"}));
+}
+
+// A list kept from FindAll stays right while componentsVersion stays: every
+// change that can alter FindAll's answer changes the number, and a frame in
+// which nothing is added, removed or switched leaves it.
+TEST_F(EngineTest, ComponentsVersionChangesWithWhatFindAllLists) {
+  struct Marker : Component {};
+  auto& a = engine.ActiveScene().CreateObject("a");
+  auto& b = engine.ActiveScene().CreateObject("b");
+  Marker& marker = a.AddComponent<Marker>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a component added", [&] { b.AddComponent<Marker>(); }},
+      {"a component disabled", [&] { marker.SetEnabled(false); }},
+      {"a component enabled", [&] { marker.SetEnabled(true); }},
+      {"an object deactivated", [&] { a.SetActive(false); }},
+      {"an object activated", [&] { a.SetActive(true); }},
+      {"an object moved under an inactive one",
+       [&] {
+         b.SetActive(false);
+         a.transform().SetParent(&b.transform());
+       }},
+      {"a component destroyed", [&] { Destroy(*b.GetComponent<Marker>()); }},
+      {"an object destroyed now", [&] { DestroyImmediate(b); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint64_t before = engine.componentsVersion();
+    const auto listed = [&] {
+      return std::pair(engine.FindAll<Marker>().size(), engine.FindAll<Marker>(true).size());
+    };
+    const auto was = listed();
+    change();
+    engine.Frame(kFrame);
+    EXPECT_NE(engine.componentsVersion(), before) << what;
+    EXPECT_NE(listed(), was) << what << " changes no list";
+  }
+  const std::uint64_t still = engine.componentsVersion();
+  engine.Frame(kFrame);
+  EXPECT_EQ(engine.componentsVersion(), still);
 }
 
 TEST_F(EngineTest, DestroyedHandleIsAbsent) {
@@ -374,6 +454,50 @@ TEST(TransformTest, KeptWorldPosesFollowEveryChange) {
     if (std::string(c.what) == "nothing changes") {
       EXPECT_EQ(leaf.worldVersion(), before);
     }
+  }
+  Engine::Get().Reset();
+}
+
+// A world rotation can be read while the rest of the pose is out of date
+// (a spinning coin reads its own each frame); a turn made after such a read,
+// of the transform or one above it, must be seen by the next.
+TEST(TransformTest, RotationsReadBeforeThePoseFollowLaterTurns) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform& top, Transform& leaf)> turn;
+    float yaw;  // the leaf's world yaw afterwards
+  };
+  const Case cases[] = {
+      {"the top turns",
+       [](Transform& top, auto&) {
+         top.SetEulerAngles({0, 30, 0});
+       },
+       40},
+      {"the leaf turns",
+       [](auto&, Transform& leaf) {
+         leaf.localRotation = Quat::Euler({0, 20, 0});
+       },
+       20},
+      {"both turn",
+       [](Transform& top, Transform& leaf) {
+         leaf.localRotation = Quat::Euler({0, 20, 0});
+         top.SetEulerAngles({0, 30, 0});
+       },
+       50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Get().Reset();
+    auto& scene = Engine::Get().ActiveScene();
+    auto& top = scene.CreateObject("top").transform();
+    auto& leaf = scene.CreateObject("leaf", &top).transform();
+    leaf.localRotation = Quat::Euler({0, 10, 0});
+    top.localPosition = {1, 0, 0};  // the whole pose is out of date
+    EXPECT_NEAR(leaf.eulerAngles().y, 10, 1e-3);
+    c.turn(top, leaf);
+    EXPECT_NEAR(leaf.eulerAngles().y, c.yaw, 1e-3);
+    EXPECT_NEAR(leaf.forward().x, std::sin(glm::radians(c.yaw)), 1e-5);
+    EXPECT_EQ(leaf.rotation(), leaf.World().rotation);
   }
   Engine::Get().Reset();
 }

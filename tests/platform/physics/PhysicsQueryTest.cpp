@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -190,6 +191,82 @@ TEST_F(PhysicsQueryTest, StandingCollidersFollowTheirTransformsAtEachStep) {
   box.transform().SetPosition({0, 0, 30});
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_NEAR(hit.distance, 29, 1e-4f);
+}
+
+// A sphere turning about its centre (a spinning coin) is not read again:
+// its volume stays where it is, and the world does no work for it.
+TEST_F(PhysicsQueryTest, ASphereTurningAboutItsCentreIsNotReadAgain) {
+  SceneObject& sphere = Find("sphere");
+  Engine::Get().Frame(Engine::kFixedStep);
+  const std::uint64_t reads = PhysicsWorld::Get().readCount();
+  for (int i = 0; i < 10; ++i) {
+    sphere.transform().Rotate({0, 25, 0});
+    Engine::Get().Frame(Engine::kFixedStep);
+  }
+  EXPECT_EQ(PhysicsWorld::Get().readCount(), reads);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, 100, kAll, &hit));
+  EXPECT_EQ(HitName(hit), "sphere");
+  EXPECT_NEAR(hit.distance, 4, 1e-4f);
+}
+
+// Every other change a turn may hide is seen at the next step: a move after
+// a turn in the same frame, a sphere off its transform's origin, a box, and a
+// sphere whose parent turns.
+TEST_F(PhysicsQueryTest, TurnsThatMoveAVolumeAreSeen) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector3 origin;  // a ray from here along +z hits what changed
+    float distance;
+  };
+  SceneObject& sphere = Find("sphere");
+  SceneObject& box = Find("box");
+  const Case cases[] = {
+      {"a turn, then a move",
+       [&] {
+         sphere.transform().Rotate({0, 30, 0});
+         sphere.transform().SetPosition({5, 0, 9});
+       },
+       {5, 0, 0},
+       8},
+      {"a sphere off its origin",
+       [&] {
+         sphere.GetComponent<SphereCollider>()->center = {0, 0, 2};
+         sphere.transform().SetPosition({5, 0, 5});
+         Physics::SyncTransforms();
+         sphere.transform().SetEulerAngles({0, 90, 0});  // the centre goes to +x
+       },
+       {7, 0, 0},
+       4},
+      {"a box",
+       [&] {
+         box.transform().SetEulerAngles({0, 45, 0});
+       },
+       {0, 0, 0},
+       5 - std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Engine::Get().Frame(Engine::kFixedStep);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, 100, kAll, &hit));
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+  }
+  // A sphere on a child, off the parent's origin, goes round with the parent.
+  SceneObject& pivot = Engine::Get().ActiveScene().CreateObject("pivot");
+  pivot.transform().SetPosition({0, 0, 30});
+  SceneObject& moon = Engine::Get().ActiveScene().CreateObject("moon", &pivot.transform());
+  moon.transform().localPosition = Vector3(0, 0, -3);
+  moon.AddComponent<SphereCollider>().radius = 1;
+  moon.layer = 7;
+  Engine::Get().Frame(Engine::kFixedStep);
+  pivot.transform().SetEulerAngles({0, 90, 0});  // the child goes to x -3
+  Engine::Get().Frame(Engine::kFixedStep);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-3, 0, 0}, {0, 0, 1}, 100, 1u << 7, &hit));
   EXPECT_NEAR(hit.distance, 29, 1e-4f);
 }
 

@@ -25,7 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiRect.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 #include "tests/probes/TextProbe.h"
 
 namespace hop {

@@ -6,7 +6,7 @@
 // at every moment and the card under it is bright in every palette; no piece
 // is drawn over the title, the card or the next-race button; the pieces'
 // edges are soft (many of their pixels are a blend of the piece and what lies
-// behind it). Without a display it runs under a virtual one (xvfb-run); with
+// behind it). Without a display it runs under a virtual one (Xvfb); with
 // neither, or in a build without the window, it is skipped.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 
 #include "platform/maths/Math.h"
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
@@ -79,10 +79,7 @@ void ForPixels(const Rect& r, F each) {
       each(x, y);
 }
 
-int Difference(const Color& a, const Color& b) {
-  return static_cast<int>(
-      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
-}
+int Difference(const Color& a, const Color& b) { return WindowPictures::Distance(a, b); }
 
 class FinishPanelTest : public ::testing::Test {
  protected:
@@ -116,7 +113,7 @@ class FinishPanelTest : public ::testing::Test {
       bool available = false;
       const std::string prefix = WindowPictures::DisplayPrefix(available);
       if (!available) {
-        failure = "no DISPLAY and no xvfb-run";
+        failure = "no DISPLAY and no Xvfb";
       } else if (DrawAll(prefix)) {
         state = 1;
       } else {

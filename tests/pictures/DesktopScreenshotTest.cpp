@@ -1,6 +1,6 @@
 // The desktop window as a player sees it: the real binary draws three
 // seconds of the game and writes its last frame; the menu must be on it.
-// Without a display it runs under a virtual one (xvfb-run); with neither, or
+// Without a display it runs under a virtual one (Xvfb); with neither, or
 // in a build without the desktop window, it is skipped.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -26,7 +26,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 #include "tests/support/PictureCourses.h"
 
 namespace hop {
@@ -112,13 +112,11 @@ class DesktopScreenshotTest : public ::testing::Test {
   int width_, height_;
 };
 
-using Rgb = std::tuple<int, int, int>;
-
-Rgb At(const Texture& image, int x, int y) {
-  const Color c = image.GetPixel(x, y);
-  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-          static_cast<int>(c.b * 255 + 0.5f)};
-}
+using WindowPictures::At;
+using WindowPictures::Clamp;
+using WindowPictures::Distance;
+using WindowPictures::PixelRect;
+using WindowPictures::Rgb;
 
 // A race frame of the real binary: its picture and where things are on it.
 struct RaceShot {
@@ -144,20 +142,6 @@ RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, dou
   return shot;
 }
 
-// A probe rectangle clamped to the picture, as whole pixels.
-struct PixelRect {
-  int x0, y0, x1, y1;
-  int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {
-  const float x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
-  return {std::clamp(static_cast<int>(x), 0, image.Width()),
-          std::clamp(static_cast<int>(y), 0, image.Height()),
-          std::clamp(static_cast<int>(x + w), 0, image.Width()),
-          std::clamp(static_cast<int>(y + h), 0, image.Height())};
-}
-
 // The largest object of a kind on the picture, as the probe lists them (all
 // zero when there is none).
 PixelRect LargestOnPicture(const RaceShot& shot, const std::string& kind) {
@@ -168,11 +152,6 @@ PixelRect LargestOnPicture(const RaceShot& shot, const std::string& kind) {
       if (r.area() > box.area()) box = r;
     }
   return box;
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(std::get<0>(a) - std::get<0>(b)) + std::abs(std::get<1>(a) - std::get<1>(b)) +
-         std::abs(std::get<2>(a) - std::get<2>(b));
 }
 
 TEST_F(DesktopScreenshotTest, TheMenuIsDrawnWithItsPlayButton) {
@@ -233,7 +212,7 @@ TEST_F(DesktopScreenshotTest, AFailedSaveShowsItsNoticeOnTheMenuAndASuccessfulOn
   // Reddish, as the pill is.
   const Rgb middle =
       At(failed, static_cast<int>(notice.x + 12), static_cast<int>(notice.y + notice.height / 2));
-  EXPECT_GT(std::get<0>(middle), std::get<1>(middle) + 80) << "not the notice's red";
+  EXPECT_GT(middle.r, middle.g + 80) << "not the notice's red";
 
   const Texture saved = Screenshot(prefix, dir_ / "data");
   ASSERT_GT(saved.Width(), 0);

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {

@@ -7,7 +7,7 @@
 // a first race the tutorial hand is drawn well after the loading veil has
 // cleared; in developer mode the menu's gear is plainly drawn and the tuning
 // panel's close button stands out from its panel. Without a
-// display it runs under a virtual one (xvfb-run); with neither, or in a build
+// display it runs under a virtual one (Xvfb); with neither, or in a build
 // without the window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@
 
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
@@ -55,7 +55,7 @@ class DrawnScreensTest : public ::testing::Test {
     bool available = false;
     const std::string prefix = WindowPictures::DisplayPrefix(available);
     if (!available) {
-      why = "no DISPLAY and no xvfb-run";
+      why = "no DISPLAY and no Xvfb";
       result = 1;
       return false;
     }

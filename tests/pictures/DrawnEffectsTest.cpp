@@ -6,7 +6,7 @@
 // Measured: the hop puff is a round pale blob that grows and fades; the
 // trampoline burst shows in gold and a palette colour; the finish confetti
 // shows at least three of the palette's colours. Without a display it runs
-// under a virtual one (xvfb-run); with neither, or in a build without the
+// under a virtual one (Xvfb); with neither, or in a build without the
 // window, it is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 #include "tests/support/PictureCourses.h"
 
 namespace hop {
@@ -40,19 +40,9 @@ constexpr double kHopsFrom = 7.0, kHopsTo = 7.5;
 constexpr double kJumpFrom = 37.4, kJumpTo = 37.7;
 constexpr double kFinishFrom = 46.5, kFinishTo = 48;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-Rgb At(const Texture& image, int x, int y) {
-  const Color c = image.GetPixel(x, y);
-  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
-          static_cast<int>(std::lround(c.b * 255))};
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+using WindowPictures::At;
+using WindowPictures::Distance;
+using WindowPictures::Rgb;
 
 Rgb RgbOf(const json& c) { return {c[0].get<int>(), c[1].get<int>(), c[2].get<int>()}; }
 
@@ -139,7 +129,7 @@ class DrawnEffectsTest : public ::testing::Test {
       const std::string prefix = WindowPictures::DisplayPrefix(available);
       state = 2;
       if (!available) {
-        failure = "no DISPLAY and no xvfb-run";
+        failure = "no DISPLAY and no Xvfb";
       } else if (DrawBoth(prefix)) {
         state = 1;
         Load();

@@ -7,7 +7,7 @@
 // a portrait phone and a landscape window alike every piece of the art lies
 // inside the screen with no two crossing; a picture drawn well under its
 // size is averaged, not sampled. Without a display it runs under a
-// virtual one (xvfb-run); with neither, or in a build without the window, it
+// virtual one (Xvfb); with neither, or in a build without the window, it
 // is skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 
 namespace hop {
 namespace {
@@ -36,10 +36,7 @@ struct Window {
 
 void PrintTo(const Window& w, std::ostream* out) { *out << w.width << "x" << w.height; }
 
-int Distance(const Color& a, const Color& b) {
-  return static_cast<int>(
-      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
-}
+using WindowPictures::Distance;
 
 Rect RectOf(const json& e) {
   const auto& r = e["rect"];

@@ -1,6 +1,6 @@
 // Helpers of the tests that look at what the desktop window draws: running a
-// drawing program where a display can be reached (a virtual one through
-// xvfb-run when there is none), reading its PNG, cutting rectangles out of it
+// drawing program where a display can be reached (a virtual one of its own
+// when there is none), reading its PNG, cutting rectangles out of it
 // and reading text from them with tesseract.
 #pragma once
 #include <gtest/gtest.h>
@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@
   SKIP_WITHOUT_WINDOW();                                                              \
   bool prefix##Available = false;                                                     \
   const std::string prefix = ::hop::WindowPictures::DisplayPrefix(prefix##Available); \
-  if (!prefix##Available) GTEST_SKIP() << "no DISPLAY and no xvfb-run"
+  if (!prefix##Available) GTEST_SKIP() << "no DISPLAY and no Xvfb"
 
 namespace hop::WindowPictures {
 
@@ -49,13 +51,14 @@ inline fs::path FreshFolder(const std::string& name) {
 }
 
 // The command prefix that reaches a display, or "" with `available` false
-// when there is none to reach.
+// when there is none to reach. Without a DISPLAY each command gets a virtual
+// screen of its own (scripts/with_screen), whose server takes a free display
+// number safely: tests running side by side never share one by chance.
 inline std::string DisplayPrefix(bool& available) {
   const char* display = std::getenv("DISPLAY");
   available = true;
   if (display && *display) return "";
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-    return "xvfb-run -a -s '-screen 0 1280x1280x24 -nolisten tcp' ";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") == 0) return "'" HOP_SOURCE_DIR "/scripts/with_screen' ";
   available = false;
   return "";
 }
@@ -72,6 +75,49 @@ inline std::string WithDisplay(const std::string& command, const std::string& pr
 // Runs `command` (already quoted) with a display; false when it failed.
 inline bool RunWithDisplay(const std::string& command, const std::string& prefix) {
   return std::system(WithDisplay(command, prefix).c_str()) == 0;
+}
+
+// A pixel's colour in 0-255 steps.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  auto operator<=>(const Rgb&) const = default;
+};
+
+// The colour of the pixel at (x, y), y up.
+inline Rgb At(const Texture& image, int x, int y) {
+  const Color c = image.GetPixel(x, y);
+  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+          static_cast<int>(std::lround(c.b * 255))};
+}
+
+// How far apart two colours are: the differences of r, g and b summed, in
+// 0-255 steps (0 to 765).
+inline int Distance(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+inline int Distance(const Color& a, const Color& b) {
+  return static_cast<int>(
+      std::lround((std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255));
+}
+
+// A rectangle of whole pixels, y up, its ends excluded.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int width() const { return std::max(0, x1 - x0); }
+  int height() const { return std::max(0, y1 - y0); }
+  int area() const { return width() * height(); }
+  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// A rectangle of a screenshot's report ({x, y, width, height} in pixels from
+// the bottom-left) as whole pixels inside the picture; empty for none.
+inline PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {
+  if (rect.is_null()) return {};
+  const float x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
+  return {std::clamp(static_cast<int>(x), 0, image.Width()),
+          std::clamp(static_cast<int>(y), 0, image.Height()),
+          std::clamp(static_cast<int>(x + w), 0, image.Width()),
+          std::clamp(static_cast<int>(y + h), 0, image.Height())};
 }
 
 inline bool Load(const fs::path& png, Texture& image) {

@@ -6,7 +6,7 @@
 // moments found with the probe (which also says how far into its bounce a
 // trampoline is and whether an obstacle fired, so a moment that drifts fails
 // loudly instead of measuring the wrong thing). Without a display it runs
-// under a virtual one (xvfb-run); with neither, or in a build without the
+// under a virtual one (Xvfb); with neither, or in a build without the
 // window, it is skipped.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
-#include "tests/app/WindowPictures.h"
+#include "tests/pictures/WindowPictures.h"
 #include "tests/support/PictureCourses.h"
 
 namespace hop {
@@ -47,22 +47,8 @@ struct Shot {
   json probe;
 };
 
-// A rectangle of whole pixels, y up.
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int width() const { return std::max(0, x1 - x0); }
-  int height() const { return std::max(0, y1 - y0); }
-  bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-};
-
-PixelRect Clamp(const json& rect, const Texture& image) {
-  if (rect.is_null()) return {};
-  const float x = rect["x"], y = rect["y"], w = rect["width"], h = rect["height"];
-  return {std::clamp(static_cast<int>(x), 0, image.Width()),
-          std::clamp(static_cast<int>(y), 0, image.Height()),
-          std::clamp(static_cast<int>(x + w), 0, image.Width()),
-          std::clamp(static_cast<int>(y + h), 0, image.Height())};
-}
+using WindowPictures::Clamp;
+using WindowPictures::PixelRect;
 
 // The largest object of a kind the probe lists, and its entry.
 std::pair<PixelRect, json> Largest(const Shot& shot, const std::string& kind) {
