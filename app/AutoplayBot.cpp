@@ -11,6 +11,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
@@ -168,8 +169,10 @@ void AutoplayBot::BeforeFrame() {
       }
       break;
     }
-    case Phase::StartRace:
-      if (Button* play = FindButton("Play")) {
+    case Phase::StartRace: {
+      // The daily race's button is not interactable once the day's race is run.
+      Button* dailyButton = daily && racesDone() == 0 ? FindButton("ButtonDaily") : nullptr;
+      if (Button* play = dailyButton ? dailyButton : FindButton("Play")) {
         Tap(*play);
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
@@ -181,6 +184,7 @@ void AutoplayBot::BeforeFrame() {
         waitFrames_ = 0;
       }
       break;
+    }
     case Phase::WaitRace:
       break;
     case Phase::Racing:
@@ -515,6 +519,11 @@ void AutoplayBot::EndRace(const std::string& outcome) {
   GameDirector& director = *GameDirector::instance;
   current_.outcome = outcome;
   current_.coins = director.amountCollectable;
+  current_.bonus = director.lastReward.dailyBonus + director.lastReward.goalCoins;
+  current_.newRecord = director.lastReward.newRecord;
+  current_.daily = director.lastReward.daily;
+  current_.stars = director.lastReward.stars;
+  current_.goalsDone = director.lastReward.goalsDone;
   current_.seconds = Engine::Get().time() - raceStart_;
   current_.arrivals.clear();
   const PlayerManager* me = director.players.empty() ? nullptr : director.players[0].Raw();
@@ -523,6 +532,18 @@ void AutoplayBot::EndRace(const std::string& outcome) {
     if (!order[i]) continue;
     current_.arrivals.push_back(NameOf(*order[i]));
     if (order[i].Raw() == me) current_.position = static_cast<int>(i) + 1;
+  }
+  if (buys && PlayerDirector::instance) {
+    PlayerDirector& profile = *PlayerDirector::instance;
+    const WardrobeItem* cheapest = nullptr;
+    for (const WardrobeItem& item : WardrobeItems::All())
+      if (!profile.progress.wardrobe.Owns(item.id) && item.price <= profile.coins &&
+          item.stars <= profile.progress.TotalStars() && (!cheapest || item.price < cheapest->price))
+        cheapest = &item;
+    if (cheapest && profile.Buy(cheapest->id) == BuyResult::Bought) {
+      current_.bought = cheapest->id;
+      current_.spent = cheapest->price;
+    }
   }
   races_.push_back(current_);
   if (fingerDown_) Input::FingerUp(kSteerFinger);
@@ -606,6 +627,13 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"outcome", r.outcome},
                    {"position", r.position ? nlohmann::json(*r.position) : nlohmann::json()},
                    {"coins", r.coins},
+                   {"bonus", r.bonus},
+                   {"new_record", r.newRecord},
+                   {"stars", r.stars},
+                   {"goals_done", r.goalsDone},
+                   {"bought", r.bought.empty() ? nlohmann::json() : nlohmann::json(r.bought)},
+                   {"spent", r.spent},
+                   {"daily", r.daily},
                    {"seconds", r.seconds},
                    {"falls", r.falls},
                    {"beyond_walls", r.beyondWalls},

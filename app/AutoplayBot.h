@@ -48,6 +48,15 @@ struct RaceRecord {
   std::string outcome = "unfinished";  // finished, lost, watched or unfinished
   std::optional<int> position;
   int coins = 0;
+  // Coins the race paid beside its own: goals met and the daily bonus.
+  int bonus = 0;
+  bool newRecord = false;
+  // With buying on: the wardrobe item bought after the race and its price.
+  std::string bought;
+  int spent = 0;
+  bool daily = false;  // the day's daily race
+  int stars = 0;       // the course's stars after the race
+  std::vector<std::string> goalsDone;
   double seconds = 0;
   std::vector<std::string> falls;
   std::vector<std::string> arrivals;
@@ -67,6 +76,10 @@ class AutoplayBot {
   explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
 
   BotKind kind() const { return kind_; }
+  // After each race, buy the cheapest wardrobe item the coins and stars allow.
+  bool buys = false;
+  // The first race is the day's daily race, through the menu's DAILY button.
+  bool daily = false;
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();

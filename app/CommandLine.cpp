@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "game/flow/PlayerProgress.h"
 #include "platform/text/Unicode.h"
 
 namespace hop {
@@ -56,11 +57,12 @@ const char* CommandLine::Usage() {
   return "usage: hoprace [--window WxH] [--seed N] [--data-dir DIR] [--content DIR]   (the desktop window)\n"
          "       hoprace --headless --seconds S [--seed N] [--data-dir DIR] [--content DIR] [--report "
          "FILE|-]\n"
-         "       hoprace --headless --autoplay --races N [--bot NAME] [--name TEXT] [--seed N]\n"
+         "       hoprace --headless --autoplay --races N [--bot NAME] [--name TEXT] [--buy] [--daily] "
+         "[--date YYYY-MM-DD] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--probe FILE.json] [--boxes] [--no-particles]\n"
+         "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
          "       or --uniform-draw: which courses are raced\n"
          "\n"
@@ -72,6 +74,9 @@ const char* CommandLine::Usage() {
          "                     watch (leaves the opponents to race alone)\n"
          "  --frame-rate F     headless frames per second of game time, 3 to 1000 (default 60)\n"
          "  --name TEXT        nickname the bot types into the menu\n"
+         "  --daily            the bot's first race is the day's daily race (from the menu's DAILY button)\n"
+         "  --date YYYY-MM-DD  the day the game takes for today (default: the device's date)\n"
+         "  --buy              after each race the bot buys the cheapest wardrobe item it can, and wears it\n"
          "  --seconds S        game time to run, 0 to 86400 (default 10)\n"
          "  --seed N           seed of the shared random source, 0 to 18446744073709551615 (default 1)\n"
          "  --data-dir DIR     where the profile and analytics are kept\n"
@@ -82,6 +87,7 @@ const char* CommandLine::Usage() {
          "  --shots T1,T2,...  with --screenshot: also a picture at each of these seconds (in order)\n"
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
+         "  --tap NAME@S       tap the button of that object name after S seconds (repeatable)\n"
          "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
@@ -195,6 +201,23 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.course = *v;
     } else if (option == "--uniform-draw") {
       out.uniformDraw = true;
+    } else if (option == "--tap") {
+      // NAME@S: taps the button of that object name at S seconds.
+      const std::string* v = value();
+      if (!v) return needs("a button's name and a time, NAME@S");
+      const std::size_t at = v->rfind('@');
+      const auto t = at == std::string::npos ? std::nullopt : ParseDecimal(v->substr(at + 1));
+      if (at == 0 || !t || *t < 0 || *t > kMaxSeconds) return bad(*v, "NAME@S with S from 0 to 86400");
+      out.taps.push_back({v->substr(0, at), *t});
+    } else if (option == "--daily") {
+      out.daily = true;
+    } else if (option == "--date") {
+      const std::string* v = value();
+      if (!v) return needs("a date, YYYY-MM-DD");
+      out.date = DayFromDate(*v);
+      if (!out.date) return bad(*v, "a date YYYY-MM-DD from 1970-01-01 to 9999-12-31");
+    } else if (option == "--buy") {
+      out.buy = true;
     } else if (option == "--dev") {
       out.dev = true;
     } else if (option == "--boxes") {

@@ -24,6 +24,10 @@ struct CommandLine {
   std::optional<std::string> name;
   // The autoplay bot: "human", "hold", "late" or "watch".
   std::string bot = "human";
+  bool buy = false;
+  bool daily = false;                // --daily: the bot's first race is the day's daily race
+  std::optional<std::int32_t> date;  // --date YYYY-MM-DD: the day the game takes for today  // --buy: after
+                                     // each race the bot buys the cheapest wardrobe item it can and wears it
   // Frames per second of game time of a headless run, 3 to 1000.
   double frameRate = 60;
   double seconds = 10;
@@ -43,6 +47,11 @@ struct CommandLine {
   double pressGear = -1;      // --press-gear: when to tap the menu's tuning gear (with --dev)
   std::string course;         // --course: every race on this course (its level file's name)
   bool uniformDraw = false;   // --uniform-draw: every level drawn uniformly, tiers aside
+  struct Tap {
+    std::string button;  // the button's object name
+    double seconds = 0;
+  };
+  std::vector<Tap> taps;  // --tap NAME@S, in the order given
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

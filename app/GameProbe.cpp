@@ -97,6 +97,31 @@ nlohmann::json Report() {
       report["profile"] = nullptr;
     }
     report["saved"] = Settings::saved();
+    // The progress records as they are on disk, and the totals they make.
+    PlayerProgress stored;
+    stored.Reset();
+    const auto part = [&](const char* key, void (PlayerProgress::*read)(const std::string&)) {
+      if (const auto text = Settings::StoredString(key)) {
+        try {
+          (stored.*read)(*text);
+        } catch (const std::exception&) {
+        }
+      }
+    };
+    part(PlayerProgress::kWardrobeKey, &PlayerProgress::ReadWardrobe);
+    part(PlayerProgress::kRecordsKey, &PlayerProgress::ReadRecords);
+    part(PlayerProgress::kDailyKey, &PlayerProgress::ReadDaily);
+    part(PlayerProgress::kGoalsKey, &PlayerProgress::ReadGoals);
+    report["wardrobe"] = nlohmann::json::parse(stored.WardrobeJson());
+    nlohmann::json records = nlohmann::json::parse(stored.RecordsJson());
+    report["records"] = {{"courses", records},
+                         {"stars", stored.TotalStars()},
+                         {"finished", stored.CoursesFinished()},
+                         {"wins", stored.TotalWins()}};
+    nlohmann::json daily = nlohmann::json::parse(stored.DailyJson());
+    if (stored.daily.lastDay >= 0) daily["lastDate"] = DateOfDay(stored.daily.lastDay);
+    report["daily"] = daily;
+    report["goals"] = nlohmann::json::parse(stored.GoalsJson());
   }
   return report;
 }

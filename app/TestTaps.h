@@ -1,5 +1,5 @@
 // Taps on the menu's buttons at given moments, as a player would, for tests
-// and screenshots (--press-play, --press-gear).
+// and screenshots (--press-play, --press-gear, --tap).
 #pragma once
 #include <string>
 #include <utility>
@@ -13,6 +13,7 @@ class TestTap {
   TestTap(std::string button, double at) : button_(std::move(button)), at_(at), step_(at >= 0 ? 0 : 2) {}
   // Before a frame: down in one frame, up in the next, nothing after.
   void BeforeFrame();
+  bool done() const { return step_ == 2; }
 
  private:
   std::string button_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -16,6 +17,7 @@
 #include "app/RunReport.h"
 #include "app/TestTaps.h"
 #include "game/flow/ContentFailure.h"
+#include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/look/SceneLook.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
   // A tap on Play (and on the tuning gear) at a given moment, as a player
   // would, with nothing after.
   static TestTap playTap, gearTap;
+  // The --tap list, one tap at a time: the next waits for the one before to lift.
+  static std::vector<TestTap> taps;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -80,16 +84,27 @@ int main(int argc, char** argv) {
     DevMode::SetEnabled(options.dev);
     GameDirector::onlyCourse = options.course;
     GameDirector::uniformDraw = options.uniformDraw;
+    DailyRace::SetToday(options.date);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
-    if (options.autoplay) bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
+    if (options.autoplay) {
+      bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
+      bot->buys = options.buy;
+      bot->daily = options.daily;
+    }
   };
   playTap = TestTap("ButtonPlay", options.pressPlay);
   gearTap = TestTap("ButtonDebug", options.pressGear);
+  for (const auto& tap : options.taps) taps.emplace_back(tap.button, tap.seconds);
   app.beforeFrame = [] {
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     playTap.BeforeFrame();
     gearTap.BeforeFrame();
+    for (TestTap& tap : taps) {
+      if (tap.done()) continue;
+      tap.BeforeFrame();
+      break;
+    }
   };
   app.afterFrame = [] {
     if (bot) bot->AfterFrame();

@@ -131,7 +131,7 @@ def main():
         if report["errors"]:
             problems.append(f"{bot} at {fps} fps: errors logged: {report['errors'][:3]}")
         me = report["profile"]["nickname"]
-        coins = sum(r["coins"] for r in report["races"])
+        coins = sum(r["coins"] + r["bonus"] - r["spent"] for r in report["races"])
         finished = sum(r["outcome"] == "finished" for r in report["races"])
         if report["profile"]["coins"] != coins or report["profile"]["level"] != 1 + finished:
             problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "

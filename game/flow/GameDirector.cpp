@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/flow/CourseBag.h"
+#include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
@@ -52,10 +53,22 @@ std::int32_t GameDirector::TierForLevel(std::int32_t level) {
 
 void GameDirector::Setup() {
   ++racesSetUp_;
+  if (dailyRace) {
+    // Everything the race draws, from the palette on, comes from the date.
+    dailyDay = DailyRace::Today();
+    // The run's own draws go on after it from where they were.
+    resumeSeed_ = Random::StreamSeed();
+    Random::Seed(DailyRace::SeedOf(dailyDay));
+    ApplyDailyPalette();
+  }
   opponentTier = TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
-  idLevel_ = DrawLevel();
+  // A daily race draws its course from the date, uniformly.
+  idLevel_ = dailyRace ? Random::Range(0, static_cast<int>(listLevels.size())) : DrawLevel();
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
+  trampolinesTaken = 0;
+  raceStarted_ = false;
+  lastReward = {};
   fallenPlayer = {};
   for (std::size_t i = 0; i < listLevels.size(); ++i)
     listLevels[i]->object().SetActive(static_cast<std::int32_t>(i) == idLevel_);
@@ -69,6 +82,14 @@ void GameDirector::Setup() {
   for (std::size_t i = 1; i < players.size(); ++i)
     players[i]->Setup(At(level.listSpawns, i)->position(), GameParameters::GetRandomName().value_or(""),
                       false);
+
+  // The player wears the wardrobe's items; each opponent some drawn at random
+  // from a source of the look's own, so the race's draws stay as they were.
+  playerManagerMe().outfit = WardrobeItems::OutfitOf(PlayerDirector::instance->progress);
+  Random::Stream looks(Random::StreamSeed());
+  for (std::size_t i = 1; i < players.size(); ++i)
+    players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
+  for (const Handle<PlayerManager>& racer : players) racer->WearTrail();
 
   showingHandTutorial = true;
   SetupPanelGame();
@@ -130,7 +151,37 @@ float GameDirector::Progress() const {
 }
 
 void GameDirector::OnFrame() {
-  if (GameManager::instance->gameState == GameState::Game) SetProgressBar(Progress());
+  if (GameManager::instance->gameState != GameState::Game) return;
+  if (!raceStarted_) {
+    raceStarted_ = true;
+    raceStart_ = Engine::Get().time();
+  }
+  SetProgressBar(Progress());
+}
+
+std::string GameDirector::CourseName() const { return currentLevel().object().name; }
+
+float GameDirector::RaceSeconds() const { return raceStarted_ ? Engine::Get().time() - raceStart_ : 0.0f; }
+
+void GameDirector::RecordRace(bool finished, std::int32_t place) {
+  PlayerDirector& profile = *PlayerDirector::instance;
+  RaceResult race;
+  race.course = CourseName();
+  race.finished = finished;
+  race.place = finished ? place : 0;
+  race.coins = amountCollectable;
+  race.seconds = RaceSeconds();
+  race.trampolines = trampolinesTaken;
+  race.daily = dailyRace;
+  race.day = dailyDay;
+  if (dailyRace) Random::Seed(resumeSeed_);
+  dailyRace = false;
+  lastReward = profile.progress.Record(race);
+  profile.AddCoins(std::int64_t{lastReward.dailyBonus} + lastReward.goalCoins);
+  for (const std::string& goal : lastReward.goalsDone) {
+    const GoalKind* kind = PlayerProgress::FindGoal(goal);
+    Analytics::Record("GoalDone", {{"goal", goal}, {"reward", static_cast<float>(kind ? kind->reward : 0)}});
+  }
 }
 
 void GameDirector::AddCollectable(std::int32_t amount) {
@@ -166,7 +217,9 @@ void GameDirector::GameOver() {
   PlayerDirector& profile = *PlayerDirector::instance;
   profile.AddCoins(amountCollectable);
   profile.AddLevels(1);
+  RecordRace(true, place);
   profile.SavePlayer();
+  ShowReward(lastReward);
 }
 
 void GameDirector::LoseGame(PlayerManager& fallen) {
@@ -184,6 +237,7 @@ void GameDirector::LoseGame() {
 
   PlayerDirector& profile = *PlayerDirector::instance;
   profile.AddCoins(amountCollectable);
+  RecordRace(false, 0);
   profile.SavePlayer();
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/PlayerProgress.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
@@ -47,6 +48,14 @@ class GameDirector : public Behaviour {
   static std::int32_t TierForLevel(std::int32_t level);
   // Reset by every racer's set-up and moved by every racer in motion.
   float cameraDistanceFactor = 0;
+  // Trampoline jumps the main player took in the current race.
+  std::int32_t trampolinesTaken = 0;
+  // Set before a race set-up to make it the day's daily race; cleared when it ends.
+  bool dailyRace = false;
+  // The day of the daily race being run.
+  std::int32_t dailyDay = 0;
+  // What the last race ended added to the records, the daily streak and the goals.
+  RaceReward lastReward;
 
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
@@ -82,6 +91,11 @@ class GameDirector : public Behaviour {
   void HideGameScene(float delay);
   void HideHandTutorial();
 
+  // The current course's name, the key of its records.
+  std::string CourseName() const;
+  // Seconds of the current race since its start (state Game).
+  float RaceSeconds() const;
+
   // "Level" followed by the list index of the current level.
   std::string LevelText() const;
   // (z of the main player − z of spawn 0) / (z of the exit − z of spawn 0).
@@ -103,14 +117,23 @@ class GameDirector : public Behaviour {
   virtual void ShowLossPanel(float delay);
   // Ends an opponent's AI behaviour.
   virtual void FinishOpponent(PlayerManager& opponent);
+  // The daily race's palette, drawn from the source the date seeded.
+  virtual void ApplyDailyPalette();
+  // Shows what the race earned beside the finish panel, if it has a banner.
+  virtual void ShowReward(const RaceReward& reward);
 
  private:
   Sequence HideGameSceneAfter(float delay);
   std::int32_t DrawLevel();
+  // Counts the race into the profile's progress and pays what it earned.
+  void RecordRace(bool finished, std::int32_t place);
 
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   std::int32_t idLevel_ = 0;
   std::int32_t racesSetUp_ = 0;
+  float raceStart_ = 0;
+  std::uint64_t resumeSeed_ = 0;
+  bool raceStarted_ = false;
 };
 
 }  // namespace hop

@@ -3,12 +3,14 @@
 // They are virtual so that tests can record them.
 #include "game/ai/IABehaviour.h"
 #include "game/flow/GameDirector.h"
+#include "game/look/ColorManager.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/RewardBanner.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollBar.h"
 
@@ -39,5 +41,14 @@ void GameDirector::ShowLossPanel(float delay) {
 }
 
 void GameDirector::FinishOpponent(PlayerManager& opponent) { opponent.iABehabiour->Finish(); }
+
+void GameDirector::ApplyDailyPalette() { ColorManager::Instance()->ChangeRandomPalette(); }
+
+void GameDirector::ShowReward(const RaceReward& reward) {
+  // The banner lies on the finish panel, authored inactive.
+  const Handle<RewardBanner> banner =
+      MenuDirector::instance->panelGameOver->object().GetComponentInChildren<RewardBanner>(true);
+  if (banner) banner->Show(reward);
+}
 
 }  // namespace hop

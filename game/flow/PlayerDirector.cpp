@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "game/common/BrivantUtils.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 
@@ -27,7 +29,53 @@ void PlayerDirector::OnCreated() {
   LoadPlayer();
 }
 
-void PlayerDirector::SavePlayer() { Settings::SetString(kRecordKey, ToJson(*this)); }
+void PlayerDirector::SavePlayer() {
+  Settings::SetString(kRecordKey, ToJson(*this));
+  SaveProgress();
+}
+
+void PlayerDirector::SaveProgress() {
+  Settings::SetString(PlayerProgress::kWardrobeKey, progress.WardrobeJson());
+  Settings::SetString(PlayerProgress::kRecordsKey, progress.RecordsJson());
+  Settings::SetString(PlayerProgress::kDailyKey, progress.DailyJson());
+  Settings::SetString(PlayerProgress::kGoalsKey, progress.GoalsJson());
+}
+
+void PlayerDirector::LoadProgress() {
+  progress.Reset();
+  struct Part {
+    const char* key;
+    void (PlayerProgress::*read)(const std::string&);
+    void (*reset)(PlayerProgress& progress, const PlayerProgress& fresh);
+  };
+  const Part parts[] = {
+      {PlayerProgress::kWardrobeKey, &PlayerProgress::ReadWardrobe,
+       [](PlayerProgress& p, const PlayerProgress& fresh) { p.wardrobe = fresh.wardrobe; }},
+      {PlayerProgress::kRecordsKey, &PlayerProgress::ReadRecords,
+       [](PlayerProgress& p, const PlayerProgress& fresh) { p.records = fresh.records; }},
+      {PlayerProgress::kDailyKey, &PlayerProgress::ReadDaily,
+       [](PlayerProgress& p, const PlayerProgress& fresh) { p.daily = fresh.daily; }},
+      {PlayerProgress::kGoalsKey, &PlayerProgress::ReadGoals,
+       [](PlayerProgress& p, const PlayerProgress& fresh) { p.goals = fresh.goals; }},
+  };
+  PlayerProgress fresh;
+  fresh.Reset();
+  for (const Part& part : parts) {
+    if (!Settings::HasKey(part.key)) continue;
+    const std::optional<std::string> text = Settings::FindString(part.key);
+    const std::string record = text ? *text : Settings::FindJson(part.key).value_or("");
+    try {
+      if (!text) throw std::runtime_error("the record is not a text");
+      (progress.*part.read)(record);
+    } catch (const std::exception& e) {
+      // Only this part starts again; the profile and the other parts stay.
+      part.reset(progress, fresh);
+      const std::string key = KeepAside(record, std::string(part.key) + ".unreadable");
+      Log::Warning(std::string("The stored record \"") + part.key + "\" cannot be read (" + e.what() +
+                   "); it is kept under \"" + key + "\" and starts again.");
+    }
+  }
+}
 
 void PlayerDirector::AddCoins(std::int64_t amount) { coins = Clamped(std::int64_t{coins} + amount, 0); }
 void PlayerDirector::AddLevels(std::int64_t amount) { level = Clamped(std::int64_t{level} + amount, 1); }
@@ -38,14 +86,37 @@ void PlayerDirector::ClampNumbers() {
   if (racedCourses.size() > kMaxRacedCourses) racedCourses.clear();
 }
 
-std::string PlayerDirector::KeepAside(const std::string& record) {
-  std::string key = kUnreadableKey;
-  for (int n = 2; Settings::HasKey(key); ++n) key = std::string(kUnreadableKey) + "-" + std::to_string(n);
+BuyResult PlayerDirector::Buy(const std::string& id) {
+  const WardrobeItem* item = WardrobeItems::Find(id);
+  if (!item) return BuyResult::Unknown;
+  if (progress.wardrobe.Owns(id)) return BuyResult::Owned;
+  if (progress.TotalStars() < item->stars) return BuyResult::TooFewStars;
+  if (coins < item->price) return BuyResult::TooFewCoins;
+  AddCoins(-std::int64_t{item->price});
+  progress.wardrobe.owned.push_back(id);
+  progress.wardrobe.equipped[item->kind] = id;
+  Analytics::Record("Purchase", {{"item", id}, {"price", static_cast<float>(item->price)}});
+  SavePlayer();
+  return BuyResult::Bought;
+}
+
+bool PlayerDirector::Equip(const std::string& id) {
+  const WardrobeItem* item = WardrobeItems::Find(id);
+  if (!item || !progress.wardrobe.Owns(id)) return false;
+  progress.wardrobe.equipped[item->kind] = id;
+  SavePlayer();
+  return true;
+}
+
+std::string PlayerDirector::KeepAside(const std::string& record, const std::string& unreadableKey) {
+  std::string key = unreadableKey;
+  for (int n = 2; Settings::HasKey(key); ++n) key = unreadableKey + "-" + std::to_string(n);
   Settings::SetString(key, record);
   return key;
 }
 
 void PlayerDirector::LoadPlayer() {
+  LoadProgress();
   if (!Settings::HasKey(kRecordKey)) {
     // The settings could not be read at all: a profile still whole inside them is restored.
     if (const auto recovered = Settings::RecoverString(kRecordKey)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/PlayerProgress.h"
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Object.h"
 
 namespace hop {
@@ -30,6 +32,9 @@ class PlayerDirector : public Behaviour {
   // current cycle of each tier, and the one raced last.
   std::vector<std::string> racedCourses;
   std::string lastCourse;
+  // Wardrobe, course records, daily streak and goals: records of their own
+  // beside "PLAYER", whose layout stays as older saves have it.
+  PlayerProgress progress;
 
   // The stored members, in record order.
   template <class V>
@@ -42,20 +47,29 @@ class PlayerDirector : public Behaviour {
   }
 
   void OnCreated() override;
-  // Writes the whole profile as the stored record.
+  // Writes the whole profile as the stored record, and the progress records.
   void SavePlayer();
   // Reads the stored record, or creates (and saves) the default profile.
   void LoadPlayer();
   // Adds to the coins and the level, stopping at the bounds above.
   void AddCoins(std::int64_t amount);
   void AddLevels(std::int64_t amount);
+  // Buys a wardrobe item and wears it: only with enough coins and stars, and
+  // never twice; a purchase is saved and reported ("Purchase").
+  BuyResult Buy(const std::string& id);
+  // Wears an owned item in place of the one of its kind; false if not owned.
+  bool Equip(const std::string& id);
   // Brings the numbers (and the course bag) within their bounds.
   void ClampNumbers();
 
  private:
   void CreateDefault();
+  // Reads the progress records; each one missing is at its default, each
+  // damaged one is kept aside and reset alone.
+  void LoadProgress();
+  void SaveProgress();
   // Keeps a damaged record under the first free unreadable key.
-  static std::string KeepAside(const std::string& record);
+  static std::string KeepAside(const std::string& record, const std::string& unreadableKey = kUnreadableKey);
 };
 
 }  // namespace hop

@@ -186,8 +186,10 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
 Color SceneLook::RacerColor(const MeshRenderer& renderer) {
   const SceneObject& o = renderer.object();
   const auto racer = o.GetComponentInParent<PlayerManager>();
-  if (!racer || racer->isMainPlayer) return kMainRacer;
-  Color look = kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()];
+  if (!racer) return kMainRacer;
+  if (racer->isMainPlayer) return racer->outfit.body.value_or(kMainRacer);
+  Color look = racer->outfit.body.value_or(
+      kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()]);
   const auto camera = Camera::main();
   if (camera && GameDirector::instance && !GameDirector::instance->players.empty())
     if (const auto& me = GameDirector::instance->players.front(); me && me->model)
@@ -209,6 +211,10 @@ std::optional<Color> SceneLook::PartColor(const MeshRenderer& renderer, const Mo
   // Every part of a racer fades with it.
   const Color racer = RacerColor(renderer);
   Color c = part.material == "Racer" ? racer : DrawStyle::PartColor(renderer, part).value_or(part.color);
+  if (part.material == "Ear")
+    if (const auto wearer = renderer.object().GetComponentInParent<PlayerManager>();
+        wearer && wearer->outfit.ears)
+      c = *wearer->outfit.ears;
   c.a = racer.a;
   return c;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
@@ -75,6 +76,10 @@ class PlayerManager : public Behaviour {
   // How much quicker than the shipped pace this racer hops and walks, in
   // the same hop lengths (1: the shipped pace); reset by every set-up.
   float tempo = 1;
+  // What the racer wears from the wardrobe; set by every race set-up.
+  Outfit outfit;
+  // Colours the hop dust with the outfit's trail, or the palette's light without one.
+  void WearTrail();
 
   // Prepares the racer for a new race (main player first, then opponents).
   void Setup(const Vector3& initPosition, const std::string& playerName, bool isMainPlayer);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/common/TransformExtensions.h"
+#include "game/flow/GameDirector.h"
 #include "game/flow/GameParameters.h"
 #include "game/look/CameraFollow.h"
 #include "game/racers/Character.h"
@@ -42,6 +43,7 @@ void PlayerManager::DoJump(Trampoline& trampoline) {
   Transform& destination = *trampoline.jumpDestination;
   StartJump(Direction(trampoline.transform().position().x, destination.position().x));
   trampoline.DoJump();
+  if (isMainPlayer && GameDirector::instance) ++GameDirector::instance->trampolinesTaken;
   GameSounds::Trampoline(*this);
   // A jump in progress is abandoned; its completion must not run.
   Tweens::KillAll(transform());
@@ -90,6 +92,18 @@ void PlayerManager::FinishJump() {
   if (isMainPlayer) StopSpeedLines(*CameraFollow::instance);
   // Feedback is for the player's own racer: an opponent's jump does not buzz the phone.
   if (isMainPlayer) HapticsHelper::TrampolineJumpHaptic();
+}
+
+void PlayerManager::WearTrail() {
+  Transform* dust = ballVFX->transform().Find("Dust");
+  if (!dust) return;
+  ParticleEffect& fx = *dust->object().GetComponent<ParticleEffect>();
+  if (outfit.trail) {
+    fx.startColor = *outfit.trail;
+    fx.colorProperties.clear();
+  } else {
+    fx.colorProperties = {"_EdgeColor"};
+  }
 }
 
 void PlayerManager::PlayerAnimatorOnOnNewJump() { PlayAtModel(*ballVFX, *model); }

@@ -99,6 +99,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   out.buttonDebug->object().SetActive(DevMode::enabled());
 
   BuildMenuTitle(scene, o);
+  out.progress = BuildMenuProgress(scene, root, o, top);
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
   menu.levelMenu = &level;

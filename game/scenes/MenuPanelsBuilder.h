@@ -3,6 +3,7 @@
 // out for a portrait phone (reference 1080 x 1920) whose top and bottom bars
 // keep clear of a notch and the system bars.
 #pragma once
+#include "game/scenes/ProgressPanelsBuilder.h"
 #include "platform/core/Handle.h"
 
 namespace hop {
@@ -25,6 +26,7 @@ struct MenuPanels {
   Handle<Button> buttonPlay;
   Handle<Button> buttonDebug;
   Handle<Button> buttonCloseDebug;
+  ProgressPanels progress;
 };
 
 // Builds the panels under `canvas` (the loading panel on a canvas of its own

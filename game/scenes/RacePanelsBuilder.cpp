@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/flow/DevMode.h"
+#include "game/scenes/ProgressPanelsBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
@@ -204,6 +205,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   fx.startColor = kConfetti;
   fx.colorProperties = {"_Color1", "", "_BuildingColor", "_Color2", "_Color3"};
   gameOver.confetiFX = &fx;
+  BuildRewardBanner(scene, window);
   out.panelGameOver = Handle<PanelGameOver>(gameOver);
   out.buttonNextGameOver = finish.buttonNext;
 

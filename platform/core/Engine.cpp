@@ -230,6 +230,8 @@ SceneObject* Engine::Instantiate(const std::string& templateName, Transform* par
 void Engine::OnComponentAttached(Component& component) {
   ++componentsVersion_;
   components_.emplace_back(&component);
+  for (TypeList& list : typeLists_)
+    if (list.matches && list.matches(component)) list.components.emplace_back(&component);
   component.serial_ = ++nextSerial_;
   if (building_ == 0) RefreshComponent(component);
 }
@@ -480,6 +482,8 @@ void Engine::CompactLists() {
   if (!compactPending_) return;
   compactPending_ = false;
   std::erase_if(components_, [](const Handle<Component>& h) { return !h; });
+  for (TypeList& list : typeLists_)
+    std::erase_if(list.components, [](const Handle<Component>& h) { return !h; });
   for (auto& s : sequences_)
     if (!s.host) s.finished = true;
   std::erase_if(sequences_, [](RunningSequence& s) {
@@ -726,6 +730,7 @@ void Engine::Reset() {
   DestroyAllSequences();
   calls_.clear();
   components_.clear();
+  for (TypeList& list : typeLists_) list.components.clear();
   stepping_.clear();
   joining_.clear();
   steppingStale_ = startsPending_ = false;

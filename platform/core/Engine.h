@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ListenerList.h"
@@ -94,12 +95,12 @@ class Engine {
 
   // Every component of type T in the loaded scenes, in creation order;
   // without includeInactive only enabled ones on active objects.
+  // The components of each type asked for are kept in a list of their own
+  // from the first call on, so a call costs as many components as are of T.
   template <class T>
   std::vector<Handle<T>> FindAll(bool includeInactive = false) const {
     std::vector<Handle<T>> out;
-    for (const auto& h : components_)
-      if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
+    ForEachComponent<T>([&](T& t) { out.emplace_back(&t); }, includeInactive);
     return out;
   }
   // Calls `visit` with each component FindAll would list, in the same order,
@@ -107,9 +108,9 @@ class Engine {
   // add or destroy components.
   template <class T, class F>
   void ForEachComponent(F&& visit, bool includeInactive = false) const {
-    for (const auto& h : components_)
+    for (const auto& h : Registry<T>())
       if (auto* c = h.Raw(); c && !c->destroyPending_ && (includeInactive || c->IsActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+        visit(*Cast<T>(c));
   }
   // Changes whenever what FindAll lists may have changed (a component added,
   // destroyed, enabled or disabled, an object activated, deactivated or
@@ -181,6 +182,36 @@ class Engine {
     unsigned long long order;
   };
 
+  // The components of one type (a class and those derived from it), in
+  // creation order, kept as they are attached from its first use on.
+  struct TypeList {
+    bool (*matches)(const Component&);
+    std::vector<Handle<Component>> components;
+  };
+  static std::size_t NextTypeSlot() {
+    static std::size_t slots = 0;
+    return slots++;
+  }
+  template <class T>
+  const std::vector<Handle<Component>>& Registry() const {
+    static const std::size_t slot = NextTypeSlot();
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    TypeList& list = typeLists_[slot];
+    if (!list.matches) {
+      list.matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+      for (const auto& h : components_)
+        if (const Component* c = h.Raw(); c && list.matches(*c)) list.components.push_back(h);
+    }
+    return list.components;
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   void AdvanceSceneOperations();
   void ActivateScene(Scene& scene);
   void UnloadNow(Scene& scene);
@@ -226,6 +257,7 @@ class Engine {
   Scene* activeScene_ = nullptr;
   std::vector<std::shared_ptr<SceneOperation>> operations_;
   std::vector<Handle<Component>> components_;
+  mutable std::vector<TypeList> typeLists_;
   // The components with per-frame hooks that run (and some that ran since
   // the list was last tidied), in creation order; the frame walks only
   // these, so inactive objects' components cost it nothing.

@@ -104,7 +104,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   ASSERT_EQ(first["races"].size(), 2u);
   int coins = 0, finished = 0;
   for (const json& race : first["races"]) {
-    coins += race["coins"].get<int>();
+    coins += race["coins"].get<int>() + race["bonus"].get<int>() - race["spent"].get<int>();
     finished += race["outcome"] == "finished";
     EXPECT_TRUE(race["level"].get<std::string>().rfind("Level", 0) == 0);
   }
@@ -128,7 +128,10 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   // Two analytics events per race, in order, with the level text, flag and score.
   std::istringstream lines(Read("analytics.jsonl"));
   std::vector<json> events;
-  for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+  for (std::string line; std::getline(lines, line);) {
+    json event = json::parse(line);
+    if (event["event"] == "game_started" || event["event"] == "game_finished") events.push_back(event);
+  }
   ASSERT_EQ(events.size(), 4u);
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(events[2 * i]["event"], "game_started");
@@ -141,7 +144,7 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   // A second launch on the same folder starts from the saved profile.
   const json next = Run("--autoplay --races 1 --seed 8");
   const json& race = next["races"][0];
-  EXPECT_EQ(next["profile"]["coins"], coins + race["coins"].get<int>());
+  EXPECT_EQ(next["profile"]["coins"], coins + race["coins"].get<int>() + race["bonus"].get<int>());
   EXPECT_EQ(next["profile"]["level"], 1 + finished + (race["outcome"] == "finished"));
   EXPECT_EQ(next["profile"]["nickname"], "Zoë \"Z\" \\ 東京");
   EXPECT_EQ(next["errors"], json::array());
@@ -207,3 +210,37 @@ TEST_F(HeadlessGameTest, OnAFullDiskTheReportShowsWhatIsSavedAndTheLastGoodFileS
 }
 
 }  // namespace
+
+namespace hop {
+namespace {
+
+// The daily race through the menu's DAILY button: the same race for every
+// player on a date whatever their seed, one bonus a day, a streak that
+// forgives one missed day, and no second bonus when the date moves back.
+TEST_F(HeadlessGameTest, TheDailyRaceIsTheDatesAndPaysOnceADay) {
+  const json a = Run("--autoplay --races 2 --daily --date 2027-01-05 --seed 1", "a");
+  const json b = Run("--autoplay --races 2 --daily --date 2027-01-05 --seed 9", "b");
+  const json& dailyA = a["races"][0];
+  for (const char* field : {"level", "outcome", "position", "coins", "seconds", "arrivals"})
+    EXPECT_EQ(dailyA[field], b["races"][0][field]) << field;
+  EXPECT_EQ(dailyA["daily"], true);
+  EXPECT_EQ(a["races"][1]["daily"], false);
+  const json other = Run("--autoplay --races 1 --daily --date 2027-01-06 --seed 1", "c");
+  EXPECT_NE(other["races"][0]["seconds"], dailyA["seconds"]) << "another date, another race";
+
+  struct Step {
+    const char* date;
+    bool daily;  // the day's race was open and run
+    int streak;
+  };
+  for (const Step s : {Step{"2027-01-05", false, 1}, Step{"2027-01-03", false, 1},
+                       Step{"2027-01-07", true, 2}, Step{"2027-01-10", true, 1}}) {
+    const json next = Run(std::string("--autoplay --races 1 --daily --date ") + s.date + " --seed 3", "a");
+    EXPECT_EQ(next["races"][0]["daily"], s.daily) << s.date;
+    EXPECT_EQ(next["daily"]["streak"], s.streak) << s.date;
+    EXPECT_EQ(next["errors"], json::array()) << s.date;
+  }
+}
+
+}  // namespace
+}  // namespace hop

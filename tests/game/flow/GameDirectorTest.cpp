@@ -45,6 +45,9 @@ struct RecordingDirector : GameDirector {
   void ShowLossPanel(float delay) override {
     calls.push_back("PanelLose.Setup " + std::to_string(static_cast<int>(delay)));
   }
+  // The reward banner's texts are the banner's own tests'; here only that it was asked.
+  void ShowReward(const RaceReward& reward) override { rewards.push_back(reward); }
+  std::vector<RaceReward> rewards;
   void FinishOpponent(PlayerManager& opponent) override {
     calls.push_back("Finish " + opponent.object().name);
   }
@@ -64,6 +67,8 @@ class GameDirectorTest : public EngineFixture {
     SceneObject& flow = scene.CreateObject("Flow");
     flow.AddComponent<GameManager>();
     profile = &flow.AddComponent<PlayerDirector>();
+    // Goals no few races can meet, so a race pays its own coins only.
+    profile->progress.goals.active = {{"win10", 0}, {"races15", 0}, {"podium10", 0}};
     director = &flow.AddComponent<RecordingDirector>();
     gameScene = &scene.CreateObject("Race");
     director->gameScene = gameScene;
@@ -221,6 +226,31 @@ TEST_F(GameDirectorTest, EveryRaceReportsStartAndEndWithTheLevelText) {
     EXPECT_EQ(analytics->events[1].fields,
               (nlohmann::json{{"levelComplete", finished}, {"score", 4.0f}, {"level", level}}));
   }
+}
+
+TEST_F(GameDirectorTest, AGoalMetPaysItsRewardAndIsReported) {
+  AddLevel(0, 100);
+  profile->coins = 10;
+  profile->progress.goals.active = {{"win1", 0}, {"coins50", 49}, {"races15", 0}};
+  director->Setup();
+  SetState(GameState::Game);
+  analytics->events.clear();
+  director->AddCollectable(50);
+  director->FinishPlayer(Racer(0));
+  director->GameOver();
+  EXPECT_EQ(director->lastReward.goalsDone, (std::vector<std::string>{"win1", "coins50"}));
+  ASSERT_EQ(director->rewards.size(), 1u);
+  EXPECT_EQ(director->rewards[0].goalsDone, director->lastReward.goalsDone);
+  EXPECT_TRUE(director->lastReward.newRecord);
+  EXPECT_EQ(director->lastReward.stars, 3);
+  EXPECT_EQ(profile->coins, 10 + 50 + 25 + 60);
+  ASSERT_EQ(analytics->events.size(), 3u);
+  EXPECT_EQ(analytics->events[1].name, "GoalDone");
+  EXPECT_EQ(analytics->events[1].fields, (nlohmann::json{{"goal", "win1"}, {"reward", 25.0f}}));
+  EXPECT_EQ(analytics->events[2].fields, (nlohmann::json{{"goal", "coins50"}, {"reward", 60.0f}}));
+  // The records are saved with the profile.
+  const std::string course = director->CourseName();
+  EXPECT_EQ(nlohmann::json::parse(Settings::GetString("RECORDS"))[course]["stars"], 3);
 }
 
 TEST_F(GameDirectorTest, HideHandTutorialEndsTheHandOnThePanel) {

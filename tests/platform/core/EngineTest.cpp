@@ -103,6 +103,36 @@ TEST_F(EngineTest, ComponentsThatBeginToRunInAFrameStepInTheirPlace) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "b:frame", "c:frame"}));
 }
 
+// FindAll keeps a list per type from its first use: what was there before,
+// what comes after and what is derived from the type are all listed, in
+// creation order, and what was destroyed is not.
+TEST_F(EngineTest, FindAllListsEveryComponentOfTheTypeInCreationOrder) {
+  struct Base : Component {};
+  struct Derived : Base {};
+  struct Other : Component {};
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const Handle<Base>& b : engine.FindAll<Base>(true)) out.push_back(b->name());
+    return out;
+  };
+  engine.ActiveScene().CreateObject("first").AddComponent<Base>();
+  engine.ActiveScene().CreateObject("other").AddComponent<Other>();
+  EXPECT_EQ(names(), std::vector<std::string>{"first"});
+  SceneObject& second = engine.ActiveScene().CreateObject("second");
+  second.AddComponent<Derived>();
+  engine.ActiveScene().CreateObject("third").AddComponent<Base>();
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "second", "third"}));
+  Destroy(second);
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "second", "third"}));  // until the frame's end
+  engine.Frame(kFrame);
+  EXPECT_EQ(names(), (std::vector<std::string>{"first", "third"}));
+  EXPECT_EQ(engine.FindAll<Other>().size(), 1u);
+  engine.Reset();
+  EXPECT_TRUE(engine.FindAll<Base>(true).empty());
+  engine.ActiveScene().CreateObject("again").AddComponent<Derived>();
+  EXPECT_EQ(names(), std::vector<std::string>{"again"});
+}
+
 // A list kept from FindAll stays right while componentsVersion stays: every
 // change that can alter FindAll's answer changes the number, and a frame in
 // which nothing is added, removed or switched leaves it.

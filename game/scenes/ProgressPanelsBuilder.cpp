@@ -1,0 +1,107 @@
+#include "game/scenes/ProgressPanelsBuilder.h"
+
+#include "game/flow/WardrobeItems.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/DailyButton.h"
+#include "game/ui/PanelMenu.h"
+#include "game/ui/PanelRecords.h"
+#include "game/ui/PanelWardrobe.h"
+#include "game/ui/RewardBanner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hop {
+
+using namespace UiBuilder;
+
+namespace {
+// Opaque: the menu beneath must not show through the lists.
+constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
+constexpr Color kCell{0.2f, 0.2f, 0.26f, 1};
+
+// The buttons hang under the top bar, so they move down with it clear of a notch.
+void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, ProgressPanels& out) {
+  out.buttonWardrobe = &AddButton(scene, topBar, "ButtonWardrobe", Centred({0, -0.6f}, {330, 100}, {200, 0}),
+                                  "UI/ButtonNext", kGold, "WARDROBE", 44, kInk);
+  SceneObject& o =
+      AddElement(scene, &column, "PanelWardrobe", {{0.02f, 0.17f}, {0.98f, 0.9f}, {0, 0}, {0, 0}});
+  AddPicture(o, "UI/Card", kWindow);
+  PanelWardrobe& panel = MakePanel<PanelWardrobe>(o, Transition::Fade, Transition::Fade, 0.2f);
+  AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Wardrobe", 64, kGold);
+  out.buttonCloseWardrobe = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
+                                       "UI/Close", kGold, "", 56, kInk);
+  AddImage(scene, o, "CoinIcon", Centred({0, 1}, {80, 80}, {90, -70}), "UI/Coin");
+  panel.textCoins = &AddText(scene, o, "Coins", {{0, 1}, {0, 1}, {300, 80}, {150, -70}, {0, 0.5f}}, "0", 56);
+  panel.textCoins->alignment = TextAlignment::Left;
+  constexpr int kColumns = 4;
+  const auto& items = WardrobeItems::All();
+  const int rows = static_cast<int>((items.size() + kColumns - 1) / kColumns);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const WardrobeItem& item = items[i];
+    const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+    const float x0 = 0.03f + 0.94f * static_cast<float>(col) / kColumns;
+    const float y1 = 0.86f - 0.84f * static_cast<float>(row) / static_cast<float>(rows);
+    const Box box{{x0, y1 - 0.84f / static_cast<float>(rows)}, {x0 + 0.94f / kColumns, y1}, {-16, -16}};
+    Button& cell = AddButton(scene, o, std::string("Item ") + item.id, box, "UI/Card", kCell, "", 30, kWhite);
+    PanelWardrobe::Cell c;
+    c.id = item.id;
+    c.swatch =
+        &AddImage(scene, cell.object(), "Swatch", Centred({0.5f, 0.62f}, {120, 120}), "UI/Dot", item.color);
+    AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.4f}, {-12, 0}, {0, 0}}, item.name, 30);
+    c.price =
+        &AddText(scene, cell.object(), "Price", {{0, 0.04f}, {1, 0.22f}, {-12, 0}, {0, 0}}, "", 36, kGold);
+    panel.cells.push_back(c);
+    cell.onClick.Subscribe(
+        [target = Handle<PanelWardrobe>(panel), id = std::string(item.id)] { target->Tap(id); });
+  }
+  out.buttonWardrobe->onClick.Subscribe(panel, &PanelWardrobe::Open);
+  out.buttonCloseWardrobe->onClick.Subscribe(panel, &PanelWardrobe::Close);
+  o.SetActive(false);
+  out.panelWardrobe = &panel;
+}
+}  // namespace
+
+ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject& menu, SceneObject& topBar) {
+  ProgressPanels out;
+  out.buttonRecords = &AddButton(scene, topBar, "ButtonRecords", Centred({1, 0.5f}, {330, 100}, {-310, 0}),
+                                 "UI/ButtonNext", kGold, "RECORDS", 48, kInk);
+
+  SceneObject& o =
+      AddElement(scene, &column, "PanelRecords", {{0.04f, 0.2f}, {0.96f, 0.88f}, {0, 0}, {0, 0}});
+  AddPicture(o, "UI/Card", kWindow);  // catches touches: the menu beneath cannot be tapped through it
+  PanelRecords& panel = MakePanel<PanelRecords>(o, Transition::Fade, Transition::Fade, 0.2f);
+  AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Records", 64, kGold);
+  out.buttonCloseRecords = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
+                                      "UI/Close", kGold, "", 56, kInk);
+  panel.textTotals = &AddText(scene, o, "Totals", {{0, 0.8f}, {1, 0.9f}, {-80, 0}, {0, 0}}, "", 44);
+  panel.textCourses = &AddText(scene, o, "Courses", {{0, 0.4f}, {1, 0.78f}, {-80, 0}, {0, 0}}, "", 40);
+  AddText(scene, o, "GoalsTitle", {{0, 0.32f}, {1, 0.38f}, {-80, 0}, {0, 0}}, "Goals", 52, kGold);
+  panel.textGoals = &AddText(scene, o, "Goals", {{0, 0.04f}, {1, 0.3f}, {-80, 0}, {0, 0}}, "", 40);
+  out.buttonRecords->onClick.Subscribe(panel, &PanelRecords::Open);
+  out.buttonCloseRecords->onClick.Subscribe(panel, &PanelRecords::Close);
+  o.SetActive(false);
+  out.panelRecords = &panel;
+  BuildWardrobe(scene, column, topBar, out);
+
+  Button& daily = AddButton(scene, topBar, "ButtonDaily", Centred({1, -0.6f}, {330, 100}, {-200, 0}),
+                            "UI/ButtonNext", kGold, "DAILY", 44, kInk);
+  DailyButton& dailyButton = daily.object().AddComponent<DailyButton>();
+  dailyButton.caption = daily.object().transform().Find("Text")->object().GetComponent<Text>();
+  dailyButton.menu = menu.GetComponent<PanelMenu>();
+  daily.onClick.Subscribe(dailyButton, &DailyButton::Tap);
+  out.buttonDaily = &daily;
+  return out;
+}
+
+void BuildRewardBanner(Scene& scene, SceneObject& window) {
+  SceneObject& root = AddElement(scene, &window, "RewardBanner", Band(0.19f, 0.37f));
+  RewardBanner& banner = root.AddComponent<RewardBanner>();
+  banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.5f, 0.82f}, {900, 110}),
+                                        RewardBanner::kNewRecord, 80, kGold));
+  banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.5f, 0.55f}, {900, 90}), "", 64));
+  banner.textEarned = &Outlined(AddText(scene, root, "Earned", Centred({0.5f, 0.22f}, {1000, 150}), "", 48));
+  banner.textRecord->object().SetActive(false);
+}
+
+}  // namespace hop

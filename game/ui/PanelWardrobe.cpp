@@ -1,0 +1,56 @@
+#include "game/ui/PanelWardrobe.h"
+
+#include "game/flow/PlayerDirector.h"
+#include "game/ui/MenuDirector.h"
+#include "game/ui/PanelMenu.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace hop {
+
+void PanelWardrobe::Open() {
+  short_.clear();
+  Refresh();
+  Show(0);
+}
+
+void PanelWardrobe::Close() { Hide(0); }
+
+void PanelWardrobe::Tap(const std::string& id) {
+  PlayerDirector& profile = *PlayerDirector::instance;
+  short_.clear();
+  if (profile.progress.wardrobe.Owns(id)) {
+    profile.Equip(id);
+  } else if (profile.Buy(id) == BuyResult::TooFewCoins) {
+    short_ = id;
+  }
+  Refresh();
+}
+
+std::string PanelWardrobe::PriceText(const WardrobeItem& item, const PlayerDirector& profile) {
+  const Wardrobe& wardrobe = profile.progress.wardrobe;
+  if (wardrobe.Owns(item.id)) {
+    const auto worn = wardrobe.equipped.find(item.kind);
+    return worn != wardrobe.equipped.end() && worn->second == item.id ? "WORN" : "WEAR";
+  }
+  if (profile.progress.TotalStars() < item.stars) return std::to_string(item.stars) + " STARS";
+  return std::to_string(item.price);
+}
+
+void PanelWardrobe::Refresh() {
+  const PlayerDirector& profile = *PlayerDirector::instance;
+  for (Cell& cell : cells) {
+    const WardrobeItem* item = WardrobeItems::Find(cell.id);
+    if (!item) continue;
+    cell.price->text = cell.id == short_ ? "NEED " + std::to_string(item->price) : PriceText(*item, profile);
+    // A price the coins do not reach is drawn in red.
+    const bool owned = profile.progress.wardrobe.Owns(cell.id);
+    cell.price->color = !owned && profile.coins < item->price ? kShortColor : kPriceColor;
+  }
+  textCoins->text = std::to_string(profile.coins);
+  // The menu's own count beneath the panel, too.
+  if (MenuDirector::instance && MenuDirector::instance->panelMenu)
+    MenuDirector::instance->panelMenu->textCoins->text = std::to_string(profile.coins);
+}
+
+}  // namespace hop

@@ -1,0 +1,76 @@
+// What a race earned, as the desktop window draws it on the finish panel: a
+// new player's first finish is a record on its course, so the panel reads
+// "NEW RECORD!" in gold, the course's stars and the goal the race met, and
+// the numbers agree with the headless report of the same race. Pictures are
+// taken at fixed steps; without a display or tesseract the test is skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/flow/PlayerProgress.h"
+#include "game/scenes/UiBuilder.h"
+#include "game/ui/RewardBanner.h"
+#include "tests/pictures/WindowPictures.h"
+
+namespace hop {
+namespace {
+
+using namespace WindowPictures;
+using nlohmann::json;
+
+Rect RectOf(const json& shot, const std::string& pathEnd) {
+  for (const auto& e : shot["elements"])
+    if (e["path"].get<std::string>().ends_with(pathEnd)) {
+      const auto& r = e["rect"];
+      return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    }
+  return {0, 0, 0, 0};
+}
+
+TEST(DrawnRewardTest, AFirstFinishReadsNewRecordWithItsStarsAndGoal) {
+  DISPLAY_OR_SKIP(prefix);
+  if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
+  const fs::path dir = FreshFolder("drawn-reward");
+  const std::string play = " --autoplay --races 1 --seed 2";
+  const fs::path report = dir / "report.json";
+  ASSERT_EQ(std::system(("'" HOP_BINARY "' --headless --seconds 120" + play + " --data-dir '" +
+                         (dir / "headless").string() + "' --report '" + report.string() + "' 2>/dev/null")
+                            .c_str()),
+            0);
+  const json result = json::parse(std::ifstream(report));
+  ASSERT_EQ(result["races"].size(), 1u);
+  const json& race = result["races"][0];
+  ASSERT_EQ(race["outcome"], "finished") << "the seed's race must end at the finish";
+  ASSERT_EQ(race["new_record"], true);
+  ASSERT_FALSE(race["goals_done"].empty()) << "the seed's race must meet a goal";
+  const int stars = race["stars"];
+  const int place = race["position"];
+  EXPECT_EQ(stars, place <= 3 ? 4 - place : 0);
+
+  const fs::path png = dir / "finish.png";
+  ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + png.string() + "' --seconds " +
+                                 std::to_string(result["game_seconds"].get<double>() + 2.5) + play +
+                                 " --data-dir '" + (dir / "data").string() + "' 2>" +
+                                 (dir / "log.txt").string(),
+                             prefix));
+  Texture shot;
+  ASSERT_TRUE(Load(png, shot));
+  const json drawn = json::parse(std::ifstream(fs::path(png).replace_extension(".json")));
+
+  const Rect record = RectOf(drawn, "RewardBanner/NewRecord");
+  ASSERT_GT(record.width, 0) << "the banner's record line is drawn";
+  EXPECT_EQ(Read(InkOnly(shot, UiBuilder::kGold), record, dir, "record"), RewardBanner::kNewRecord);
+  EXPECT_EQ(Read(shot, RectOf(drawn, "RewardBanner/Stars"), dir, "stars", {0, 0}, "eng", true),
+            RewardBanner::StarsText(stars));
+  const GoalKind* goal = PlayerProgress::FindGoal(race["goals_done"][0]);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(Read(shot, RectOf(drawn, "RewardBanner/Earned"), dir, "earned", {0, 0}, "eng", true),
+            std::string(goal->text) + " +" + std::to_string(goal->reward));
+}
+
+}  // namespace
+}  // namespace hop
