@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/ai/HelpAIPoint.h"
 #include "game/common/BrivantUtils.h"
@@ -39,7 +40,7 @@ constexpr int kTapFinger = 7;
 constexpr int kTapFrames = 3;         // down, up, one frame to settle
 constexpr float kLiftEvery = 4.0f;    // seconds between lifts of the finger
 constexpr float kRestSeconds = 0.7f;  // how long a resting finger stays up
-constexpr int kRestsPerRace = 3;
+constexpr int kRestsPerRace = 0;
 constexpr float kLookAhead = 200.0f;      // units of course the bot looks along before a rest
 constexpr float kMaxSideSpeed = 6.0f;     // units per second the bot asks for
 constexpr float kFullSteerAngle = 20.0f;  // degrees off the target at which it asks for all of it
@@ -52,11 +53,21 @@ constexpr float kLateReaction = 1.0f;
 // A trampoline pays when it carries the racer at least this far; the human
 // notices such a one with this chance, this far ahead at most.
 constexpr float kPayingCarry = 8.0f;
-constexpr float kNoticeChance = 0.7f;
+constexpr float kNoticeChance = 0.85f;
 constexpr float kPadLookAhead = 30.0f;
 // Coins the human steers to: this far ahead at most, within this angle.
 constexpr float kCoinLookAhead = 12.0f;
 constexpr float kCoinAngle = 30.0f;
+// The expert reacts this soon after the race shows.
+constexpr float kExpertReaction = 0.15f;
+// The careful bot lifts after a random while of holding (mean seconds),
+// for a random rest.
+constexpr float kCarefulLiftMean = 3.0f;
+constexpr float kCarefulRestMin = 0.2f, kCarefulRestMax = 0.9f;
+// A new leader counts once it is this far ahead of the old one.
+constexpr float kLeadMargin = 0.5f;
+// A racer is looked for this many line segments ahead of where it was.
+constexpr std::size_t kSegmentsAhead = 6;
 
 GameState State() { return GameManager::instance->gameState; }
 
@@ -88,7 +99,8 @@ Vector2 InRacerFrame(const PlayerManager& me, const Vector3& point) {
 }  // namespace
 
 std::optional<BotKind> BotKindFromName(const std::string& name) {
-  for (BotKind kind : {BotKind::Human, BotKind::Hold, BotKind::Late, BotKind::Watch})
+  for (BotKind kind :
+       {BotKind::Human, BotKind::Hold, BotKind::Late, BotKind::Expert, BotKind::Careful, BotKind::Watch})
     if (name == ToString(kind)) return kind;
   return std::nullopt;
 }
@@ -101,6 +113,10 @@ const char* ToString(BotKind kind) {
       return "hold";
     case BotKind::Late:
       return "late";
+    case BotKind::Expert:
+      return "expert";
+    case BotKind::Careful:
+      return "careful";
     case BotKind::Watch:
       return "watch";
   }
@@ -213,6 +229,8 @@ bool AutoplayBot::Reacted() {
       return false;
     case BotKind::Human:
     case BotKind::Late:
+    case BotKind::Expert:
+    case BotKind::Careful:
       break;
   }
   if (visibleAt_ < 0) {
@@ -224,7 +242,8 @@ bool AutoplayBot::Reacted() {
 
 void AutoplayBot::Steer(PlayerManager& me) {
   const float w = static_cast<float>(Screen::width());
-  const float dt = Time::deltaTime();
+  // The bot runs between frames: the whole last frame's time.
+  const float dt = Engine::Get().frameTime();
   if (!fingerDown_ && !Reacted()) return;
   if (!fingerDown_) {
     if (liftLeft_ > 0) {
@@ -250,8 +269,10 @@ void AutoplayBot::Steer(PlayerManager& me) {
   // Sideways units per second from a finger speed, in the drag mode the
   // game uses: the change of the normalised offset times the gain.
   const GameParameters& params = GameParameters::Instance();
+  // The steering takes the finger's change over a frame as if the frame
+  // were a sixtieth of a second long.
   const float gain = std::max(1e-3f, params.speedDrag * params.dragSensitivity);
-  finger_.x += side / gain * w;
+  finger_.x += side * dt * 60.0f / gain * w;
   finger_.x = std::clamp(finger_.x, 0.02f * w, 0.98f * w);
   Input::FingerMove(kSteerFinger, finger_);
 
@@ -261,6 +282,28 @@ void AutoplayBot::Steer(PlayerManager& me) {
   // stops where a hop ends and its later hops still land where they would.
   liftTimer_ += dt;
   const bool farFromCentre = std::abs(finger_.x - touchPoint_.x) > kRecentreOffset * w;
+  const float phaseNow = me.playerAnimator->GetJumpAnimationNormalizedTime();
+  if (kind_ == BotKind::Expert) {
+    // Only to bring the finger back to the middle, and early in a hop, so
+    // the racer never stops.
+    if (farFromCentre && phaseNow < 0.7f) {
+      Input::FingerUp(kSteerFinger);
+      fingerDown_ = false;
+      liftLeft_ = 0;
+    }
+    return;
+  }
+  carefulTimer_ += dt;
+  if (kind_ == BotKind::Careful && carefulTimer_ > nextCarefulLift_) {
+    // Wherever the racer is: the racer stops at the end of the hop, over a
+    // gap or not.
+    carefulTimer_ = 0;
+    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
+    Input::FingerUp(kSteerFinger);
+    fingerDown_ = false;
+    liftLeft_ = Random::Range(kCarefulRestMin, kCarefulRestMax);
+    return;
+  }
   if ((liftTimer_ > kLiftEvery || farFromCentre) && FloorAhead(me, 0, 6)) {
     const float phase = me.playerAnimator->GetJumpAnimationNormalizedTime();
     // A rest moves where the later hops end, so only where the floor runs
@@ -288,7 +331,7 @@ Vector3 AutoplayBot::SteerTarget(const PlayerManager& me) {
     if (BrivantUtils::Distance2D(trampoline->transform().position(),
                                  trampoline->jumpDestination->position()) < kPayingCarry)
       continue;
-    if (!goFor) continue;
+    if (!goFor && kind_ != BotKind::Expert) continue;
     pad = trampoline.Raw();
     padAhead = at.y;
   }
@@ -312,8 +355,10 @@ Vector3 AutoplayBot::SteerTarget(const PlayerManager& me) {
 }
 
 void AutoplayBot::NoteWallBreaches() {
-  // A racer is beyond a side wall when it stands within a floor's length
-  // but outside its width, and inside no other floor.
+  // A racer is beyond a side wall when it stands within the length of the
+  // floor it was last on but outside its width, and inside no other floor.
+  // (Over a gap beside a parallel lane it is along that lane's floor, but
+  // never was on it.)
   const GameDirector& director = *GameDirector::instance;
   // The floors change only with the scene's components, not every frame.
   if (floorsVersion_ != Engine::Get().componentsVersion()) {
@@ -327,15 +372,18 @@ void AutoplayBot::NoteWallBreaches() {
   for (auto& racer : director.players) {
     if (!racer || racer->jumping) continue;
     const Vector3 p = racer->transform().position();
-    bool alongSome = false, inside = false;
+    bool alongLast = false;
+    const BoxCollider* insideOf = nullptr;
+    const auto last = floorOf_.find(racer.Raw());
     for (auto& floor : floors) {
       const Transform& t = floor->transform();
       const Vector3 local = glm::inverse(t.rotation()) * (p - t.position());
       if (std::abs(local.z) > floor->size.z / 2) continue;
-      alongSome = true;
-      if (std::abs(local.x) <= floor->size.x / 2 + kTolerance) inside = true;
+      if (last != floorOf_.end() && last->second == floor.Raw()) alongLast = true;
+      if (std::abs(local.x) <= floor->size.x / 2 + kTolerance) insideOf = floor.Raw();
     }
-    if (!alongSome || inside) continue;
+    if (insideOf) floorOf_[racer.Raw()] = insideOf;
+    if (!alongLast || insideOf) continue;
     const std::string name = NameOf(*racer);
     if (std::find(current_.beyondWalls.begin(), current_.beyondWalls.end(), name) ==
         current_.beyondWalls.end())
@@ -397,6 +445,76 @@ bool AutoplayBot::UnbrokenToNextJumpOrExit(const PlayerManager& me) const {
   return false;
 }
 
+void AutoplayBot::BuildCourseLine() {
+  // From the start along the most likely branch at each fork, as far as it goes.
+  line_.clear();
+  lineAt_.clear();
+  Handle<HelpAIPoint> point = GameDirector::instance->currentLevel().startingPoint;
+  for (int guard = 0; point && guard < 10000; ++guard) {
+    const Vector3 at = point->transform().position();
+    lineAt_.push_back(line_.empty() ? 0.0f : lineAt_.back() + BrivantUtils::Distance2D(line_.back(), at));
+    line_.push_back(at);
+    if (point->nextPoints.empty()) break;
+    Handle<HelpAIPoint> best = point->nextPoints.front();
+    for (auto& n : point->nextPoints)
+      if (n->alternativeProbability > best->alternativeProbability) best = n;
+    point = best;
+  }
+}
+
+float AutoplayBot::CourseDistance(const PlayerManager& racer, std::size_t& segment) const {
+  // The nearest point of the line's segments from the one the racer was last
+  // on to a few ahead: the line turns back on itself nowhere that near.
+  if (line_.size() < 2) return racer.transform().position().z;
+  const Vector3 p = racer.transform().position();
+  float best = std::numeric_limits<float>::infinity(), along = lineAt_[segment];
+  std::size_t bestSegment = segment;
+  for (std::size_t i = segment; i + 1 < line_.size() && i <= segment + kSegmentsAhead; ++i) {
+    const Vector2 a(line_[i].x, line_[i].z), b(line_[i + 1].x, line_[i + 1].z), q(p.x, p.z);
+    const Vector2 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0 ? std::clamp(glm::dot(q - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    const float d = glm::length(q - (a + ab * t));
+    if (d < best) {
+      best = d;
+      bestSegment = i;
+      along = lineAt_[i] + t * std::sqrt(length2);
+    }
+  }
+  segment = bestSegment;
+  return along;
+}
+
+void AutoplayBot::NoteLeader() {
+  // The leader is the racer furthest along the course; arrivals lead in
+  // their order. A change counts once the new leader is clearly ahead.
+  const GameDirector& director = *GameDirector::instance;
+  const auto& order = director.listPositionPlayer();
+  if (segments_.size() != director.players.size()) segments_.assign(director.players.size(), 0);
+  const float floorOut = GameParameters::Instance().gameOverHeight;
+  std::vector<float> along(director.players.size(), -std::numeric_limits<float>::infinity());
+  for (std::size_t i = 0; i < director.players.size(); ++i) {
+    const PlayerManager* racer = director.players[i].Raw();
+    if (!racer) continue;
+    const auto arrived = std::find_if(order.begin(), order.end(), [&](auto& r) { return r.Raw() == racer; });
+    if (arrived != order.end())
+      along[i] = 1e9f - static_cast<float>(arrived - order.begin());
+    else if (racer->transform().position().y >= floorOut)
+      along[i] = CourseDistance(*racer, segments_[i]);
+  }
+  const int best = static_cast<int>(std::max_element(along.begin(), along.end()) - along.begin());
+  if (leader_ < 0) {
+    // Nobody leads until someone has left the start line behind.
+    if (along[static_cast<std::size_t>(best)] > lineAt_.front() + 3.0f) leader_ = best;
+    return;
+  }
+  if (best != leader_ &&
+      along[static_cast<std::size_t>(best)] > along[static_cast<std::size_t>(leader_)] + kLeadMargin) {
+    leader_ = best;
+    ++current_.leadChanges;
+  }
+}
+
 void AutoplayBot::EndRace(const std::string& outcome) {
   GameDirector& director = *GameDirector::instance;
   current_.outcome = outcome;
@@ -441,11 +559,23 @@ void AutoplayBot::AfterFrame() {
     raceStart_ = Engine::Get().time();
     current_ = RaceRecord{};
     current_.level = director.LevelText();
+    current_.course = director.currentLevel().object().name;
+    current_.tier = director.currentTier();
+    floorOf_.clear();
     liftTimer_ = 0;
     rests_ = 0;
     waitFrames_ = 0;
     visibleAt_ = -1;
-    reaction_ = kind_ == BotKind::Late ? kLateReaction : Random::Range(kReactionMin, kReactionMax);
+    reaction_ = kind_ == BotKind::Late     ? kLateReaction
+                : kind_ == BotKind::Expert ? kExpertReaction
+                                           : Random::Range(kReactionMin, kReactionMax);
+    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
+    carefulTimer_ = 0;
+    BuildCourseLine();
+    segments_.assign(director.players.size(), 0);
+    jumping_.assign(director.players.size(), false);
+    for (auto& racer : director.players) current_.pads.emplace_back(racer ? NameOf(*racer) : "", 0);
+    leader_ = -1;
     // Whether the bot will go for each trampoline, decided once per race.
     pads_.clear();
     for (auto& trampoline : Engine::Get().FindAll<Trampoline>())
@@ -460,6 +590,12 @@ void AutoplayBot::AfterFrame() {
       current_.falls.push_back(name);
   }
   NoteWallBreaches();
+  for (std::size_t i = 0; i < director.players.size() && i < jumping_.size(); ++i) {
+    const bool jumping = director.players[i] && director.players[i]->jumping;
+    if (jumping && !jumping_[i] && i < current_.pads.size()) ++current_.pads[i].second;
+    jumping_[i] = jumping;
+  }
+  if (State() == GameState::Game) NoteLeader();
   if (kind_ == BotKind::Watch && State() == GameState::Game && !fingerDown_ && OpponentsDone()) {
     // The opponents' runs are what this bot is for: the next race starts
     // at once, as after the time limit.
@@ -486,6 +622,8 @@ nlohmann::json AutoplayBot::RacesJson() const {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& r : races_) {
     out.push_back({{"level", r.level},
+                   {"course", r.course},
+                   {"tier", r.tier},
                    {"outcome", r.outcome},
                    {"position", r.position ? nlohmann::json(*r.position) : nlohmann::json()},
                    {"coins", r.coins},
@@ -499,6 +637,13 @@ nlohmann::json AutoplayBot::RacesJson() const {
                    {"seconds", r.seconds},
                    {"falls", r.falls},
                    {"beyond_walls", r.beyondWalls},
+                   {"lead_changes", r.leadChanges},
+                   {"pads",
+                    [&] {
+                      nlohmann::json pads = nlohmann::json::object();
+                      for (const auto& [name, count] : r.pads) pads[name] = count;
+                      return pads;
+                    }()},
                    {"arrivals", r.arrivals}});
   }
   return out;

@@ -10,11 +10,16 @@
 //          the trampolines it notices that carry it ahead, lifts now and then;
 //   hold   holds from the first frame it can and never steers;
 //   late   the human who reacts only 1 s after the race shows;
+//   expert reacts at once, goes for every trampoline that carries it ahead,
+//          never rests and steers the guide line's most likely way;
+//   careful the human who also lifts the finger at random moments, for a
+//          random while, wherever it is (before gaps too);
 //   watch  leaves the racer on the start line and, once every opponent
 //          has reached the exit or fallen, starts the next race (outcome
 //          "watched"): it measures the opponents' own runs.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -31,13 +36,15 @@ class HelpAIPoint;
 class PlayerManager;
 class Trampoline;
 
-enum class BotKind { Human, Hold, Late, Watch };
-// "human", "hold", "late", "watch"; nullopt for another name.
+enum class BotKind { Human, Hold, Late, Expert, Careful, Watch };
+// "human", "hold", "late", "expert", "careful", "watch"; nullopt for another name.
 std::optional<BotKind> BotKindFromName(const std::string& name);
 const char* ToString(BotKind kind);
 
 struct RaceRecord {
   std::string level;
+  std::string course;
+  std::int32_t tier = 1;
   std::string outcome = "unfinished";  // finished, lost, watched or unfinished
   std::optional<int> position;
   int coins = 0;
@@ -55,6 +62,10 @@ struct RaceRecord {
   std::vector<std::string> arrivals;
   // Racers that ended a frame beyond a side wall of their floor.
   std::vector<std::string> beyondWalls;
+  // Times the racer furthest along the course changed after the start.
+  int leadChanges = 0;
+  // Trampoline jumps of each racer (every racer, in set-up order).
+  std::vector<std::pair<std::string, int>> pads;
 };
 
 class AutoplayBot {
@@ -93,6 +104,9 @@ class AutoplayBot {
   bool FloorAhead(const PlayerManager& me, float from, float to) const;
   bool UnbrokenToNextJumpOrExit(const PlayerManager& me) const;
   void EndRace(const std::string& outcome);
+  void BuildCourseLine();
+  float CourseDistance(const PlayerManager& racer, std::size_t& segment) const;
+  void NoteLeader();
 
   std::optional<std::string> name_;
   BotKind kind_;
@@ -102,6 +116,8 @@ class AutoplayBot {
   double visibleAt_ = -1;
   // Trampolines already judged this race, and whether the bot goes for each.
   std::vector<std::pair<Handle<Trampoline>, bool>> pads_;
+  // The floor each racer last stood inside, this race.
+  std::map<const PlayerManager*, const BoxCollider*> floorOf_;
   int waitFrames_ = 0;
   // The finger: down, where it went down and where it is.
   bool fingerDown_ = false;
@@ -111,6 +127,18 @@ class AutoplayBot {
   float liftTimer_ = 0;
   float liftLeft_ = 0;
   int rests_ = 0;
+  // The careful bot's next random lift, in seconds of holding.
+  float nextCarefulLift_ = 0;
+  float carefulTimer_ = 0;
+  // The course's guide line along its most likely way: points and the
+  // distance along the line at each.
+  std::vector<Vector3> line_;
+  std::vector<float> lineAt_;
+  // Per racer: the line segment it was last found on.
+  std::vector<std::size_t> segments_;
+  // Per racer: whether it was in a trampoline jump at the last frame.
+  std::vector<bool> jumping_;
+  int leader_ = -1;
   Handle<HelpAIPoint> guide_;
   Vector3 target_{0, 0, 0};
   double raceStart_ = 0;

@@ -63,12 +63,14 @@ const char* CommandLine::Usage() {
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
-         "       any of them with --dev: the developers' tuning controls on screen\n"
+         "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
+         "       or --uniform-draw: which courses are raced\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
          "  --races N          races the bot plays, 0 to 10000 (default 1)\n"
-         "  --bot NAME         the bot: human (default), hold (never steers), late (reacts after 1 s) or\n"
+         "  --bot NAME         the bot: human (default), hold (never steers), late (reacts after 1 s),\n"
+         "                     expert (every pad, never rests), careful (lifts at random moments) or\n"
          "                     watch (leaves the opponents to race alone)\n"
          "  --frame-rate F     headless frames per second of game time, 3 to 1000 (default 60)\n"
          "  --name TEXT        nickname the bot types into the menu\n"
@@ -90,6 +92,8 @@ const char* CommandLine::Usage() {
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
+         "  --course NAME      every race on this course (a name listed in content/Levels.json)\n"
+         "  --uniform-draw     each race's course drawn uniformly from all courses, whatever the level\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -137,8 +141,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (option == "--bot") {
       const std::string* v = value();
       if (!v) return needs("a bot's name");
-      if (*v != "human" && *v != "hold" && *v != "late" && *v != "watch")
-        return bad(*v, "human, hold, late or watch");
+      if (*v != "human" && *v != "hold" && *v != "late" && *v != "expert" && *v != "careful" && *v != "watch")
+        return bad(*v, "human, hold, late, expert, careful or watch");
       out.bot = *v;
     } else if (option == "--frame-rate") {
       const std::string* v = value();
@@ -191,6 +195,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto t = ParseDecimal(*v);
       if (!t || *t < 0 || *t > kMaxSeconds) return bad(*v, "a number of seconds from 0 to 86400");
       (option == "--press-play" ? out.pressPlay : out.pressGear) = *t;
+    } else if (option == "--course") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a course's name");
+      out.course = *v;
+    } else if (option == "--uniform-draw") {
+      out.uniformDraw = true;
     } else if (option == "--tap") {
       // NAME@S: taps the button of that object name at S seconds.
       const std::string* v = value();

@@ -45,6 +45,8 @@ struct CommandLine {
   std::vector<double> shots;  // --shots: several pictures in one run, in order
   double pressPlay = -1;      // --press-play: when to tap the menu's Play button
   double pressGear = -1;      // --press-gear: when to tap the menu's tuning gear (with --dev)
+  std::string course;         // --course: every race on this course (its level file's name)
+  bool uniformDraw = false;   // --uniform-draw: every level drawn uniformly, tiers aside
   struct Tap {
     std::string button;  // the button's object name
     double seconds = 0;

@@ -24,6 +24,7 @@
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
   app.start = [] {
     Resources::SetContentDir(options.contentDir);
     DevMode::SetEnabled(options.dev);
+    GameDirector::onlyCourse = options.course;
+    GameDirector::uniformDraw = options.uniformDraw;
     DailyRace::SetToday(options.date);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.

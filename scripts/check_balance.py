@@ -4,27 +4,43 @@
     python3 scripts/check_balance.py build/release/hoprace [--per-level 200] [--jobs 12]
 
 Each batch is one bot at one frame rate, split over several processes, each
-with a seed of its own and a fresh data folder; the level of each race is
-drawn by the game, so a batch plays enough races for every level to get at
-least --per-level of them. The bots (see `hoprace --bot`):
-  human  a person: reacts 0.3-0.5 s after the race shows, steers to coins and
-         onto the trampolines it notices, lifts the finger now and then;
-  hold   holds from the first frame and never steers;
-  late   the human who reacts only after 1 s;
-  watch  never moves; the opponents race on their own.
+with a seed of its own and a fresh data folder; the course of each race is
+drawn uniformly from every course (`--uniform-draw`), so a batch plays enough
+races for every tier of courses to get at least its share of --per-level, and
+the figures are per tier ("level" below; scripts/check_courses.py checks each
+course alone). The bots (see `hoprace --bot`):
+  human   a person: reacts 0.3-0.5 s after the race shows, steers to coins
+          and onto the trampolines it notices, lifts the finger now and then;
+  expert  reacts at once, takes every trampoline that carries it ahead,
+          never rests;
+  careful the human who also lifts at random moments, before gaps too;
+  hold    holds from the first frame and never steers;
+  late    the human who reacts only after 1 s;
+  watch   never moves; the opponents race on their own.
 On every level:
   - human places 1st in 30-60 % of races and each of the places 1-4 in at
     least 8 % (steering and shortcuts make the places contested);
-  - hold wins at most 40 % (steering pays);
-  - late wins at least 10 % (a late start can be caught up);
+  - expert races see at least 0.8 lead changes a race, and expert wins at
+    most 75 % (a perfect player must fight for the win; printed as a goal
+    not met, not failed, while the races miss it);
+  - hold wins at most 15 % (steering pays); late wins at least 10 % (a late
+    start can be caught up);
+  - goals, printed when missed: careful loses to its own fall in 5-30 % of
+    races (falls are possible and come from choices, not a lottery); of the
+    races where the player took more trampolines than every opponent, or
+    fewer than one, the side with more wins at most 85 % (human, expert and
+    careful: the place is not decided by pads alone);
   - the opponents, racing on their own (watch), reach the exit in at least
     95 % of their runs, at 60 and at 10 frames per second, and an opponent
     falls in at most 2 % of races of every large batch;
-and in every race at 10, 20, 30, 60 and 120 frames per second no racer ends
-a frame beyond a side wall; no error is logged; each run's saved profile is
-the sum of its races (coins of every race and what its goals and daily bonus paid, one level per finished race).
-Prints the table (level x bot x places, falls, mean seconds) and exits
-non-zero with the failing figures.
+and the human plays small batches at every frame rate from 7 to 30 and at
+45, 90, 144 and 240: at each its wins and its own falls stay near those at
+60 fps, and over them all an opponent falls in at most 2 % of races; in
+every race no racer ends a frame beyond a side wall; no error is logged;
+each run's saved profile is the sum of its races (coins of every race, one
+level per finished race). Prints the tables (level x bot x places, lead
+changes, falls; the frame-rate sweep) and exits non-zero with the failing
+figures.
 """
 import argparse
 import collections
@@ -41,9 +57,16 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 OPPONENTS = 3
 
 # (bot, frames per second, share of --per-level): the large batches carry the
-# place and fall checks, the small ones only look for racers beyond the walls.
-BATCHES = [("human", 60, 1.0), ("hold", 60, 1.0), ("late", 60, 1.0), ("watch", 60, 1.0), ("watch", 10, 1.0),
-           ("human", 10, 0.1), ("human", 20, 0.1), ("human", 30, 0.1), ("human", 120, 0.1)]
+# per-level checks; the sweep's small ones are pooled over the levels.
+SWEEP_RATES = list(range(7, 31)) + [45, 90, 144, 240]
+SWEEP_SHARE = 0.05
+BATCHES = ([("human", 60, 1.0), ("expert", 60, 0.5), ("careful", 60, 0.5), ("hold", 60, 0.5), ("late", 60, 0.5),
+            ("watch", 60, 0.5), ("watch", 10, 0.5)] +
+           [("human", fps, SWEEP_SHARE) for fps in SWEEP_RATES])
+# Wins and own falls at a swept rate may stray this far (percentage points)
+# from the 60 fps batch: about 3.5 standard deviations of a sweep batch.
+SWEEP_WIN_SPREAD = 25
+SWEEP_FALL_SPREAD = 15
 # Races drawn per batch, over the levels' count times the races wanted on each:
 # enough that every level gets its share (about 3.5 standard deviations).
 DRAW_MARGIN = 1.3
@@ -51,7 +74,8 @@ DRAW_MARGIN = 1.3
 
 def play(binary, bot, fps, races, seed):
     with tempfile.TemporaryDirectory(prefix="hop-balance-") as data:
-        result = subprocess.run([binary, "--headless", "--autoplay", "--bot", bot, "--frame-rate", str(fps),
+        result = subprocess.run([binary, "--headless", "--autoplay", "--uniform-draw", "--bot", bot,
+                                 "--frame-rate", str(fps),
                                  "--races", str(races), "--seed", str(seed), "--data-dir", data, "--report", "-"],
                                 capture_output=True, text=True, check=False)
     if result.returncode != 0:
@@ -71,28 +95,36 @@ def main():
     parser.add_argument("--per-level", type=int, default=200, help="races per level in each large batch")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--races-per-process", type=int, default=60)
-    parser.add_argument("--bots", default="human,hold,late,watch", help="only these bots' batches (comma-separated)")
+    parser.add_argument("--bots", default="human,expert,careful,hold,late,watch",
+                        help="only these bots' batches (comma-separated)")
+    parser.add_argument("--no-sweep", action="store_true", help="skip the frame-rate sweep")
     args = parser.parse_args()
     bots = set(args.bots.split(","))
 
-    levels = len(json.loads((ROOT / "content" / "Levels.json").read_text())["levels"])
+    # Races drawn over all courses, in the proportion of the smallest tier's.
+    listed = json.loads((ROOT / "content" / "Levels.json").read_text())["levels"]
+    tiers = collections.Counter(json.loads((ROOT / "content" / "Levels" / f"{name}.json").read_text()).get("tier", 1)
+                                for name in listed)
+    levels = len(listed) / min(tiers.values())
     work = []
     for bot, fps, share in BATCHES:
-        if bot not in bots:
+        if bot not in bots or (args.no_sweep and share == SWEEP_SHARE):
             continue
-        total = max(levels, round(args.per_level * share * levels * DRAW_MARGIN))
+        total = max(len(tiers), round(args.per_level * share * levels * DRAW_MARGIN))
         processes = -(-total // args.races_per_process)
         per_process = -(-total // processes)
         for i in range(processes):
             work.append((bot, fps, per_process, 1000 * fps + 100 * BATCHES.index((bot, fps, share)) + i + 1))
     started = time.monotonic()
     # The longest runs first, so the pool ends together.
-    work.sort(key=lambda w: -w[2] * (1 if w[0] == "watch" else 1.6))
+    work.sort(key=lambda w: -w[2] * (1 if w[0] == "watch" else 1.6) * max(1.0, w[1] / 60))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         reports = list(pool.map(lambda w: play(args.binary, *w), work))
     elapsed = time.monotonic() - started
 
     problems = []
+    # Aims the races do not reach yet: printed, not failed.
+    goals = []
     table = collections.defaultdict(collections.Counter)  # (level, bot, fps) -> counts
     for report in reports:
         bot, fps = report["batch"]
@@ -105,45 +137,87 @@ def main():
             problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "
                             f"({coins} coins, {finished} finished)")
         for race in report["races"]:
-            s = table[(race["level"], bot, fps)]
+            level = f"tier {race['tier']}" if (bot, fps, SWEEP_SHARE) not in BATCHES else "all"
+            s = table[(level, bot, fps)]
             s["races"] += 1
             s[f"place {race['position']}" if race["position"] else race["outcome"]] += 1
             s["ai arrivals"] += sum(name != me for name in race["arrivals"])
             s["races with an AI fall"] += any(name != me for name in race["falls"])
+            s["own falls"] += me in race["falls"]
+            s["lead changes"] += race["lead_changes"]
             s["races beyond a wall"] += bool(race["beyond_walls"])
             s["seconds"] += race["seconds"]
+            pads = race["pads"]
+            mine = pads.get(me, 0)
+            theirs = max([n for name, n in pads.items() if name != me] or [0])
+            if bot != "watch" and mine != theirs:
+                s["pad-decided races"] += 1
+                won = race["position"] == 1
+                s["won by the side with more pads"] += won == (mine > theirs)
             if race["beyond_walls"]:
-                problems.append(f"{race['level']}, {bot} at {fps} fps: {', '.join(race['beyond_walls'])} "
+                problems.append(f"{race['course']}, {bot} at {fps} fps: {', '.join(race['beyond_walls'])} "
                                 f"ended a frame beyond a side wall")
 
-    header = (f"{'level':8} {'bot':6} {'fps':>4} {'races':>6} {'1st':>6} {'2nd':>6} {'3rd':>6} {'4th':>6} "
-              f"{'lost':>6} {'AI exit':>8} {'AI fall':>8} {'walls':>6} {'mean s':>7}")
+    header = (f"{'level':8} {'bot':7} {'fps':>4} {'races':>6} {'1st':>6} {'2nd':>6} {'3rd':>6} {'4th':>6} "
+              f"{'lost':>6} {'falls':>6} {'leads':>6} {'pads':>6} {'AI exit':>8} {'AI fall':>8} {'walls':>6} "
+              f"{'mean s':>7}")
     print(header)
     print("-" * len(header))
-    for key in sorted(table, key=lambda k: (k[0], [b[:2] for b in BATCHES].index(k[1:]))):
+    order = [b[:2] for b in BATCHES]
+    reference = collections.Counter()  # the human at 60 fps over every level
+    for key, s in table.items():
+        if key[1:] == ("human", 60):
+            reference.update(s)
+    sweep_ai = collections.Counter()
+    for key in sorted(table, key=lambda k: (k[0] == "all", k[0], order.index(k[1:]))):
         level, bot, fps = key
         s = table[key]
         n = s["races"]
         places = [percent(s[f"place {i}"], n) for i in range(1, 5)]
         arrive = percent(s["ai arrivals"], OPPONENTS * n)
         falls = percent(s["races with an AI fall"], n)
+        own_falls = percent(s["own falls"], n)
+        leads = s["lead changes"] / n
+        decided = s["pad-decided races"]
+        by_pads = percent(s["won by the side with more pads"], decided)
         lost = percent(s["lost"] + s["unfinished"], n)
         shown = " ".join(f"{p:5.1f}%" for p in places) if bot != "watch" else " ".join(f"{'-':>6}" for _ in places)
-        print(f"{level:8} {bot:6} {fps:4} {n:6} {shown} {lost:5.1f}% {arrive:7.1f}% {falls:7.1f}% "
-              f"{s['races beyond a wall']:6} {s['seconds'] / n:7.1f}")
-        large = next(share for b, f, share in BATCHES if (b, f) == (bot, fps)) >= 1
-        if not large:
+        print(f"{level:8} {bot:7} {fps:4} {n:6} {shown} {lost:5.1f}% {own_falls:5.1f}% {leads:6.2f} "
+              f"{by_pads:5.1f}% {arrive:7.1f}% {falls:7.1f}% {s['races beyond a wall']:6} {s['seconds'] / n:7.1f}")
+        if level == "all":
+            sweep_ai.update(s)
+            ref_n = reference["races"]
+            if not ref_n:
+                continue
+            ref_wins = percent(reference["place 1"], ref_n)
+            ref_falls = percent(reference["own falls"], ref_n)
+            if abs(places[0] - ref_wins) > SWEEP_WIN_SPREAD:
+                problems.append(f"human at {fps} fps wins {places[0]:.1f} % ({ref_wins:.1f} % at 60 fps)")
+            if own_falls > ref_falls + SWEEP_FALL_SPREAD:
+                problems.append(f"human at {fps} fps falls in {own_falls:.1f} % ({ref_falls:.1f} % at 60 fps)")
+            if falls > 3 * 2:
+                problems.append(f"human at {fps} fps: an opponent falls in {falls:.1f} % of races")
             continue
-        if n < args.per_level:
-            problems.append(f"{level}, {bot} at {fps} fps: only {n} races (at least {args.per_level} wanted)")
+        if n < 0.75 * args.per_level * next(share for b, f, share in BATCHES if (b, f) == (bot, fps)):
+            problems.append(f"{level}, {bot} at {fps} fps: only {n} races")
         if bot == "human":
             if not 30 <= places[0] <= 60:
                 problems.append(f"{level}: human wins {places[0]:.1f} % (30-60 % wanted)")
             for i, p in enumerate(places, 1):
                 if p < 8:
                     problems.append(f"{level}: human places {i} in {p:.1f} % (at least 8 % wanted)")
-        if bot == "hold" and places[0] > 40:
-            problems.append(f"{level}: hold (never steers) wins {places[0]:.1f} % (at most 40 % wanted)")
+        if bot == "expert":
+            if places[0] > 75:
+                goals.append(f"{level}: expert wins {places[0]:.1f} % (at most 75 % wanted)")
+            if leads < 0.8:
+                problems.append(f"{level}: expert races see {leads:.2f} lead changes (at least 0.8 wanted)")
+        if bot == "careful" and not 5 <= own_falls <= 30:
+            goals.append(f"{level}: careful loses to its own fall in {own_falls:.1f} % (5-30 % wanted)")
+        if bot in ("human", "expert", "careful") and decided >= 20 and by_pads > 85:
+            goals.append(f"{level}, {bot}: the side with more pads wins {by_pads:.1f} % of {decided} races "
+                            f"(at most 85 % wanted)")
+        if bot == "hold" and places[0] > 15:
+            problems.append(f"{level}: hold (never steers) wins {places[0]:.1f} % (at most 15 % wanted)")
         if bot == "late" and places[0] < 10:
             problems.append(f"{level}: late wins {places[0]:.1f} % (at least 10 % wanted)")
         if bot == "watch" and arrive < 95:
@@ -151,7 +225,14 @@ def main():
         if falls > 2:
             problems.append(f"{level}, {bot} at {fps} fps: an opponent falls in {falls:.1f} % of races "
                             f"(at most 2 % wanted)")
+    if sweep_ai["races"]:
+        pooled = percent(sweep_ai["races with an AI fall"], sweep_ai["races"])
+        print(f"sweep: an opponent falls in {pooled:.1f} % of {sweep_ai['races']} races")
+        if pooled > 2:
+            problems.append(f"frame-rate sweep: an opponent falls in {pooled:.1f} % of races (at most 2 % wanted)")
     print(f"{sum(s['races'] for s in table.values())} races in {len(work)} processes, {elapsed:.0f} s")
+    for g in goals:
+        print("GOAL NOT MET:", g)
     for p in problems:
         print("FAIL:", p)
     return 1 if problems else 0

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Level layouts for Hop Race, written out as the data files the game loads.
+"""Lays out the courses of content/Courses/*.json as the level files the game loads.
 
-Each level is a list of sections laid along a course that runs forward (+z)
-and may turn at trampolines. The script keeps a cursor (position and heading)
+A course is a short list of sections (floor, gap, pad, trampoline, turn,
+obstacle, checkpoint, lanes, narrow bridge, split route) that a designer
+writes in the tier files; this script lays them along a course that runs
+forward (+z) and may turn at trampolines. The script keeps a cursor (position and heading)
 and a hop grid: a racer that keeps walking ends its hops every HOP units from
 where it started walking (a spawn point or a trampoline landing), and a gap
 is only safe if no hop ends over it. Gaps are therefore centred between two
-hop ends. Run it after changing the racer's speed or hop tuning:
+hop ends. Run it after changing a course or the racer's speed or hop tuning:
 
     python3 tools/make_levels.py            # rewrites content/Levels*.json
     python3 tools/make_levels.py --check    # fails if the files are stale
+    python3 tools/make_levels.py --list     # each course's tier, length and pads
+
+A course that cannot be laid out is left out, with its file, course and
+field named, and the script fails.
 """
 import argparse
 import json
@@ -61,6 +67,18 @@ PAD_LEAD = 6.0
 WALL_THICKNESS = 0.5
 WALL_HEIGHT = 2.5
 WALL_OVERLAP = 0.5
+# A course keeps heading forward: the progress bar and the exit are measured along z.
+MAX_HEADING = 60.0
+
+
+class CourseError(Exception):
+    pass
+
+
+def side_sign(side):
+    if side in ("left", "right"):
+        return -1.0 if side == "left" else 1.0
+    raise CourseError(f"side {side!r} must be \"left\" or \"right\"")
 
 
 class Course:
@@ -107,16 +125,16 @@ class Course:
 
     # --- floors ---
     def open_floor(self, back=0.0):
-        self.floor_start = (list(self.pos), self.yaw, self.walked - back, back)
+        self.floor_start = (list(self.pos), self.yaw, self.walked - back, back, self.width)
 
     def close_floor(self, extra=0.0):
-        start, yaw, walked0, back = self.floor_start
+        start, yaw, walked0, back, width = self.floor_start
         length = self.walked - walked0 + extra
         f = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
         mid = length / 2 - back
         centre = [start[0] + f[0] * mid, -0.5, start[2] + f[1] * mid]
         self.data["floors"].append({"center": [round(c, 3) for c in centre],
-                                    "size": [self.width, 1.0, round(length, 3)], "yaw": yaw})
+                                    "size": [width, 1.0, round(length, 3)], "yaw": yaw})
         self.floor_start = None
 
     def fence(self, length):
@@ -154,19 +172,21 @@ class Course:
             self.data["coinLines"].append({"from": self.at(-length + 3, side, 0.8),
                                            "to": self.at(-3, side, 0.8), "count": coins, "value": value})
 
-    def gap(self, width):
+    def gap(self, width, guide=True):
         """A gap centred between two hop ends of a racer that keeps walking."""
         hops_done = (self.walked - self.grid_origin) / HOP
         next_end = math.ceil(hops_done + 0.05)  # first hop end not yet reached
         centre = self.grid_origin + (next_end + 0.5) * HOP
         margin = (HOP - width) / 2
-        assert margin > 0.6, f"{self.name}: a gap of {width} leaves no room between hop ends ({HOP:.2f})"
+        if margin <= 0.6:
+            raise CourseError(f"a gap of {width} leaves no room between hop ends ({HOP:.2f})")
         self.advance(centre - width / 2 - self.walked)
         self.close_floor()
         self.fence(width)
         self.advance(width)
         self.open_floor()
-        self.guide(self.at(2))
+        if guide:
+            self.guide(self.at(2))
 
     def fork(self, length, left_probability, right_probability, offset=2.6):
         """The way splits in two lanes, each with a coin line, and joins again."""
@@ -181,11 +201,12 @@ class Course:
         self.last_guides = [left, right]
         self.guide(self.at(0))
 
-    def shortcut(self, hops, side=1.0, probability=None, coins=0):
+    def shortcut(self, hops, side=1.0, probability=None, coins=0, over=None):
         """A pad on one side of the floor that throws a racer `hops` hops
         ahead onto the same floor, which runs on beside it for those who
         pass it by. Opponents go for it by a fork of the guide graph with
-        `probability` percent. The landing is on the walkers' hop grid, so
+        `probability` percent. With `over`, a gap of that width lies between
+        the pad and its landing, so the pad carries its racers over it. The landing is on the walkers' hop grid, so
         later gaps are as safe for those who took it as for the others."""
         x = side * PAD_SIDE
         probability = self.shortcut_chance if probability is None else probability
@@ -203,6 +224,11 @@ class Course:
         hops_done = (self.walked + hops * HOP - self.grid_origin) / HOP
         landing = self.grid_origin + math.ceil(hops_done) * HOP
         start_walked = self.walked
+        if over is not None:
+            self.advance(1.5)
+            self.gap(over, guide=False)
+            if landing < self.walked + 2.0:
+                raise CourseError(f"a pad of {hops} hops lands before the end of its gap")
         self.advance(landing - self.walked)
         # The pad itself is the next aim: an aim the throw carries the racer
         # past counts as reached.
@@ -225,9 +251,10 @@ class Course:
         self.data["obstacles"].append({"center": self.at(0, side, 1.0), "size": [2.0, 2.0, 1.0],
                                        "yaw": self.yaw, "oneUse": True})
 
-    def trampoline(self, distance, turn=0.0):
+    def trampoline(self, distance, turn=0.0, width=None):
         """A pad near the floor's end that throws racers `distance` ahead,
-        turning the course by `turn` degrees on landing."""
+        turning the course by `turn` degrees on landing (onto a floor
+        `width` wide, when given)."""
         # Aimed at well before the pad, so the aim is reached before the throw.
         self.guide(self.at(-2.0))
         self.advance(HOP)
@@ -237,12 +264,104 @@ class Course:
         start_yaw = self.yaw
         self.advance(distance - 2.0)
         self.yaw = start_yaw + turn
+        if abs(self.yaw) > MAX_HEADING:
+            raise CourseError(f"the course turns {self.yaw:g} degrees from forward (at most {MAX_HEADING})")
         self.data["trampolines"].append({
             "center": pad, "size": [self.width - 1.0, 1.2, 2.0], "yaw": start_yaw,
             "destination": {"at": [round(self.pos[0], 3), 0, round(self.pos[2], 3)], "yaw": self.yaw}})
+        if width is not None:
+            self.width = width
         self.open_floor(back=3.0)
         self.grid_origin = self.walked
         # Aimed past the landing, so the aim is ahead after the throw.
+        self.guide(self.at(PAD_LEAD))
+
+    def narrow(self, length, width, distance=14.0, gap=None, coins=0):
+        """A bridge narrower than the course, reached by a pad across the
+        floor's end that throws every racer onto its middle; it widens to
+        the course again where it ends. A gap may cut it halfway."""
+        wide = self.width
+        if not 3.0 <= width < wide:
+            raise CourseError(f"a bridge {width} wide must be at least 3 and narrower than the course ({wide})")
+        self.trampoline(distance, width=width)
+        self.straight(length / 2, coins=coins // 2)
+        if gap is not None:
+            self.gap(gap)
+        self.straight(length / 2, coins=coins - coins // 2)
+        self.close_floor()
+        self.width = wide
+        self.open_floor()
+        self.guide(self.at(2))
+
+    def split(self, risky, span=46.0, probability=50):
+        """The floor ends in two pads side by side, each throwing its racers
+        onto a lane of its own; both lanes end in a pad that throws them
+        back together `span` past the pads. The `risky` side's pad throws
+        far onto a narrow lane cut by a gap (the short way, a big coin on
+        it); the other throws short onto a wide lane to walk (the long,
+        safe way, a coin line on it). Opponents take the risky way with
+        `probability` percent."""
+        sign = side_sign(risky)
+        wide = self.width
+        before = self.last_guides
+        # Each way is aimed at well before its pad, then the pad itself.
+        self.advance(PAD_LEAD)
+        aims = {}
+        for s, chance in ((sign, probability), (-sign, 100 - probability)):
+            aims[s] = self.guide(self.at(0, s * wide / 4), probability=chance, after=before)
+        self.advance(HOP)
+        pad_walked, pad_pos, yaw = self.walked, list(self.pos), self.yaw
+        for s in (sign, -sign):
+            pad = self.at(0, s * wide / 4, 0.6)
+            aims[s] = (self.guide([pad[0], 0.0, pad[2]], after=[aims[s]]), pad)
+        self.advance(2.0)
+        self.close_floor(extra=1.0)
+        ends = []
+        lanes = ((sign, 5.0, 18.0, 2.0), (-sign, 7.0, 8.0, None))
+        for s, width, throw, gap in lanes:
+            self.pos, self.walked, self.yaw, self.width = list(pad_pos), pad_walked, yaw, width
+            offset = s * (width / 2 + 0.9)
+            self.pos = self.at(throw, offset)
+            self.pos[1] = 0.0
+            self.walked = pad_walked + throw
+            pad_guide, pad = aims[s]
+            self.data["trampolines"].append({
+                "center": pad, "size": [wide / 2 + 0.25, 1.2, 2.0], "yaw": yaw,
+                "destination": {"at": [round(self.pos[0], 3), 0, round(self.pos[2], 3)], "yaw": yaw}})
+            self.open_floor(back=3.0)
+            self.grid_origin = self.walked
+            self.last_guides = [pad_guide]
+            self.guide(self.at(PAD_LEAD))
+            if gap is not None:
+                self.advance(2.0)
+                self.gap(gap)
+                self.data["coins"].append({"at": self.at(2.0, 0, 0.8), "value": 5})
+            end_pad = pad_walked + span - 10.0
+            if self.walked > end_pad - HOP - 2.0:
+                raise CourseError(f"a split route of span {span} is too short for its lanes")
+            if gap is None:
+                run = end_pad - HOP - self.walked
+                self.straight(run, coins=max(2, int(run / 3.5)))
+            else:
+                self.straight(end_pad - HOP - self.walked)
+            self.guide(self.at(-2.0))
+            self.advance(HOP)
+            pad = self.at(0, 0, 0.6)
+            self.advance(2.0)
+            self.close_floor(extra=1.0)
+            join = [pad_pos[0] + math.sin(math.radians(yaw)) * span, 0.0,
+                    pad_pos[2] + math.cos(math.radians(yaw)) * span]
+            self.data["trampolines"].append({
+                "center": pad, "size": [width - 1.0, 1.2, 2.0], "yaw": yaw,
+                "destination": {"at": [round(join[0], 3), 0, round(join[2], 3)], "yaw": yaw}})
+            ends.append(self.last_guides[0])
+        self.width = wide
+        self.pos, self.yaw = [pad_pos[0], 0.0, pad_pos[2]], yaw
+        self.walked = pad_walked
+        self.advance(span)
+        self.open_floor(back=3.0)
+        self.grid_origin = self.walked
+        self.last_guides = ends
         self.guide(self.at(PAD_LEAD))
 
     def exit(self):
@@ -256,147 +375,216 @@ class Course:
         return self.data
 
 
-def level01():
-    c = Course("Meadow Hop")
-    c.straight(30, coins=8)
-    c.shortcut(5, coins=6)
-    c.straight(24, coins=6)
-    c.gap(1.6)
-    c.straight(30, coins=8)
-    c.checkpoint()
-    c.shortcut(5, coins=6)
-    c.straight(40, coins=10)
-    return c.exit()
+# The sections a course is written with: each is an object whose one kind
+# key holds its main value, beside a few optional fields.
+# kind: (main field's name, {field: (type, default)}, how it is laid)
+NUMBER = (int, float)
+SECTIONS = {
+    "floor": ("length", {"coins": (int, 0), "side": ("side", 0.0), "value": (int, 1)},
+              lambda c, v, o: c.straight(v, coins=o["coins"], value=o["value"], side=o["side"])),
+    "gap": ("gap", {}, lambda c, v, o: c.gap(v)),
+    "pad": ("side", {"hops": (int, 3), "coins": (int, 0), "chance": (NUMBER, None), "over": (NUMBER, None)},
+            lambda c, v, o: c.shortcut(o["hops"], side=side_sign(v), probability=o["chance"], coins=o["coins"],
+                                       over=o["over"])),
+    "trampoline": ("distance", {}, lambda c, v, o: c.trampoline(v)),
+    "turn": ("side", {"degrees": (NUMBER, 30.0), "distance": (NUMBER, 16.0)},
+             lambda c, v, o: c.trampoline(o["distance"], turn=side_sign(v) * o["degrees"])),
+    "obstacle": ("side", {}, lambda c, v, o: c.obstacle(v)),
+    "checkpoint": (None, {}, lambda c, v, o: c.checkpoint()),
+    "lanes": ("length", {"left": (NUMBER, 50), "right": (NUMBER, 50)},
+              lambda c, v, o: c.fork(v, o["left"], o["right"])),
+    "narrow": ("length", {"width": (NUMBER, 5.0), "distance": (NUMBER, 14.0), "cut": (NUMBER, None),
+                          "coins": (int, 0)},
+               lambda c, v, o: c.narrow(v, o["width"], distance=o["distance"], gap=o["cut"], coins=o["coins"])),
+    "split": ("risky", {"span": (NUMBER, 46.0), "chance": (NUMBER, 50)},
+              lambda c, v, o: c.split(v, span=o["span"], probability=o["chance"])),
+}
+# Ranges of every number a section may hold.
+RANGES = {"length": (4, 200), "width": (0.5, 20), "distance": (8, 40), "coins": (0, 40), "value": (1, 100),
+          "hops": (2, 12), "chance": (0, 100), "over": (0.5, 2.3), "gap": (0.5, 2.3), "degrees": (5, 60), "left": (0, 100),
+          "right": (0, 100), "cut": (0.5, 2.3), "span": (34, 80)}
+SIDES = {"left": -2.5, "right": 2.5, "centre": 0.0}
+COURSE_FIELDS = {"id", "name", "width", "shortcutChance", "sections"}
 
 
-def level02():
-    c = Course("Pebble Steps", shortcut_chance=50)
-    c.straight(24, coins=6)
-    c.gap(1.8)
-    c.straight(20, coins=6)
-    c.shortcut(5, coins=6)
-    c.obstacle(-2.5)
-    c.straight(24, coins=6, side=-2.0)
-    c.gap(1.8)
-    c.checkpoint()
-    c.fork(30, 70, 30)
-    c.shortcut(5, coins=6)
-    c.gap(2.0)
-    c.straight(30, coins=8)
-    return c.exit()
+def read_value(name, value, kind, range_of=None):
+    """A section field checked against its type and range (that of the
+    field `range_of`, when given)."""
+    if kind == "side":
+        if isinstance(value, str):
+            if value not in SIDES:
+                raise CourseError(f"field '{name}' must be one of {', '.join(SIDES)} or a number")
+            return SIDES[value]
+        kind = NUMBER
+    if kind == "side-word":
+        if value not in ("left", "right"):
+            raise CourseError(f"field '{name}' must be \"left\" or \"right\"")
+        return value
+    types = kind if isinstance(kind, tuple) else (kind,)
+    if isinstance(value, bool) or not isinstance(value, types):
+        raise CourseError(f"field '{name}' must be {'a whole number' if kind is int else 'a number'}")
+    low, high = RANGES.get(range_of or name, (-20, 20))
+    if not low <= value <= high:
+        raise CourseError(f"field '{name}' must lie within {low}..{high}")
+    return value
 
 
-def level03():
-    c = Course("Bouncy Canyon", shortcut_chance=72)
-    c.straight(30, coins=8)
-    c.gap(1.8)
-    c.straight(24, coins=6)
-    c.trampoline(18)
-    c.shortcut(5, coins=6)
-    c.straight(30, coins=8)
-    c.checkpoint()
-    c.gap(2.0)
-    c.straight(24, coins=6)
-    c.trampoline(20)
-    c.straight(20, coins=6)
-    c.shortcut(6, coins=6)
-    c.straight(24, coins=6)
-    return c.exit()
+def lay_section(course, section):
+    if not isinstance(section, dict):
+        raise CourseError("must be an object")
+    kinds = [k for k in section if k in SECTIONS]
+    if len(kinds) != 1:
+        raise CourseError(f"must name one kind of section ({', '.join(SECTIONS)})")
+    kind = kinds[0]
+    main, options, lay = SECTIONS[kind]
+    for key in section:
+        if key != kind and key not in options:
+            raise CourseError(f"field '{key}' is not a field of a {kind}")
+    main_kinds = {"gap": NUMBER, "length": NUMBER, "width": NUMBER, "distance": NUMBER, "side": "side-word", "risky": "side-word"}
+    value = None
+    if kind == "obstacle":
+        value = read_value(kind, section[kind], "side")
+    elif main is not None:
+        value = read_value(kind, section[kind], main_kinds[main], range_of=main)
+    elif section[kind] is not True:
+        raise CourseError(f"field '{kind}' must be true")
+    read = {}
+    for key, (kind_of, default) in options.items():
+        read[key] = read_value(key, section[key], kind_of) if key in section else default
+    lay(course, value, read)
 
 
-def level04():
-    c = Course("Switchback Springs", shortcut_chance=72)
-    c.straight(30, coins=8)
-    c.trampoline(16, turn=35)
-    c.straight(20, coins=6)
-    c.shortcut(5, coins=6)
-    c.straight(20, coins=6)
-    c.checkpoint()
-    c.fork(30, 40, 80)
-    c.trampoline(16, turn=-35)
-    c.straight(24, coins=6)
-    c.gap(2.0)
-    c.shortcut(5, coins=6)
-    c.straight(30, coins=8)
-    return c.exit()
+def lay_course(spec):
+    """The level data of one course as a designer wrote it."""
+    if not isinstance(spec, dict):
+        raise CourseError("must be an object")
+    for key in spec:
+        if key not in COURSE_FIELDS:
+            raise CourseError(f"field '{key}' is not a field of a course")
+    name = spec.get("name")
+    if not isinstance(name, str) or not name.strip():
+        raise CourseError("field 'name' must be a text")
+    width = spec.get("width", WIDTH)
+    if isinstance(width, bool) or not isinstance(width, NUMBER) or not 6 <= width <= 14:
+        raise CourseError("field 'width' must be a number within 6..14")
+    chance = spec.get("shortcutChance", 55)
+    if isinstance(chance, bool) or not isinstance(chance, NUMBER) or not 0 <= chance <= 100:
+        raise CourseError("field 'shortcutChance' must be a number within 0..100")
+    sections = spec.get("sections")
+    if not isinstance(sections, list) or not sections:
+        raise CourseError("field 'sections' must be a list of sections")
+    course = Course(name, width=width, shortcut_chance=chance)
+    for i, section in enumerate(sections):
+        try:
+            lay_section(course, section)
+        except CourseError as e:
+            raise CourseError(f"sections[{i}]: {e}") from None
+    length = course.walked + 12.0
+    data = course.exit()
+    if data["exit"]["center"][2] <= data["spawns"][0]["at"][2]:
+        raise CourseError("the exit must lie ahead of the start along z")
+    return data, length
 
 
-def level05():
-    c = Course("Thin Ice", width=9.0, shortcut_chance=68)
-    c.straight(24, coins=6)
-    c.gap(2.0)
-    c.straight(20, coins=6)
-    c.shortcut(5, coins=6)
-    c.gap(2.0)
-    c.straight(20, coins=6)
-    c.obstacle(-2.0)
-    c.checkpoint()
-    c.trampoline(22, turn=25)
-    c.straight(24, coins=6)
-    c.shortcut(5, coins=6)
-    c.gap(2.2)
-    c.straight(24, coins=6)
-    c.fork(30, 50, 50)
-    c.trampoline(18, turn=-25)
-    c.straight(24, coins=6)
-    c.shortcut(6, coins=6)
-    c.gap(2.2)
-    c.straight(30, coins=8)
-    return c.exit()
+def course_id(spec):
+    if "id" in spec:
+        if not isinstance(spec["id"], str) or not spec["id"].isalnum():
+            raise CourseError("field 'id' must be letters and digits")
+        return spec["id"]
+    words = ("".join(ch for ch in w if ch.isalnum()) for w in spec["name"].split())
+    return "".join(w[:1].upper() + w[1:] for w in words) or "Course"
 
 
-def level06():
-    c = Course("Sky Marathon", width=9.0, shortcut_chance=80)
-    c.straight(24, coins=6)
-    c.gap(2.2)
-    c.straight(24, coins=6)
-    c.shortcut(5, coins=6)
-    c.gap(2.2)
-    c.straight(24, coins=6)
-    c.trampoline(24, turn=30)
-    c.straight(30, coins=8)
-    c.checkpoint()
-    c.fork(30, 25, 75)
-    c.gap(2.2)
-    c.shortcut(5, coins=6)
-    c.straight(24, coins=6)
-    c.obstacle(-2.0)
-    c.trampoline(20, turn=-30)
-    c.straight(30, coins=8)
-    c.gap(2.2)
-    c.straight(24, coins=6)
-    c.shortcut(6, coins=6)
-    c.gap(2.2)
-    c.straight(30, coins=8)
-    c.trampoline(20)
-    c.straight(30, coins=8)
-    return c.exit()
+def read_courses(problems):
+    """Every course of every tier file: (tier, from level, id, data, length),
+    in tier order; broken ones are left out and named in `problems`."""
+    tiers = []
+    for path in sorted((CONTENT / "Courses").glob("*.json")):
+        where = str(path.relative_to(ROOT))
+        try:
+            tier_file = json.loads(path.read_text())
+        except (OSError, ValueError) as e:
+            problems.append(f"{where}: cannot be read ({e})")
+            continue
+        tier, from_level = tier_file.get("tier"), tier_file.get("fromLevel")
+        if not isinstance(tier, int) or isinstance(tier, bool) or not 1 <= tier <= 20:
+            problems.append(f"{where}: field 'tier' must be a whole number within 1..20")
+            continue
+        if not isinstance(from_level, int) or isinstance(from_level, bool) or not 1 <= from_level <= 10000:
+            problems.append(f"{where}: field 'fromLevel' must be a whole number within 1..10000")
+            continue
+        courses = tier_file.get("courses")
+        if not isinstance(courses, list):
+            problems.append(f"{where}: field 'courses' must be a list of courses")
+            continue
+        laid = []
+        for i, spec in enumerate(courses):
+            label = spec.get("name", "") if isinstance(spec, dict) else ""
+            try:
+                data, length = lay_course(spec)
+                laid.append((course_id(spec), data, length))
+            except CourseError as e:
+                problems.append(f"{where}: courses[{i}] ({label}): {e} (the course is left out)")
+        tiers.append((tier, from_level, laid, where))
+    tiers.sort()
+    seen = set()
+    out = []
+    for tier, from_level, laid, where in tiers:
+        for cid, data, length in laid:
+            if cid in seen:
+                problems.append(f"{where}: course id '{cid}' is used twice (the second is left out)")
+                continue
+            seen.add(cid)
+            data["tier"] = tier
+            out.append((tier, from_level, cid, data, length))
+    return out
 
 
-LEVELS = {"Level01": level01, "Level02": level02, "Level03": level03,
-          "Level04": level04, "Level05": level05, "Level06": level06}
-
+def compact(data):
+    """One line per field: small to ship, and a changed course shows as a
+    changed line of its own."""
+    lines = [f"{json.dumps(k)}:{json.dumps(v, separators=(',', ':'))}" for k, v in data.items()]
+    return "{\n" + ",\n".join(lines) + "\n}\n"
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="fail if the files differ from the layouts")
+    parser.add_argument("--list", action="store_true", help="print each course's tier, length and pads")
     args = parser.parse_args()
-    files = {CONTENT / "Levels.json": {"levels": list(LEVELS)}}
-    for name, build in LEVELS.items():
-        files[CONTENT / "Levels" / f"{name}.json"] = build()
+    problems = []
+    courses = read_courses(problems)
+    tiers = sorted({(tier, from_level) for tier, from_level, *_ in courses})
+    files = {CONTENT / "Levels.json": json.dumps(
+        {"levels": [cid for _, _, cid, _, _ in courses],
+         "tiers": [{"tier": t, "fromLevel": f} for t, f in tiers]}, indent=1) + "\n"}
+    for _, _, cid, data, _ in courses:
+        files[CONTENT / "Levels" / f"{cid}.json"] = compact(data)
     stale = []
-    for path, data in files.items():
-        text = json.dumps(data, indent=1) + "\n"
+    for path, text in files.items():
         if args.check:
             if not path.exists() or path.read_text() != text:
                 stale.append(str(path.relative_to(ROOT)))
         else:
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text)
+    kept = set(files)
+    for path in (CONTENT / "Levels").glob("*.json"):
+        if path not in kept:
+            if args.check:
+                stale.append(f"{path.relative_to(ROOT)} (no course makes it)")
+            else:
+                path.unlink()
+    if args.list:
+        for tier, _, cid, data, length in courses:
+            pads = len(data.get("trampolines", []))
+            print(f"tier {tier}  {cid:22} {data['name']:24} {length:6.1f} units  {pads:2} pads")
+    for p in problems:
+        print("course left out:", p)
     if stale:
         print("stale level files (run tools/make_levels.py):", *stale, sep="\n  ")
+    if problems or stale:
         return 1
-    print(f"hop length {HOP:.2f} units; {len(LEVELS)} levels")
+    print(f"hop length {HOP:.2f} units; {len(courses)} courses in {len(tiers)} tiers")
     return 0
 
 

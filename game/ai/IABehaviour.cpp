@@ -1,5 +1,6 @@
 #include "game/ai/IABehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -56,8 +57,20 @@ void IABehaviour::Setup(PlayerManager& player) {
   StartBehaviour(true);
 }
 
+void IABehaviour::DrawProfile(std::int32_t tier) {
+  const GameParameters& parameters = GameParameters::Instance();
+  const float t = static_cast<float>(std::max(tier, 0));
+  const float tempo =
+      Random::Range(parameters.iaTempoMin, parameters.iaTempoMax) + t * parameters.iaTempoPerTier;
+  playerManager->tempo = std::max(0.1f, 1 + tempo);
+  skill =
+      std::clamp(Random::Range(parameters.iaSkillMin, parameters.iaSkillMax) + t * parameters.iaSkillPerTier,
+                 0.0f, 1.0f);
+}
+
 void IABehaviour::StartBehaviour(bool withDelay) {
   stateMovement = StateMovement::Target;
+  steering_ = false;
   behaviourSequence = GameManager::instance->StartSequence(Behaviour(withDelay));
   // The sequence's first step only waits, so this is set before it is read.
   nextHelpAIPoint = LevelStart();
@@ -69,6 +82,13 @@ void IABehaviour::Finish() {
   playerManager->DoRelease();
   GameManager::instance->StopSequence(behaviourSequence);
   stateMovement = StateMovement::Finish;
+  steering_ = false;
+}
+
+bool IABehaviour::SteerNow() {
+  if (!steering_ || stateMovement == StateMovement::Finish || !playerManager) return false;
+  SteeringStep();
+  return true;
 }
 
 void IABehaviour::OnDestroyed() {
@@ -91,10 +111,8 @@ Sequence IABehaviour::Behaviour(bool withDelay) {
     co_await NextFrame();
   self->nextTarget = self->FindNextTarget();
   self->playerManager->DoPress();
-  for (;;) {
-    if (self->stateMovement != StateMovement::Finish) self->SteeringStep();
-    co_await AfterFixedStep();
-  }
+  // From now on the racer's motion step asks for the steering (SteerNow).
+  self->steering_ = true;
 }
 
 void IABehaviour::SteeringStep() {
@@ -142,9 +160,17 @@ Vector3 IABehaviour::FindNextTarget() {
   if (!nextHelpAIPoint) nextHelpAIPoint = LevelStart();
   // A working copy: the level's graph never changes.
   std::vector<Handle<HelpAIPoint>> candidates = nextHelpAIPoint->nextPoints;
-  for (auto i = static_cast<long long>(candidates.size()) - 1; i >= 0; --i)
-    if (!BrivantUtils::Lotery(At(candidates, i)->alternativeProbability))
-      candidates.erase(candidates.begin() + i);
+  // A skilled opponent knows the way: it takes the likeliest one.
+  if (candidates.size() > 1 && skill > 0 && Random::Value() < skill) {
+    Handle<HelpAIPoint> best = candidates.front();
+    for (const Handle<HelpAIPoint>& c : candidates)
+      if (c->alternativeProbability > best->alternativeProbability) best = c;
+    candidates = {best};
+  } else {
+    for (auto i = static_cast<long long>(candidates.size()) - 1; i >= 0; --i)
+      if (!BrivantUtils::Lotery(At(candidates, i)->alternativeProbability))
+        candidates.erase(candidates.begin() + i);
+  }
   if (candidates.empty()) return nextTarget;
 
   nextHelpAIPoint = *CollectionExtensions::PickRandom(candidates);

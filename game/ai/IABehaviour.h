@@ -1,6 +1,8 @@
 // The AI opponent's controller: after a start delay it presses once, then
-// after every fixed physics step steers its racer towards the nearest
-// reachable coin ahead, or else towards a spot near the next guide point.
+// at every step of its racer's motion (the racer asks, SteerNow) steers
+// towards the nearest reachable coin ahead, or else towards a spot near the
+// next guide point: a long frame is steered in short steps, so its
+// corrections never lag behind the racer at a low frame rate.
 // Its sequence is hosted on the game manager and ends only through Finish.
 #pragma once
 #include <cstdint>
@@ -26,6 +28,12 @@ class IABehaviour : public Behaviour {
   // The guide point nextTarget was drawn around.
   Handle<HelpAIPoint> nextHelpAIPoint;
 
+  // The chance of taking the likeliest way at a fork (drawn by DrawProfile).
+  float skill = 0;
+
+  // Draws this race's profile for an opponent of `tier`: its racer's tempo
+  // and its skill.
+  void DrawProfile(std::int32_t tier);
   // Stores the racer and starts the behaviour with the start delay.
   void Setup(PlayerManager& player);
   void StartBehaviour(bool withDelay);
@@ -33,6 +41,9 @@ class IABehaviour : public Behaviour {
   void GoCheckpoint();
   // Releases the racer and stops the sequence for good.
   void Finish();
+  // Sets the racer's steering for its next motion step, once the start
+  // delay is over and until Finish; false when it does not steer.
+  bool SteerNow();
   // The sequence runs on the game manager; it ends with its controller.
   void OnDestroyed() override;
 
@@ -42,6 +53,7 @@ class IABehaviour : public Behaviour {
   void SteeringStep();
 
   SequenceHandle behaviourSequence;
+  bool steering_ = false;  // pressed after the start delay, not finished
 };
 
 }  // namespace hop

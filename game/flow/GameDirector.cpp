@@ -1,8 +1,10 @@
 #include "game/flow/GameDirector.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/common/CollectionExtensions.h"
+#include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
@@ -17,6 +19,7 @@
 #include "game/sound/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/maths/Random.h"
 #include "platform/storage/Analytics.h"
 
@@ -44,6 +47,12 @@ LevelManager& GameDirector::currentLevel() const { return *At(listLevels, idLeve
 
 std::string GameDirector::LevelText() const { return "Level" + std::to_string(idLevel_); }
 
+std::int32_t GameDirector::TierForLevel(std::int32_t level) {
+  const GameParameters& parameters = GameParameters::Instance();
+  return std::clamp((std::max(level, 1) - 1) / std::max(parameters.iaLevelsPerTier, 1), 0,
+                    parameters.iaMaxTier);
+}
+
 void GameDirector::Setup() {
   ++racesSetUp_;
   // Until its start signal the new race stands still, as under the menu:
@@ -58,7 +67,9 @@ void GameDirector::Setup() {
     Random::Seed(DailyRace::SeedOf(dailyDay));
     ApplyDailyPalette();
   }
-  idLevel_ = Random::Range(0, static_cast<int>(listLevels.size()));
+  opponentTier = TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
+  // A daily race draws its course from the date, uniformly.
+  idLevel_ = dailyRace ? Random::Range(0, static_cast<int>(listLevels.size())) : DrawLevel();
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
   trampolinesTaken = 0;
@@ -106,6 +117,51 @@ void GameDirector::Setup() {
   gameScene->SetActive(true);
   listPositionPlayer_.clear();
   arrivalTimes_.clear();
+}
+
+std::int32_t GameDirector::currentTier() const { return currentLevel().tier; }
+
+std::int32_t GameDirector::CourseTierFor(std::int32_t level) const {
+  std::optional<std::int32_t> reached, lowest;
+  for (const Handle<LevelManager>& each : listLevels) {
+    const std::int32_t tier = each->tier;
+    if (!lowest || tier < *lowest) lowest = tier;
+    // A tier the list gives no start for is raced from level 1.
+    std::int32_t from = 1;
+    for (const auto& [t, start] : tierStarts)
+      if (t == tier) from = start;
+    if (from <= level && (!reached || tier > *reached)) reached = tier;
+  }
+  return reached.value_or(lowest.value_or(1));
+}
+
+std::int32_t GameDirector::DrawLevel() {
+  const int count = static_cast<int>(listLevels.size());
+  if (!onlyCourse.empty()) {
+    // The uniform draw's number is taken all the same, so a race on a chosen
+    // course sees the random numbers it would have seen had the draw chosen it.
+    Random::Range(0, count);
+    for (int i = 0; i < count; ++i)
+      if (listLevels[static_cast<std::size_t>(i)]->object().name == onlyCourse) return i;
+    Log::Error("No course is named \"" + onlyCourse + "\"");
+    onlyCourse.clear();
+  }
+  if (uniformDraw || GameParameters::Instance().uniformLevelDraw) return Random::Range(0, count);
+  PlayerDirector& profile = *PlayerDirector::instance;
+  const std::int32_t tier = CourseTierFor(profile.level);
+  std::vector<std::string> names, known;
+  std::vector<int> index;
+  for (int i = 0; i < count; ++i) {
+    const LevelManager& each = *listLevels[static_cast<std::size_t>(i)];
+    known.push_back(each.object().name);
+    if (each.tier != tier) continue;
+    names.push_back(each.object().name);
+    index.push_back(i);
+  }
+  const std::size_t pick = CourseBag::Draw(names, known, profile.racedCourses, profile.lastCourse);
+  // Kept at once, so a game closed during the race does not draw it again.
+  profile.SavePlayer();
+  return index[pick];
 }
 
 float GameDirector::Progress() const { return ProgressOf(playerManagerMe()); }

@@ -1,4 +1,5 @@
-// Runs races: picks a level, places the main player and the opponents on
+// Runs races: picks a level (a course of the tier the player's level has
+// reached, from a shuffle bag the profile keeps), places the main player and the opponents on
 // its spawn points, follows the main player's progress, collects its coins,
 // records the order of arrival at the exit and ends the race as finished or
 // lost, updating the profile and reporting the race to analytics.
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/PlayerProgress.h"
@@ -27,10 +29,24 @@ class GameDirector : public Behaviour {
   // Every racer; entry 0 is the main player, the others are AI opponents.
   std::vector<Handle<PlayerManager>> players;
   std::vector<Handle<LevelManager>> listLevels;
+  // The player level each tier is raced from, as (tier, from level).
+  std::vector<std::pair<std::int32_t, std::int32_t>> tierStarts;
+  // When not empty, every race is on the level of this name (a developer's
+  // choice from the command line); a name no level has is an error and the
+  // draw goes on as usual.
+  static inline std::string onlyCourse;
+  // Every level drawn uniformly, as the tuning's uniformLevelDraw does.
+  static inline bool uniformDraw = false;
   // Coin value the main player collected in the current race.
   std::int32_t amountCollectable = 0;
   // True from race set-up until the first press of any racer in state Game.
   bool showingHandTutorial = false;
+  // The opponents' strength in the race being set up (see
+  // GameParameters' profile values): Setup sets it from the player's level.
+  std::int32_t opponentTier = 0;
+  // The tier for a player's level: one more every iaLevelsPerTier levels, up
+  // to iaMaxTier.
+  static std::int32_t TierForLevel(std::int32_t level);
   // Reset by every racer's set-up and moved by every racer in motion.
   float cameraDistanceFactor = 0;
   // Trampoline jumps the main player took in the current race.
@@ -45,10 +61,17 @@ class GameDirector : public Behaviour {
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
   std::int32_t idLevel() const { return idLevel_; }
+  // The tier of the current race's course, 1 the easiest.
+  std::int32_t currentTier() const;
+  // The tier a player of `level` races: the highest whose start the level
+  // has reached among the tiers that have a course (the lowest such tier
+  // when it has reached none).
+  std::int32_t CourseTierFor(std::int32_t level) const;
   // Arrival order of the current race.
   const std::vector<Handle<PlayerManager>>& listPositionPlayer() const { return listPositionPlayer_; }
 
-  // Sets up a new race on a level drawn at random.
+  // Sets up a new race on a level drawn at random: from the tier's shuffle
+  // bag, or uniformly from every level when the tuning asks for it.
   void Setup();
   // Races set up since launch, the current one included.
   std::int32_t racesSetUp() const { return racesSetUp_; }
@@ -121,6 +144,7 @@ class GameDirector : public Behaviour {
 
  private:
   Sequence HideGameSceneAfter(float delay);
+  std::int32_t DrawLevel();
   // Counts the race into the profile's progress and pays what it earned.
   void RecordRace(bool finished, std::int32_t place);
 

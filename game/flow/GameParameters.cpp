@@ -45,8 +45,17 @@ void GameParameters::ReadFrom(const JsonFields& f) {
   f.Get("iaSpeedX", iaSpeedX, 0.0f, 100000.0f);
   f.Get("iaInitTime", iaInitTime, 0.0f, 60.0f);
   f.Maybe("iaInitTimeFirstRace", iaInitTimeFirstRace, 0.0f, 60.0f);
+  f.Maybe("iaTempoMin", iaTempoMin, -0.5f, 0.5f);
+  f.Maybe("iaTempoMax", iaTempoMax, -0.5f, 0.5f);
+  f.Maybe("iaTempoPerTier", iaTempoPerTier, 0.0f, 0.2f);
+  f.Maybe("iaSkillMin", iaSkillMin, 0.0f, 1.0f);
+  f.Maybe("iaSkillMax", iaSkillMax, 0.0f, 1.0f);
+  f.Maybe("iaSkillPerTier", iaSkillPerTier, 0.0f, 1.0f);
+  f.Maybe("iaLevelsPerTier", iaLevelsPerTier, 1, 100000);
+  f.Maybe("iaMaxTier", iaMaxTier, 0, 1000);
   f.Count("iaNames");  // bounded like every list
   f.Get("iaNames", iaNames);
+  f.Maybe("uniformLevelDraw", uniformLevelDraw);
   f.Maybe("colorTrampolineLine", colorTrampolineLine);
   f.Maybe("colorDestinationUp", colorDestinationUp);
   f.Maybe("colorDestinationForward", colorDestinationForward);

@@ -45,7 +45,25 @@ class GameParameters : public DataAsset<GameParameters> {
   // that the tutorial hand stays on screen a while after the loading veil,
   // since the first opponent to set off takes it away.
   float iaInitTimeFirstRace = 3;
+  // Each opponent's profile, drawn per race: a tempo (how much quicker than
+  // the shipped pace it hops and walks, in the same hop lengths, so it
+  // lands where every walker lands) and a skill (the chance it takes the
+  // likeliest way at a fork, a shortcut's pad included, rather than drawing
+  // one). Both rise with the opponents' tier. All zero: every opponent
+  // walks at the shipped pace and draws every fork.
+  float iaTempoMin = 0;
+  float iaTempoMax = 0;
+  float iaTempoPerTier = 0;
+  float iaSkillMin = 0;
+  float iaSkillMax = 0;
+  float iaSkillPerTier = 0;
+  // The player's levels per opponent tier, and the highest tier.
+  std::int32_t iaLevelsPerTier = 6;
+  std::int32_t iaMaxTier = 5;
   std::vector<std::string> iaNames;
+  // Every race's level drawn uniformly from all levels, repeats allowed,
+  // instead of from the shuffle bag of the tier the player has reached.
+  bool uniformLevelDraw = false;
   Color colorTrampolineLine{1, 1, 0, 1};
   Color colorDestinationUp{0, 1, 0, 1};
   Color colorDestinationForward{0, 0, 1, 1};

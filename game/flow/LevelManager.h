@@ -1,6 +1,8 @@
 // One level: its spawn points, its exit, the first node of its AI guide
 // graph; prepares the level's coins and obstacles for a race.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -16,6 +18,10 @@ class LevelManager : public Behaviour {
   std::vector<Handle<Transform>> listSpawns;
   Handle<Transform> exitZone;
   Handle<Transform> selfieCamPosition;
+  // The course's name as the player reads it, and its tier of difficulty
+  // (1 the easiest): the player's level chooses the tier raced.
+  std::string courseName;
+  std::int32_t tier = 1;
 
   // Brings back every coin (inactive ones too) and re-arms the obstacles
   // on active objects.

@@ -86,6 +86,8 @@ void PlayerDirector::ClampNumbers() {
   coins = Clamped(coins, 0);
   level = Clamped(level, 1);
   nickname = CleanNickname(nickname);
+  // More names than any game has courses: not a bag this game kept.
+  if (racedCourses.size() > kMaxRacedCourses) racedCourses.clear();
 }
 
 std::string PlayerDirector::CleanNickname(const std::string& name) {
@@ -146,6 +148,8 @@ void PlayerDirector::LoadPlayer() {
         nickname = "You";
         coins = 0;
         level = 1;
+        racedCourses.clear();
+        lastCourse.clear();
       }
     }
     // Other settings the game keeps, but no profile among them: a profile
@@ -182,6 +186,8 @@ void PlayerDirector::CreateDefault() {
   nickname = "You";
   coins = 0;
   level = 1;
+  racedCourses.clear();
+  lastCourse.clear();
   SavePlayer();
 }
 

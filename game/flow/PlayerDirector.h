@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/flow/PlayerProgress.h"
 #include "game/flow/WardrobeItems.h"
@@ -28,6 +29,11 @@ class PlayerDirector : public Behaviour {
   std::string nickname = "You";
   std::int32_t coins = 0;
   std::int32_t level = 1;
+  static constexpr std::size_t kMaxRacedCourses = 1000;
+  // The course draw's shuffle bag (see CourseBag): the courses raced in the
+  // current cycle of each tier, and the one raced last.
+  std::vector<std::string> racedCourses;
+  std::string lastCourse;
   // Wardrobe, course records, daily streak and goals: records of their own
   // beside "PLAYER", whose layout stays as older saves have it.
   PlayerProgress progress;
@@ -38,6 +44,8 @@ class PlayerDirector : public Behaviour {
     v("nickname", nickname);
     v("coins", coins);
     v("level", level);
+    v("racedCourses", racedCourses);
+    v("lastCourse", lastCourse);
   }
 
   void OnCreated() override;
@@ -53,7 +61,8 @@ class PlayerDirector : public Behaviour {
   BuyResult Buy(const std::string& id);
   // Wears an owned item in place of the one of its kind; false if not owned.
   bool Equip(const std::string& id);
-  // Brings the numbers within their bounds, and the nickname to a clean one.
+  // Brings the numbers (and the course bag) within their bounds, and the
+  // nickname to a clean one.
   void ClampNumbers();
   // `name` without control characters (nor bytes that are not UTF-8), cut
   // after kMaxNicknameLength characters.

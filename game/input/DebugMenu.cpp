@@ -15,10 +15,19 @@ namespace hop {
 
 namespace {
 
-float Stored(const char* key, float assetValue) {
-  if (auto stored = Settings::FindFloat(key)) return *stored;
-  if (Settings::HasKey(key))
+float Stored(const char* key, float assetValue, float formerDefault) {
+  if (auto stored = Settings::FindFloat(key)) {
+    // Earlier builds stored the shipped value for every player at first
+    // launch; such a value is no choice of the player's, so it is dropped
+    // and this build's value reaches them.
+    if (*stored != formerDefault) return *stored;
+    Settings::DeleteKey(key);
+    return assetValue;
+  }
+  if (Settings::HasKey(key)) {
     Log::Warning(std::string("Setting '") + key + "' is not a number; the parameters asset's value is used");
+    Settings::DeleteKey(key);
+  }
   return assetValue;
 }
 
@@ -35,24 +44,30 @@ std::optional<float> DebugMenu::ParseNumber(const std::string& text) {
   return value;
 }
 
-void DebugMenu::Apply(float value, float& parameter, Slider& slider, TextField& field, const char* key) {
+void DebugMenu::Show(float value, float& parameter, Slider& slider, TextField& field) {
   parameter = value;
   // The slider may clamp the value to its range; its echo would then write
   // the clamped value to the asset while the field and the store keep the
   // given one.
   slider.SetValueWithoutNotify(value);
   field.SetText(BrivantUtils::FloatToString(value));
+}
+
+void DebugMenu::Apply(float value, float& parameter, Slider& slider, TextField& field, const char* key) {
+  Show(value, parameter, slider, field);
   Settings::SetFloat(key, value);
 }
 
-float DebugMenu::speedDrag() const { return Stored(kSpeedDragKey, GameParameters::Instance().speedDrag); }
+float DebugMenu::speedDrag() const {
+  return Stored(kSpeedDragKey, GameParameters::Instance().speedDrag, kFormerSpeedDrag);
+}
 
 void DebugMenu::SetSpeedDrag(float value) {
   Apply(value, GameParameters::Instance().speedDrag, *speedDragSlider, *speedDragInputField, kSpeedDragKey);
 }
 
 float DebugMenu::maxDragForce() const {
-  return Stored(kMaxDragForceKey, GameParameters::Instance().maxDragForce);
+  return Stored(kMaxDragForceKey, GameParameters::Instance().maxDragForce, kFormerMaxDragForce);
 }
 
 void DebugMenu::SetMaxDragForce(float value) {
@@ -73,8 +88,9 @@ void DebugMenu::OnMaxDragForceChange(const std::string& text) {
 void DebugMenu::OnMaxDragForceChange(float value) { SetMaxDragForce(value); }
 
 void DebugMenu::OnStarted() {
-  SetSpeedDrag(speedDrag());
-  SetMaxDragForce(maxDragForce());
+  // Shown and applied, but stored only once the player changes them.
+  Show(speedDrag(), GameParameters::Instance().speedDrag, *speedDragSlider, *speedDragInputField);
+  Show(maxDragForce(), GameParameters::Instance().maxDragForce, *maxDragForceSlider, *maxDragForceInputField);
 }
 
 }  // namespace hop

@@ -1,7 +1,9 @@
 // The drag tuning panel: a slider and a text field for each of the two
 // drag-steering gains (speedDrag, maxDragForce). A change applies to the
 // parameters asset at once, shows in both controls and is kept in the
-// settings store, whose values replace the asset's at every start.
+// settings store, whose values replace the asset's at every start. Values
+// the player never changed are not stored, so a build with other gains
+// reaches them.
 #pragma once
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@ class DebugMenu : public Behaviour {
  public:
   static constexpr const char* kSpeedDragKey = "speedDrag";
   static constexpr const char* kMaxDragForceKey = "maxDragForce";
+  // The gains earlier builds stored for every player at first launch: a
+  // stored value equal to one of these counts as never set.
+  static constexpr float kFormerSpeedDrag = 600;
+  static constexpr float kFormerMaxDragForce = 40;
 
   Handle<Slider> speedDragSlider;
   Handle<TextField> speedDragInputField;
@@ -24,7 +30,8 @@ class DebugMenu : public Behaviour {
   Handle<TextField> maxDragForceInputField;
 
   // The stored value, or the asset's when none is stored (or the stored one
-  // is not a number, which is logged).
+  // is not a number, which is logged, or equals the former default, which
+  // is removed from the store).
   float speedDrag() const;
   // Applies a value: asset, slider, text field and settings store.
   void SetSpeedDrag(float value);
@@ -38,7 +45,7 @@ class DebugMenu : public Behaviour {
   void OnMaxDragForceChange(const std::string& text);
   void OnMaxDragForceChange(float value);
 
-  // The stored values (or the asset's) are applied, shown and stored.
+  // The stored values (or the asset's) are applied and shown; nothing is stored.
   void OnStarted() override;
 
   // A finite decimal number with "." as the decimal mark, spaces around
@@ -46,6 +53,7 @@ class DebugMenu : public Behaviour {
   static std::optional<float> ParseNumber(const std::string& text);
 
  private:
+  static void Show(float value, float& parameter, Slider& slider, TextField& field);
   static void Apply(float value, float& parameter, Slider& slider, TextField& field, const char* key);
 };
 

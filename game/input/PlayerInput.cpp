@@ -8,6 +8,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/input/TouchManager.h"
 #include "game/racers/PlayerManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/input/Screen.h"
 
@@ -16,6 +17,12 @@ namespace hop {
 namespace {
 
 bool InState(GameState state) { return GameManager::instance->gameState == state; }
+
+// The drag gain is tuned for steps of this length: the finger's change over
+// a step is turned into a sideways speed as if the step were this long, so
+// the same movement of the finger moves the racer the same distance at any
+// frame rate (and exactly as tuned at 60 frames a second).
+constexpr float kTunedStep = 1.0f / 60.0f;
 
 }  // namespace
 
@@ -74,10 +81,13 @@ void PlayerInput::ProcessDrag(const Vector2& position) {
 
   switch (parameters.controlType) {
     case GameParameters::ControlType::ChangePosition: {
-      // The change of the finger offset since the previous step.
+      // The change of the finger offset since the previous step, as a speed
+      // over this step's time.
       const Vector2 previous = drag;
       drag = dragInput;
-      playerManager->DoDrag((dragInput - previous) * parameters.speedDrag);
+      const float dt = Time::deltaTime();
+      const float perStep = dt > 0 ? kTunedStep / dt : 1.0f;
+      playerManager->DoDrag((dragInput - previous) * parameters.speedDrag * perStep);
       return;
     }
     case GameParameters::ControlType::ChangeSpeed: {

@@ -94,7 +94,11 @@ void PlayerAnimator::OnFrame() {
     OnNewJump.Notify();
     OnOwnNewJump.Notify();
   }
-  if (Phase(n) >= kFinishingPhase && Phase(lastNormalizedTime) < kFinishingPhase) {
+  // Passed since the last frame step, even by a long frame that also
+  // began the next hop.
+  const float previous = lastNormalizedTime;
+  if (n >= previous && n - previous < 1 &&
+      std::floor(n - kFinishingPhase) > std::floor(previous - kFinishingPhase)) {
     OwnHopFinishing(*this);
     OnFinishingJump.Notify();
   }

@@ -51,7 +51,7 @@ class PlayerAnimator : public Behaviour {
   float lastNormalizedTime = 0;
 
   // Points the driver at a new model; empties the new-hop lists (the
-  // finishing-hop list keeps every racer ever set up).
+  // finishing-hop list keeps every listener ever subscribed).
   void Setup(Handle<AnimationStateMachine> modelAnimator);
   void SetWalk(bool value);
   void SetSpeed(float speed);

@@ -29,6 +29,7 @@ bool InState(GameState state) { return GameManager::instance->gameState == state
 void PlayerManager::Setup(const Vector3& initPosition, const std::string& playerName, bool isMainPlayer) {
   gameParameters = Handle<GameParameters>(&GameParameters::Instance());
   keepWalking = false;
+  tempo = 1;
   falling = false;
   jumping = false;
   fallSpeed = 0;
@@ -64,6 +65,7 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   } else {
     iABehabiour = Handle<IABehaviour>(&object().AddComponent<IABehaviour>());
     iABehabiour->playerManager = Handle<PlayerManager>(this);
+    iABehabiour->DrawProfile(GameDirector::instance ? GameDirector::instance->opponentTier : 0);
     iABehabiour->StartBehaviour(true);
   }
 
@@ -71,10 +73,9 @@ void PlayerManager::Setup(const Vector3& initPosition, const std::string& player
   // The hop effect follows this racer's own hops, so every racer puffs when
   // it lands, not only the racer set up last.
   playerAnimator->OnOwnNewJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnNewJump);
-  // The finishing-hop list is never emptied; keep one entry per racer
-  // rather than one per race it has been set up for.
-  PlayerAnimator::OnFinishingJump.Unsubscribe(*this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
-  PlayerAnimator::OnFinishingJump.Subscribe(*this, &PlayerManager::PlayerAnimatorOnOnFinishingJump);
+  // A released racer stops at the end of its own hop: the motion step
+  // decides it in the sub-step that reaches it (not at a hop notification,
+  // which comes after the frame and is shared by every racer).
 
   model->ChangeMeshVisible(true);
   model->Setup(*this);

@@ -58,7 +58,7 @@ class PlayerManager : public Behaviour {
   std::int32_t collectablesAmount = 0;
   Vector3 lastCheckpoint{0, 0, 0};
   // Whether the racer advances; turned on from keepWalking by the motion
-  // step, re-decided at each finishing-hop notification.
+  // step, re-decided at the end of each hop.
   bool IsMoving = false;
   // Steering for the next motion step: x is the sideways speed in units per
   // second (consumed by each motion step); y is stored only.
@@ -73,6 +73,9 @@ class PlayerManager : public Behaviour {
   bool keepWalking = false;               // the controller wants the racer to advance
   Handle<Character> model;                // the visual model, recreated at each set-up
   bool isMainPlayer = false;
+  // How much quicker than the shipped pace this racer hops and walks, in
+  // the same hop lengths (1: the shipped pace); reset by every set-up.
+  float tempo = 1;
   // What the racer wears from the wardrobe; set by every race set-up.
   Outfit outfit;
   // Colours the hop dust with the outfit's trail, or the palette's light without one.
@@ -110,6 +113,8 @@ class PlayerManager : public Behaviour {
   void StartJump(std::int32_t direction);
   void FinishJump();
   void PlayerAnimatorOnOnNewJump();
+  // The end of a hop: whether the racer walks on (the motion step calls it
+  // in the sub-step that reaches 0.95 of the hop).
   void PlayerAnimatorOnOnFinishingJump();
 
   // Longest stretch of a frame the motion plays in one step.

@@ -68,6 +68,8 @@ void PlayerManager::StartJump(std::int32_t direction) {
   PlayAtModel(*trampolineVFX, *model);
   // The jump's arc is one loop of the hop animation from its start.
   playerAnimator->DoJump();
+  // The camera follows the main player: the speed lines are its jumps' only.
+  if (!isMainPlayer) return;
   CameraFollow& camera = *CameraFollow::instance;
   StopSpeedLines(camera);
   switch (direction) {
@@ -87,7 +89,7 @@ void PlayerManager::StartJump(std::int32_t direction) {
 
 void PlayerManager::FinishJump() {
   jumping = false;
-  StopSpeedLines(*CameraFollow::instance);
+  if (isMainPlayer) StopSpeedLines(*CameraFollow::instance);
   // Feedback is for the player's own racer: an opponent's jump does not buzz the phone.
   if (isMainPlayer) HapticsHelper::TrampolineJumpHaptic();
 }
@@ -112,8 +114,7 @@ void PlayerManager::PlayerAnimatorOnOnFinishingJump() {
   const bool walk = GameParameters::Instance().moveAutomaticallyForward || falling || jumping || keepWalking;
   IsMoving = walk;
   playerAnimator->SetWalk(walk);
-  // The hop's pulse comes from the main player's own driver (PlayerAnimator):
-  // this handler hears every racer's hops.
+  // The hop's pulse comes from the main player's own driver (PlayerAnimator).
 }
 
 }  // namespace hop

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/IABehaviour.h"
 #include "game/common/CollectionExtensions.h"
 #include "game/common/TransformExtensions.h"
 #include "game/flow/GameDirector.h"
@@ -24,6 +25,8 @@ namespace {
 
 // Past this hop phase the racer must have floor under it, or it falls.
 constexpr float kFallCheckPhase = 0.95f;
+// At this hop phase a released racer stops.
+constexpr float kFinishingPhase = 0.95f;
 // The fall check looks from this far above the racer down to 0.1 below it.
 constexpr float kFallCheckRise = 1.0f;
 constexpr float kFallCheckLength = 1.1f;
@@ -51,15 +54,17 @@ float PlayerManager::SubStepPhase(float phase, float seconds) const {
   // falling (a falling racer's hop is frozen).
   const float length = playerAnimator->CurrentJumpLength();
   if (falling || length <= 0) return phase;
-  const float advanced = phase + seconds * GameParameters::Instance().jumpAnimationSpeedMultiplier / length;
+  const float advanced =
+      phase + seconds * GameParameters::Instance().jumpAnimationSpeedMultiplier * tempo / length;
   return advanced - std::floor(advanced);
 }
 
 void PlayerManager::MotionStep() {
   // A long frame is played as sub-steps of at most kMaxSubStep, with the
   // hop phase each would have seen, so the motion, the end-of-hop floor
-  // checks and the falls come out the same at any frame rate. The sideways
-  // input is the frame's: it steers every sub-step and is then consumed.
+  // checks and the falls come out the same at any frame rate. The player's
+  // sideways input is the frame's: it steers every sub-step and is then
+  // consumed; an opponent's controller steers again before each sub-step.
   const float dt = Time::deltaTime();
   const int steps = SubSteps(dt);
   const float step = dt / static_cast<float>(steps);
@@ -68,13 +73,24 @@ void PlayerManager::MotionStep() {
   const float sideSpeed = drag.x;
   drag.x = 0;
   for (int i = 0; i < steps; ++i) {
-    MotionSubStep(step, phase, sideSpeed);
+    float side = sideSpeed;
+    if (iABehabiour && iABehabiour->SteerNow()) {
+      side = drag.x;
+      drag.x = 0;
+    }
+    MotionSubStep(step, phase, side);
     // A fall-out ends the race; nothing moves on in this frame.
     if (GameManager::instance->gameState != GameState::Game || statePlayer != StatePlayer::Movement) break;
-    phase = SubStepPhase(phase, step);
+    const float next = SubStepPhase(phase, step);
+    // The end of the hop is decided in the sub-step that reaches it, so a
+    // released racer stops at the same place at any frame rate (a long
+    // frame can pass it, or pass it and wrap into the next hop).
+    if (phase < kFinishingPhase && (next >= kFinishingPhase || next < phase))
+      PlayerAnimatorOnOnFinishingJump();
+    phase = next;
   }
   // A falling racer's hop freezes at the phase where the fall began.
-  playerAnimator->SetSpeed(falling ? 0.0f : GameParameters::Instance().jumpAnimationSpeedMultiplier);
+  playerAnimator->SetSpeed(falling ? 0.0f : GameParameters::Instance().jumpAnimationSpeedMultiplier * tempo);
 }
 
 void PlayerManager::MotionSubStep(float dt, float phase, float sideSpeed) {
@@ -143,7 +159,7 @@ float PlayerManager::DoSpeedY() {
 float PlayerManager::DoSpeedZ() {
   if (!IsMoving || jumping || falling) return 0;
   const GameParameters& parameters = GameParameters::Instance();
-  return parameters.moveForwardCurve.Evaluate(stepPhase_) * parameters.speedForward * stepSeconds_;
+  return parameters.moveForwardCurve.Evaluate(stepPhase_) * parameters.speedForward * tempo * stepSeconds_;
 }
 
 void PlayerManager::StartFalling() {

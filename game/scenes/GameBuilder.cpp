@@ -117,12 +117,14 @@ void BuildGame(Scene& scene) {
   SetContentFailure("");
   std::vector<std::shared_ptr<ColorPalette>> palettes;
   std::vector<std::string> levelNames;
+  std::vector<std::pair<std::int32_t, std::int32_t>> tierStarts;
   try {
     CheckTuning();
     CharacterGraph();
     TrampolineGraph();
     palettes = LoadPalettes();
     levelNames = LevelBuilder::LevelNames();
+    tierStarts = LevelBuilder::TierStarts();
   } catch (const std::exception& e) {
     // Any failure of a reader, not only the content errors it reports.
     FailContent(scene, e.what());
@@ -152,6 +154,7 @@ void BuildGame(Scene& scene) {
   auto& director = directorObject.AddComponent<GameDirector>();
   director.gameScene = Handle<SceneObject>(race);
   for (LevelManager* level : built) director.listLevels.emplace_back(level);
+  director.tierStarts = std::move(tierStarts);
   SceneObject& racers = scene.CreateObject("Racers", &race.transform());
   for (int i = 0; i < kRacers; ++i) director.players.emplace_back(&BuildRacer(racers.transform(), i));
   BuildCameraRig(race.transform(), *director.players[0]);

@@ -38,6 +38,9 @@ constexpr float kProjectionHeight = 60;
 // Positions and sizes stay within this many units of the origin: far more
 // than a course needs, and small enough that sums of them stay finite.
 constexpr float kMaxCoordinate = 100000;
+// Tiers of difficulty, and the player level a tier may start at.
+constexpr std::int32_t kMaxTier = 100;
+constexpr std::int32_t kMaxStartLevel = 1000000;
 // Coins of one line: a line longer than any course at one coin per unit.
 constexpr int kMaxCoinsPerLine = 1000;
 
@@ -214,6 +217,9 @@ void AddProjection(Transform& root) {
 void BuildInto(const std::string& name, const Json& json, LevelManager& level, std::size_t racers) {
   const JsonFields f(json, Resources::PathOf("Levels/" + name));
   Transform& root = level.transform();
+  level.courseName = name;
+  f.Maybe("name", level.courseName);
+  f.Maybe("tier", level.tier, 1, kMaxTier);
 
   // Floors, the "Grid" object covering them, and their side walls.
   Bounds floorBounds;
@@ -371,6 +377,19 @@ std::vector<std::string> LevelBuilder::LevelNames() {
   const JsonFields f(list, Resources::PathOf("Levels"));
   f.Count("levels");  // bounded like every list
   return f.Read<std::vector<std::string>>("levels");
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> LevelBuilder::TierStarts() {
+  const Json list = Resources::LoadJson("Levels");
+  const JsonFields f(list, Resources::PathOf("Levels"));
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  if (!f.Has("tiers")) return out;
+  for (std::size_t i = 0; i < f.Count("tiers"); ++i) {
+    const JsonFields e = f.Element("tiers", i);
+    out.emplace_back(e.ReadIn<std::int32_t>("tier", 1, kMaxTier),
+                     e.ReadIn<std::int32_t>("fromLevel", 1, kMaxStartLevel));
+  }
+  return out;
 }
 
 LevelManager* LevelBuilder::Build(const std::string& name, Transform& parent, std::size_t racers) {

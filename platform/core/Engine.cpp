@@ -620,10 +620,34 @@ void Engine::RunStage(FrameStage stage, float dt) {
 void Engine::Frame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
-  ++frameCount_;
+  frameTime_ = dt;
   // Game time is counted in whole microseconds: summing the float steps
   // would drift, and a wait of exactly 50 steps of 0.02 s would end a step late.
-  timeTicks_ += TicksOf(dt);
+  Step(dt, TicksOf(dt), true);
+}
+
+void Engine::PlayFrame(float realSeconds) {
+  if (paused_) return;
+  const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
+  frameTime_ = dt;
+  // A long frame is played as several steps of at most kMaxStepTime, drawn
+  // once at the end: the game behaves the same at a low frame rate as at
+  // one of kMaxStepTime (trampoline landings, tweens, animation, sequences
+  // and the racers' motion all see short steps, each counted as a frame).
+  const long long ticks = TicksOf(dt);
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
+  long long done = 0;
+  for (int i = 0; i < steps; ++i) {
+    const long long next = ticks * (i + 1) / steps;
+    Step(static_cast<float>(static_cast<double>(next - done) / kTicksPerSecond), next - done, i + 1 == steps);
+    done = next;
+  }
+}
+
+void Engine::Step(float dt, long long ticks, bool draw) {
+  // To the game every step is a frame of its own, only not drawn.
+  ++frameCount_;
+  timeTicks_ += ticks;
   time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
   deltaTime_ = dt;
 
@@ -665,7 +689,7 @@ void Engine::Frame(float realSeconds) {
     if (c.IsRunning() && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
   });
 
-  RunStage(FrameStage::Render, dt);
+  if (draw) RunStage(FrameStage::Render, dt);
   FlushDestroys();
   CompactLists();
 }
@@ -714,6 +738,7 @@ void Engine::Reset() {
   time_ = 0;
   timeTicks_ = 0;
   deltaTime_ = 0;
+  frameTime_ = 0;
   fixedAccumulator_ = 0;
   frameCount_ = 0;
   fixedCount_ = 0;

@@ -31,6 +31,8 @@ class Engine {
  public:
   static constexpr float kFixedStep = 0.02f;
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  // A frame longer than this is played in equal steps no longer than it.
+  static constexpr float kMaxStepTime = 1.0f / 30.0f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
   static constexpr const char* kSurvivorScene = "DontDestroyOnLoad";
 
@@ -40,8 +42,11 @@ class Engine {
   // restarts.
   void Reset();
 
-  // One frame of `realSeconds` (capped at kMaxFrameTime).
+  // One frame of `realSeconds` (capped at kMaxFrameTime), in one step.
   void Frame(float realSeconds);
+  // The same in equal steps of at most kMaxStepTime, drawn once: how the
+  // platforms play their frames, so a low frame rate plays like a higher one.
+  void PlayFrame(float realSeconds);
 
   // Time.
   double time() const { return time_; }
@@ -51,6 +56,9 @@ class Engine {
   long long timeTicks() const { return timeTicks_; }
   static long long TicksOf(double seconds);
   float deltaTime() const { return deltaTime_; }
+  // The whole of the last frame, all its steps (deltaTime is one step's).
+  float frameTime() const { return frameTime_; }
+  // Steps played (a played frame of several steps counts each).
   long long frameCount() const { return frameCount_; }
   long long fixedStepCount() const { return fixedCount_; }
 
@@ -222,6 +230,8 @@ class Engine {
   void FlushDestroys();
   void DestroyAllSequences();
   void CompactLists();
+  // One step of a frame: `dt` seconds, `ticks` of game time; drawn when `draw`.
+  void Step(float dt, long long ticks, bool draw);
   // A stepping component began to run.
   void ListStepping(Component& component);
   void MergeJoining();
@@ -238,6 +248,7 @@ class Engine {
   double time_ = 0;
   bool paused_ = false;
   float deltaTime_ = 0;
+  float frameTime_ = 0;
   float fixedAccumulator_ = 0;
   long long frameCount_ = 0;
   std::map<std::string, SceneBuilder> builders_;

@@ -8,7 +8,7 @@ namespace hop {
 
 void StepFrame(const App& app, float seconds, double warmUpMs) {
   if (app.beforeFrame) app.beforeFrame();
-  Engine::Get().Frame(seconds);
+  Engine::Get().PlayFrame(seconds);
   if (app.afterFrame) app.afterFrame();
   if (warmUpMs == kAllWarmUp)
     WarmUp::RunAll();

@@ -113,10 +113,16 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   EXPECT_EQ(first["nickname"], "Zoë \"Z\" \\ 東京");
   EXPECT_EQ(first["saved"], true);
 
-  // The saved record is the compact object with exactly these three fields.
+  // The saved record is the compact object with these three fields ...
   const json settings = json::parse(Read("settings.json"));
   const std::string record = settings["PLAYER"];
-  EXPECT_EQ(json::parse(record), first["profile"]);
+  // ... and the course bag, which ends on the last race's course.
+  json stored = json::parse(record);
+  EXPECT_EQ(stored["lastCourse"], first["races"].back()["course"]);
+  EXPECT_EQ(stored["racedCourses"].back(), stored["lastCourse"]);
+  stored.erase("racedCourses");
+  stored.erase("lastCourse");
+  EXPECT_EQ(stored, first["profile"]);
   EXPECT_EQ(record.find(' '), record.find(" \\\"Z")) << "compact: the only spaces are the name's";
 
   // Two analytics events per race, in order, with the level text, flag and score.

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "tests/pictures/WindowPictures.h"
+#include "tests/support/PictureCourses.h"
 
 namespace hop {
 namespace {
@@ -128,10 +129,11 @@ struct RaceShot {
 RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, double seconds, bool boxes) {
   const std::string tag = std::to_string(seed) + "-" + std::to_string(seconds) + (boxes ? "-boxes" : "");
   const fs::path png = dir / ("race-" + tag + ".png"), json = dir / ("race-" + tag + "-probe.json");
-  const std::string command =
-      "'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" + json.string() + "' --seconds " +
-      std::to_string(seconds) + " --autoplay --seed " + std::to_string(seed) + (boxes ? " --boxes" : "") +
-      " --data-dir '" + (dir / ("data-" + tag)).string() + "' 2>" + (dir / "stderr.txt").string();
+  const std::string command = "'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" +
+                              json.string() + "' --seconds " + std::to_string(seconds) +
+                              " --autoplay --seed " + std::to_string(seed) + PictureCourseOption(seed) +
+                              (boxes ? " --boxes" : "") + " --data-dir '" + (dir / ("data-" + tag)).string() +
+                              "' 2>" + (dir / "stderr.txt").string();
   RaceShot shot;
   EXPECT_TRUE(WindowPictures::RunWithDisplay(command, prefix)) << command;
   EXPECT_TRUE(WindowPictures::Load(png, shot.image)) << png;

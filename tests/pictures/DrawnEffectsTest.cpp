@@ -25,6 +25,7 @@
 
 #include "platform/render/Texture.h"
 #include "tests/pictures/WindowPictures.h"
+#include "tests/support/PictureCourses.h"
 
 namespace hop {
 namespace {
@@ -154,8 +155,9 @@ class DrawnEffectsTest : public ::testing::Test {
     auto run = [&](const std::string& name, const std::string& extra) {
       return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --shots " + shots +
              " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-             " --autoplay --races 1 --seed " + std::to_string(kSeed) + extra + " --data-dir '" +
-             (dir_ / (name + "-data")).string() + "' 2>'" + (dir_ / (name + "-stderr.txt")).string() + "'";
+             " --autoplay --races 1 --seed " + std::to_string(kSeed) + PictureCourseOption(kSeed) + extra +
+             " --data-dir '" + (dir_ / (name + "-data")).string() + "' 2>'" +
+             (dir_ / (name + "-stderr.txt")).string() + "'";
     };
     const fs::path script = dir_ / "draw.sh";
     std::ofstream(script) << run("with", "") << " & with=$!\n"

@@ -21,6 +21,7 @@
 
 #include "platform/render/Texture.h"
 #include "tests/pictures/WindowPictures.h"
+#include "tests/support/PictureCourses.h"
 
 namespace hop {
 namespace {
@@ -97,8 +98,9 @@ class DrawnStatesTest : public ::testing::Test {
     const fs::path data = dir_ / ("data-" + name);
     return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --probe '" +
            (dir_ / (name + "-probe.json")).string() + "' --shots " + shots +
-           " --autoplay --no-particles --seed " + std::to_string(seed) + " --data-dir '" + data.string() +
-           "'" + (content.empty() ? "" : " --content '" + content.string() + "'") + " 2>'" +
+           " --autoplay --no-particles --seed " + std::to_string(seed) + PictureCourseOption(seed) +
+           " --data-dir '" + data.string() + "'" +
+           (content.empty() ? "" : " --content '" + content.string() + "'") + " 2>'" +
            (dir_ / (name + ".err")).string() + "'";
   }
 

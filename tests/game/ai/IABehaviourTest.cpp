@@ -55,7 +55,12 @@ class IABehaviourTest : public EngineFixture {
     LayerManager::Unload();
     EngineFixture::TearDown();
   }
-  void Frame() { engine.Frame(kFrame); }
+  // A frame, then the steering the racer's motion step asks for (the racer
+  // itself is disabled).
+  void Frame() {
+    engine.Frame(kFrame);
+    ai.SteerNow();
+  }
 
   HelpAIPoint& Point(const Vector3& at, float probability = 100) {
     HelpAIPoint& p = engine.ActiveScene().CreateObject("point").AddComponent<HelpAIPoint>();
@@ -113,8 +118,57 @@ TEST_F(IABehaviourTest, FinishDuringTheStartDelayMeansNoPressAndNoSteering) {
   EXPECT_EQ(ai.stateMovement, IABehaviour::StateMovement::Finish);
   EXPECT_EQ(engine.RunningSequences(), before);
   Run(3);
+  EXPECT_FALSE(ai.SteerNow());
   EXPECT_FALSE(racer.keepWalking);
   EXPECT_EQ(racer.drag, Vector2(0, 0));
+}
+
+TEST_F(IABehaviourTest, SteersOnlyOnceTheStartDelayIsOver) {
+  ai.Setup(racer);
+  Run(1);
+  EXPECT_FALSE(ai.SteerNow());
+  Run(2);
+  EXPECT_TRUE(ai.SteerNow());
+}
+
+TEST_F(IABehaviourTest, TheProfileRisesWithTheTierAndTheTuningCanTurnItOff) {
+  ai.playerManager = Handle<PlayerManager>(racer);
+  // All zero, as without profile values: the shipped pace, every fork drawn.
+  parameters.iaTempoMin = parameters.iaTempoMax = parameters.iaTempoPerTier = 0;
+  parameters.iaSkillMin = parameters.iaSkillMax = parameters.iaSkillPerTier = 0;
+  ai.DrawProfile(3);
+  EXPECT_FLOAT_EQ(racer.tempo, 1);
+  EXPECT_FLOAT_EQ(ai.skill, 0);
+  parameters.iaTempoMin = 0.01f;
+  parameters.iaTempoMax = 0.03f;
+  parameters.iaTempoPerTier = 0.01f;
+  parameters.iaSkillMin = 0.2f;
+  parameters.iaSkillMax = 0.4f;
+  parameters.iaSkillPerTier = 0.25f;
+  for (int i = 0; i < 50; ++i) {
+    ai.DrawProfile(0);
+    EXPECT_GE(racer.tempo, 1.01f);
+    EXPECT_LE(racer.tempo, 1.03f);
+    EXPECT_GE(ai.skill, 0.2f);
+    EXPECT_LE(ai.skill, 0.4f);
+    ai.DrawProfile(4);
+    EXPECT_GE(racer.tempo, 1.05f);
+    EXPECT_LE(racer.tempo, 1.07f);
+    EXPECT_FLOAT_EQ(ai.skill, 1);  // capped
+  }
+}
+
+TEST_F(IABehaviourTest, AFullySkilledOpponentAlwaysTakesTheLikeliestWay) {
+  HelpAIPoint& rare = Point({-10, 0, 10}, 30);
+  HelpAIPoint& common = Point({10, 0, 10}, 70);
+  start.nextPoints = {Handle<HelpAIPoint>(rare), Handle<HelpAIPoint>(common)};
+  ai.playerManager = Handle<PlayerManager>(racer);
+  ai.skill = 1;
+  for (int i = 0; i < 200; ++i) {
+    ai.nextHelpAIPoint = Handle<HelpAIPoint>(start);
+    ai.GoCheckpoint();
+    ASSERT_EQ(ai.nextHelpAIPoint, &common);
+  }
 }
 
 TEST_F(IABehaviourTest, SteersAtTheNearestReachableCoinAheadOrElseAtTheTarget) {
@@ -254,6 +308,7 @@ TEST_F(IABehaviourTest, FinishReleasesAndStopsSteering) {
   EXPECT_FALSE(racer.keepWalking);
   racer.drag = Vector2(0, 0);
   Run(1);
+  EXPECT_FALSE(ai.SteerNow());
   EXPECT_EQ(racer.drag, Vector2(0, 0));
   EXPECT_FALSE(racer.keepWalking);
 }

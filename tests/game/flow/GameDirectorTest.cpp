@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "game/look/CameraFollow.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LevelBuilder.h"
+#include "platform/core/Resources.h"
 #include "platform/maths/Random.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
@@ -230,7 +233,8 @@ TEST_F(GameDirectorTest, FinishedRaceShowsTheArrivalPositionAndAddsCoinsAndALeve
     EXPECT_EQ(director->calls, expected);
     EXPECT_EQ(profile->coins, 15);
     EXPECT_EQ(profile->level, 5);
-    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":15,"level":5})");
+    EXPECT_EQ(Settings::GetString("PLAYER"),
+              R"({"nickname":"You","coins":15,"level":5,"racedCourses":["Level0"],"lastCourse":"Level0"})");
   }
 }
 
@@ -249,7 +253,8 @@ TEST_F(GameDirectorTest, LostRaceAddsTheCoinsButNoLevel) {
   EXPECT_EQ(director->calls, expected);
   EXPECT_EQ(profile->coins, 17);
   EXPECT_EQ(profile->level, 4);
-  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":17,"level":4})");
+  EXPECT_EQ(Settings::GetString("PLAYER"),
+            R"({"nickname":"You","coins":17,"level":4,"racedCourses":["Level0"],"lastCourse":"Level0"})");
 }
 
 TEST_F(GameDirectorTest, EveryRaceReportsStartAndEndWithTheLevelText) {
@@ -309,6 +314,101 @@ TEST_F(GameDirectorTest, HideHandTutorialEndsTheHandOnThePanel) {
   director->HideHandTutorial();
   EXPECT_FALSE(director->showingHandTutorial);
   EXPECT_EQ(director->calls, std::vector<std::string>{"PanelGame.HideHandTutorial"});
+}
+
+TEST_F(GameDirectorTest, TheProfileLevelChoosesTheTierAndItsBagTheCourse) {
+  for (int tier : {1, 1, 1, 2, 2}) AddLevel(0, 100).tier = tier;
+  director->tierStarts = {{1, 1}, {2, 3}};
+  Random::Seed(4);
+  struct Case {
+    std::int32_t level;
+    std::int32_t tier;
+    std::size_t courses;
+  };
+  for (const Case c : {Case{1, 1, 3}, Case{2, 1, 3}, Case{3, 2, 2}, Case{50, 2, 2}}) {
+    profile->level = c.level;
+    std::string previous;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+      std::set<std::string> seen;
+      for (std::size_t k = 0; k < c.courses; ++k) {
+        director->Setup();
+        const std::string name = director->currentLevel().object().name;
+        EXPECT_EQ(director->currentTier(), c.tier) << "level " << c.level;
+        EXPECT_TRUE(seen.insert(name).second) << "level " << c.level << ": " << name << " again in a cycle";
+        EXPECT_NE(name, previous) << "level " << c.level;
+        previous = name;
+      }
+    }
+    // The bag is kept at once, before the race ends.
+    EXPECT_NE(Settings::GetString("PLAYER").find("\"lastCourse\":\"" + previous + "\""), std::string::npos);
+  }
+}
+
+TEST_F(GameDirectorTest, TheTierOfALevelIsTheHighestReachedThatHasACourse) {
+  for (int tier : {2, 3, 5}) AddLevel(0, 100).tier = tier;
+  director->tierStarts = {{1, 1}, {2, 4}, {3, 8}, {4, 12}, {5, 30}};
+  struct Case {
+    std::int32_t level;
+    std::int32_t tier;
+  };
+  // No course of tier 1 or 4: below level 4 the lowest tier with a course.
+  for (const Case c :
+       {Case{1, 2}, Case{3, 2}, Case{4, 2}, Case{8, 3}, Case{29, 3}, Case{30, 5}, Case{1000, 5}})
+    EXPECT_EQ(director->CourseTierFor(c.level), c.tier) << "level " << c.level;
+}
+
+TEST_F(GameDirectorTest, TheUniformDrawTakesEveryLevelWithRepeats) {
+  for (int tier : {1, 1, 2, 2}) AddLevel(0, 100).tier = tier;
+  director->tierStarts = {{1, 1}, {2, 10}};
+  GameParameters::Instance().uniformLevelDraw = true;
+  Random::Seed(8);
+  std::set<std::int32_t> drawn;
+  bool twiceInARow = false;
+  std::int32_t previous = -1;
+  for (int race = 0; race < 60; ++race) {
+    director->Setup();
+    drawn.insert(director->idLevel());
+    twiceInARow = twiceInARow || director->idLevel() == previous;
+    previous = director->idLevel();
+  }
+  GameParameters::Instance().uniformLevelDraw = false;
+  EXPECT_EQ(drawn.size(), 4u);
+  EXPECT_TRUE(twiceInARow);
+}
+
+// The game's own courses, drawn for a new player who finishes a share of
+// the races (a level for each): no course comes again in the first 12 races
+// whatever the share, and 240 races visit at least 36 courses.
+TEST_F(GameDirectorTest, ANewPlayerMeetsNewCoursesAndInTimeAllOfThem) {
+  const auto names = LevelBuilder::LevelNames();
+  for (const std::string& name : names) {
+    LevelManager& level = AddLevel(0, 100);
+    level.object().name = name;
+    const Json json = Resources::LoadJson("Levels/" + name);
+    level.tier = json.value("tier", 1);
+  }
+  director->tierStarts = LevelBuilder::TierStarts();
+  for (const double finishing : {1.0, 0.8, 0.5, 0.0}) {
+    profile->level = 1;
+    profile->racedCourses.clear();
+    profile->lastCourse.clear();
+    Random::Seed(11);
+    std::vector<std::string> raced;
+    for (int race = 0; race < 240; ++race) {
+      director->Setup();
+      raced.push_back(director->currentLevel().object().name);
+      if (race > 0) {
+        EXPECT_NE(raced[race], raced[race - 1]) << "race " << race;
+      }
+      if (Random::Value() < finishing) profile->AddLevels(1);
+    }
+    const std::set<std::string> first12(raced.begin(), raced.begin() + 12);
+    EXPECT_EQ(first12.size(), 12u) << "finishing " << finishing;
+    const std::set<std::string> all(raced.begin(), raced.end());
+    if (finishing >= 0.5) {
+      EXPECT_GE(all.size(), 36u) << "finishing " << finishing;
+    }
+  }
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(PlayerDirectorTest, FirstLaunchStoresTheDefaultProfileAtOnce) {
   EXPECT_EQ(profile.nickname, "You");
   EXPECT_EQ(profile.coins, 0);
   EXPECT_EQ(profile.level, 1);
-  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})");
+  EXPECT_EQ(Settings::GetString("PLAYER"),
+            R"({"nickname":"You","coins":0,"level":1,"racedCourses":[],"lastCourse":""})");
 }
 
 TEST_F(PlayerDirectorTest, SettingsWithoutAProfileButOtherKnownValuesSaySo) {
@@ -89,7 +90,7 @@ TEST_F(PlayerDirectorTest, NamesRoundTripCutTo24CharactersWithoutControlCharacte
     first.coins = 42;
     first.level = 7;
     first.SavePlayer();
-    EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER")).size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(Settings::GetString("PLAYER")).size(), 5u);
 
     PlayerDirector& again = Relaunch();
     EXPECT_EQ(again.nickname, c.kept);
@@ -131,7 +132,9 @@ TEST_F(PlayerDirectorTest, DamagedRecordIsKeptAsideAndTheDefaultProfileUsed) {
     EXPECT_EQ(profile.coins, 0) << record;
     EXPECT_EQ(profile.level, 1) << record;
     EXPECT_EQ(Settings::GetString(PlayerDirector::kUnreadableKey), record);
-    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})") << record;
+    EXPECT_EQ(Settings::GetString("PLAYER"),
+              R"({"nickname":"You","coins":0,"level":1,"racedCourses":[],"lastCourse":""})")
+        << record;
     EXPECT_EQ(Log::LinesOf(LogLevel::Warning).size(), 1u) << record;
   }
 }
@@ -147,7 +150,9 @@ TEST_F(PlayerDirectorTest, ARecordOfTheWrongTypeIsKeptAsideToo) {
     EXPECT_EQ(profile.nickname, "You") << stored;
     EXPECT_EQ(Settings::GetString(PlayerDirector::kUnreadableKey), nlohmann::json::parse(stored).dump())
         << stored;
-    EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})") << stored;
+    EXPECT_EQ(Settings::GetString("PLAYER"),
+              R"({"nickname":"You","coins":0,"level":1,"racedCourses":[],"lastCourse":""})")
+        << stored;
     EXPECT_EQ(Log::LinesOf(LogLevel::Warning).size(), 1u) << stored;
   }
 }

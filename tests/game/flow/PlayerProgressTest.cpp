@@ -70,7 +70,8 @@ TEST_F(PlayerProgressTest, EveryPartRoundTrips) {
   EXPECT_EQ(again.progress.DailyJson(), saved.DailyJson());
   EXPECT_EQ(again.progress.GoalsJson(), saved.GoalsJson());
   EXPECT_EQ(again.progress.records.at("Level03").bestMillis, 21'450);
-  EXPECT_EQ(Settings::GetString("PLAYER"), R"({"nickname":"You","coins":0,"level":1})");
+  EXPECT_EQ(Settings::GetString("PLAYER"),
+            R"({"nickname":"You","coins":0,"level":1,"racedCourses":[],"lastCourse":""})");
 }
 
 TEST_F(PlayerProgressTest, ASaveFromBeforeTheProgressRecordsLoadsUnchanged) {
@@ -87,9 +88,14 @@ TEST_F(PlayerProgressTest, ASaveFromBeforeTheProgressRecordsLoadsUnchanged) {
   EXPECT_EQ(profile.progress.daily.lastDay, -1);
   EXPECT_EQ(profile.progress.goals.active.size(), 3u);
   EXPECT_TRUE(Log::LinesOf(LogLevel::Warning).empty());
-  // Saved again, "PLAYER" keeps the layout an older game reads.
+  // Saved again, "PLAYER" keeps the layout an older game reads, beside the
+  // course bag (fields an older game passes over).
   profile.SavePlayer();
-  EXPECT_EQ(Settings::GetString("PLAYER"), player);
+  nlohmann::json saved = nlohmann::json::parse(Settings::GetString("PLAYER"));
+  EXPECT_EQ(saved["racedCourses"], nlohmann::json::array());
+  saved.erase("racedCourses");
+  saved.erase("lastCourse");
+  EXPECT_EQ(saved, nlohmann::json::parse(player));
   EXPECT_FLOAT_EQ(Settings::GetFloat("speedDrag"), 1.5f);
 }
 

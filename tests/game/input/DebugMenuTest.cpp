@@ -37,14 +37,37 @@ class DebugMenuTest : public MenuScene {
   static GameParameters& asset() { return GameParameters::Instance(); }
 };
 
-TEST_F(DebugMenuTest, FirstLaunchShowsAndStoresTheAssetsValues) {
+TEST_F(DebugMenuTest, FirstLaunchShowsTheAssetsValuesAndStoresNothing) {
   Launch(2, 40);
   EXPECT_FLOAT_EQ(menu().speedDragSlider->value(), 2);
   EXPECT_EQ(menu().speedDragInputField->text(), "2");
-  EXPECT_EQ(Settings::FindFloat("speedDrag"), 2.0f);
+  EXPECT_FALSE(Settings::HasKey("speedDrag"));
   EXPECT_FLOAT_EQ(menu().maxDragForceSlider->value(), 40);
   EXPECT_EQ(menu().maxDragForceInputField->text(), "40");
-  EXPECT_EQ(Settings::FindFloat("maxDragForce"), 40.0f);
+  EXPECT_FALSE(Settings::HasKey("maxDragForce"));
+}
+
+TEST_F(DebugMenuTest, ABuildWithNewGainsReachesPlayersWhoNeverChangedThem) {
+  // Untouched, so nothing is stored: the next build's asset wins.
+  Launch(2, 40);
+  Relaunch();
+  Launch(9, 30);
+  EXPECT_FLOAT_EQ(asset().speedDrag, 9);
+  EXPECT_FLOAT_EQ(asset().maxDragForce, 30);
+}
+
+TEST_F(DebugMenuTest, AStoredFormerDefaultCountsAsNeverSet) {
+  // Saves of earlier builds hold the gains they shipped with, stored at first launch.
+  Settings::SetFloat("speedDrag", DebugMenu::kFormerSpeedDrag);
+  Settings::SetFloat("maxDragForce", DebugMenu::kFormerMaxDragForce);
+  Settings::SetFloat("other", 5);
+  Launch(9, 30);
+  EXPECT_FLOAT_EQ(asset().speedDrag, 9);
+  EXPECT_FLOAT_EQ(asset().maxDragForce, 30);
+  EXPECT_EQ(menu().speedDragInputField->text(), "9");
+  EXPECT_FALSE(Settings::HasKey("speedDrag"));
+  EXPECT_FALSE(Settings::HasKey("maxDragForce"));
+  EXPECT_EQ(Settings::FindFloat("other"), 5.0f);
 }
 
 TEST_F(DebugMenuTest, TypingANumberAppliesItEverywhere) {
@@ -80,7 +103,7 @@ TEST_F(DebugMenuTest, TextThatIsNotANumberChangesNothing) {
     Type(*menu().speedDragInputField, typed);
     EXPECT_FLOAT_EQ(asset().speedDrag, 2) << typed;
     EXPECT_FLOAT_EQ(menu().speedDragSlider->value(), 2) << typed;
-    EXPECT_EQ(Settings::FindFloat("speedDrag"), 2.0f) << typed;
+    EXPECT_FALSE(Settings::HasKey("speedDrag")) << typed;
     EXPECT_EQ(menu().speedDragInputField->text(), typed);  // left as typed
   }
 }
@@ -113,7 +136,7 @@ TEST_F(DebugMenuTest, AStoredValueThatIsNotANumberIsIgnoredWithALogLine) {
   Settings::SetString("speedDrag", "fast");
   Launch(2, 40);
   EXPECT_FLOAT_EQ(asset().speedDrag, 2);
-  EXPECT_EQ(Settings::FindFloat("speedDrag"), 2.0f);  // replaced by the value in use
+  EXPECT_FALSE(Settings::HasKey("speedDrag"));  // dropped, so it is warned about once
   std::size_t lines = 0;
   for (const std::string& line : Log::LinesOf(LogLevel::Warning))
     lines += line.find("speedDrag") != std::string::npos;

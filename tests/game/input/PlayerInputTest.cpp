@@ -113,9 +113,13 @@ TEST_F(PlayerInputTest, PressDragReleaseInChangePosition) {
   Press();
   struct Case {
     float dx;
-    float sent;  // speedDrag 2 x change of offset / width since the previous step
+    // speedDrag 2 x the change of offset / width since the previous step,
+    // taken as the change of a 1/60 s step: over these steps of 0.05 s, a
+    // third of it; limited to 10.
+    float sent;
   };
-  const std::vector<Case> cases = {{100, 0.2f}, {300, 0.4f}, {300, 0}, {-200, -1}, {6000, 10}};
+  const std::vector<Case> cases = {{100, 0.2f / 3},   {300, 0.4f / 3}, {300, 0},
+                                   {-200, -1.0f / 3}, {20000, 10},     {20000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx);
     MoveTo(0, c.dx);

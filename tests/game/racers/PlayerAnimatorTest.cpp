@@ -95,7 +95,8 @@ TEST_F(PlayerAnimatorTest, RaisesHopNotificationsFromTheJumpStatesTime) {
         {kOutside, 3, 2},
         {0.1f, 4, 2}}},
       {"a new driver starts at loop 0", false, {{0.1f, 0, 0}, {0.96f, 0, 1}, {1.0f, 1, 1}}},
-      {"crossing 0.95 into the next loop", false, {{0.5f, 0, 0}, {0.93f, 0, 0}, {1.02f, 1, 0}}},
+      // A long frame passes the end of the hop on its way into the next one.
+      {"crossing 0.95 into the next loop", false, {{0.5f, 0, 0}, {0.93f, 0, 0}, {1.02f, 1, 1}}},
       {"exactly 0.95 has passed", false, {{0.94f, 0, 0}, {0.95f, 0, 1}, {0.95f, 0, 1}}},
   };
   for (const HopCase& c : cases) {

@@ -274,5 +274,51 @@ TEST_F(HopEffectTest, EachRacerPuffsAtItsOwnHopsWhateverRacerWasSetUpLast) {
   EXPECT_NEAR(first.ballVFX->transform().position().x, -2, 0.01f) << "the puff is at the racer that hopped";
 }
 
+TEST_F(HopEffectTest, AReleasedRacerStopsAtItsOwnHopEndNotAnothers) {
+  AddFloor(-5, 100);
+  manager->gameState = GameState::Game;
+  PlayerManager& other = AddRacer("Other");
+  other.Setup(Vector3(3, 0, 0), "Bo", true);
+  other.DoPress();
+  Run(kHopSeconds / 2);  // the other racer's hops end half a hop before this one's
+  PlayerManager& racer = AddRacer("Racer");
+  racer.Setup(Vector3(-3, 0, 0), "Ada", true);
+  racer.DoPress();
+  Run(1 + 0.1f);  // two hops and a fifth of the third
+  racer.DoRelease();
+  // The other racer's hop ends first; this one walks on through it.
+  Run(kHopSeconds / 2);
+  EXPECT_TRUE(racer.IsMoving);
+  EXPECT_TRUE(other.IsMoving);
+  Run(kHopSeconds);
+  EXPECT_FALSE(racer.IsMoving);
+  // Stopped at 0.95 of its third hop: two units a hop.
+  EXPECT_NEAR(racer.transform().position().z, 2 * 2.95f, 0.1f);
+}
+
+TEST_F(HopEffectTest, SpeedLinesFollowOnlyTheMainPlayersJumps) {
+  for (const bool main : {true, false}) {
+    SetUp();
+    AddFloor(-5, 3);
+    AddFloor(10, 30);
+    AddTrampoline(Vector3(0, 0.5f, 3), Vector3(0, 0, 15));
+    PlayerManager& racer = AddRacer();
+    racer.Setup(Vector3(0, 0, 0), "Ada", true);
+    racer.isMainPlayer = main;  // an opponent, without its controller
+    manager->gameState = GameState::Game;
+    camera->animeSpeedLines->Stop(true, StopMode::ClearParticles);
+    racer.DoPress();
+    Run(0.8f);
+    ASSERT_TRUE(racer.jumping) << main;
+    EXPECT_EQ(camera->animeSpeedLines->isPlaying(), main);
+    if (!main) {
+      camera->animeSpeedLines->Play();  // as for a jump of the main player's at the same time
+      RunUntilLanded(racer);
+      EXPECT_TRUE(camera->animeSpeedLines->isPlaying()) << "an opponent's landing leaves them be";
+    }
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace hop::testing

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/input/TouchManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "tests/support/RacerScene.h"
 
 namespace hop::testing {
@@ -52,6 +55,73 @@ TEST_F(RacerFrameRateTest, FallsAndDistancesAreTheSameAtAnyFrameRate) {
         EXPECT_NEAR(racer.transform().position().z, 4, 0.2f) << label;
       else
         EXPECT_NEAR(racer.transform().position().z, 8, 0.1f) << label;  // four hops in two seconds
+      TearDown();
+    }
+  }
+}
+
+TEST_F(RacerFrameRateTest, TheSameSwipeSteersTheSameDistanceAtAnyFrameRate) {
+  // A quarter of the screen's width to the right in half a second, held
+  // there for another half: through the touch list, the dispatcher and the
+  // drag steering, with the shipped gain and the shipped sideways curve.
+  constexpr float kWidth = 720;
+  constexpr float kSwipe = kWidth / 4;
+  const float rates[] = {10, 30, 60, 120, 240};
+  std::vector<float> moved;
+  for (const float fps : rates) {
+    SetUp();
+    TouchManager::OnBeganTouch.Clear();
+    TouchManager::touchEvents.clear();
+    Screen::SetSize(static_cast<int>(kWidth), 1280);
+    parameters().controlType = GameParameters::ControlType::ChangePosition;
+    parameters().dragSensitivity = 1;
+    parameters().speedDrag = 600;
+    parameters().maxDragForce = 40;
+    parameters().moveForwardCurve = Curve({{0, 0.6f, 0, 0}, {0.5f, 1.2f, 0, 0}, {1, 0.6f, 0, 0}});
+    engine.ActiveScene().CreateObject("Touches").AddComponent<TouchManager>();
+    AddFloor(-5, 100);
+    PlayerManager& racer = StartRace();
+    const Vector2 down(kWidth / 2, 900);
+    Input::FingerDown(0, down);
+    engine.Frame(1 / fps);
+    float t = 0;
+    RunAt(fps, 1, [&] {
+      t += 1 / fps;
+      Input::FingerMove(0, down + Vector2(kSwipe * std::min(1.0f, t / 0.5f), 0));
+    });
+    moved.push_back(racer.transform().position().x);
+    Input::FingerUp(0);
+    engine.Frame(1 / fps);
+    TouchManager::OnBeganTouch.Clear();
+    TouchManager::touchEvents.clear();
+    TearDown();
+  }
+  // At 60 frames a second a quarter width moves 600 / 4 / 60 units at the
+  // curve's full value; its mean over a hop is 0.9.
+  EXPECT_NEAR(moved[2], 600.0f / 4 / 60 * 0.9f, 0.3f);
+  for (std::size_t i = 0; i < moved.size(); ++i)
+    EXPECT_NEAR(moved[i], moved[2], 0.05f * moved[2]) << rates[i] << " fps";
+}
+
+TEST_F(RacerFrameRateTest, AQuickerTempoEndsItsHopsWhereTheShippedPaceDoes) {
+  // Released after a second, a racer stops at 0.95 of the hop it is in:
+  // a quicker one is further on by then, but its hops end on the same grid.
+  struct Case {
+    float tempo;
+    float stop;  // hop ends are two units apart
+  };
+  for (const Case c : {Case{1, 2 * 2.95f}, Case{1.2f, 2 * 3.95f}, Case{0.8f, 2 * 2.95f}}) {
+    for (const float fps : {10.0f, 60.0f}) {
+      SetUp();
+      AddFloor(-5, 100);
+      PlayerManager& racer = StartRace();
+      racer.tempo = c.tempo;
+      racer.DoPress();
+      RunAt(fps, 1.3f);
+      racer.DoRelease();
+      RunAt(fps, 1);
+      EXPECT_FALSE(racer.IsMoving);
+      EXPECT_NEAR(racer.transform().position().z, c.stop, 0.15f) << c.tempo << " at " << fps << " fps";
       TearDown();
     }
   }

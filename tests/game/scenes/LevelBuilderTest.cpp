@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "game/ai/HelpAIPoint.h"
 #include "game/flow/LayerManager.h"
@@ -36,8 +37,9 @@ class LevelBuilderTest : public ::testing::Test {
 
 TEST_F(LevelBuilderTest, EveryAuthoredLevelBuildsARaceableCourse) {
   const auto names = LevelBuilder::LevelNames();
-  ASSERT_GE(names.size(), 6u);
+  ASSERT_GE(names.size(), 36u);
   bool anyTurn = false, anyFork = false, anyBigCoin = false;
+  std::map<std::int32_t, int> tiers;  // courses per tier
   for (const auto& name : names) {
     LevelManager* level = LevelBuilder::Build(name, *root, 4);
     ASSERT_NE(level, nullptr) << name << ": " << (Log::Lines().empty() ? "" : Log::Lines().back().text);
@@ -64,8 +66,14 @@ TEST_F(LevelBuilderTest, EveryAuthoredLevelBuildsARaceableCourse) {
     for (auto& c : level->object().GetComponentsInChildren<Collectable>())
       if (c->collectableValue == 5) anyBigCoin = true;
     EXPECT_EQ(level->object().GetComponentsInChildren<Transform>().size() > 20, true);
+    ++tiers[level->tier];
+    EXPECT_FALSE(level->courseName.empty()) << name;
     level->object().SetActive(false);
   }
+  EXPECT_GE(tiers.size(), 4u);
+  for (const auto& [tier, count] : tiers) EXPECT_GE(count, 6) << "tier " << tier;
+  // A new player's first twelve races are on tier 1, none of them twice.
+  EXPECT_GE(tiers[1], 12);
   EXPECT_TRUE(anyTurn) << "a trampoline turns the course";
   EXPECT_TRUE(anyFork) << "a fork with differently weighted branches";
   EXPECT_TRUE(anyBigCoin);
@@ -120,6 +128,8 @@ TEST_F(LevelBuilderTest, ABrokenLevelIsLeftOutWithAnErrorNamingTheLevelAndTheFie
        },
        "field 'coins' has 10001 entries, at most 10000"},
       {[](Json& j) { j["walls"] = kDeep; }, "nested deeper than 64"},
+      {[](Json& j) { j["tier"] = 0; }, "field 'tier' must be from 1"},
+      {[](Json& j) { j["name"] = 5; }, "field 'name'"},
   };
   const fs::path dir =
       fs::temp_directory_path() / ("hop-levels-test-" + std::to_string(::getpid()) + "-" +

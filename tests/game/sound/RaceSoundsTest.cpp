@@ -112,8 +112,9 @@ class RaceSoundsTest : public EngineFixture {
         [&] {
           const double now = engine.time();
           if (myHops.lastLoop >= 0 && myHops.lastLoop != lastLoop) log.hops.push_back(now);
-          if (std::fmod(myHops.lastNormalizedTime, 1.0f) >= 0.95f && std::fmod(lastTime, 1.0f) < 0.95f &&
-              myHops.lastLoop >= 0)
+          // 0.95 of a hop passed, also by a frame that began the next hop.
+          if (myHops.lastLoop >= 0 && myHops.lastNormalizedTime >= lastTime &&
+              std::floor(myHops.lastNormalizedTime - 0.95f) > std::floor(lastTime - 0.95f))
             log.hopEnds.push_back(now);
           for (; coins < me.collectablesAmount; ++coins) log.coins.push_back(now);
           if (me.jumping && !jumping) log.trampolines.push_back(now);

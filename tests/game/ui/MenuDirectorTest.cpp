@@ -312,7 +312,8 @@ TEST_F(MenuDirectorTest, AFailedSaveShowsASmallNoticeInNobodysWayUntilASaveWorks
   rename("Bo");
   Frame();
   EXPECT_FALSE(notice.notice->activeSelf());
-  EXPECT_EQ(nlohmann::json::parse(*settings->record)["PLAYER"], R"({"nickname":"Bo","coins":0,"level":1})");
+  EXPECT_EQ(nlohmann::json::parse(*settings->record)["PLAYER"],
+            R"({"nickname":"Bo","coins":0,"level":1,"racedCourses":[],"lastCourse":""})");
 }
 
 }  // namespace

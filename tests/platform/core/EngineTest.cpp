@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "tests/support/EngineFixture.h"
@@ -372,6 +373,40 @@ TEST_F(EngineFrameTest, FixedStepsFollowTheAccumulator) {
   EXPECT_EQ(c.steps, 50);
   engine.Frame(1.0f);  // capped at 1/3 s and at 8 steps
   EXPECT_EQ(c.steps, 58);
+}
+
+TEST_F(EngineFrameTest, APlayedFrameIsSteppedInShortStepsAndDrawnOnce) {
+  struct Counter : Behaviour {
+    std::vector<float> steps;
+    void OnFrame() override { steps.push_back(Time::deltaTime()); }
+  };
+  auto& c = engine.ActiveScene().CreateObject("c").AddComponent<Counter>();
+  // Stage hooks outlive the test: the count they add to must too.
+  static int drawn = 0;
+  static const bool hooked = [] {
+    Engine::Get().AddStageHook(FrameStage::Render, [](float) { ++drawn; });
+    return true;
+  }();
+  (void)hooked;
+  engine.Frame(0);  // starts the component
+  struct Case {
+    float seconds;
+    std::size_t steps;
+  };
+  for (const Case k : {Case{1 / 60.0f, 1}, Case{1 / 30.0f, 1}, Case{0.1f, 3}, Case{1 / 7.0f, 5}}) {
+    c.steps.clear();
+    drawn = 0;
+    const double before = engine.time();
+    const long long frames = engine.frameCount();
+    engine.PlayFrame(k.seconds);
+    EXPECT_EQ(engine.frameCount() - frames, static_cast<long long>(k.steps));
+    ASSERT_EQ(c.steps.size(), k.steps) << k.seconds;
+    for (const float dt : c.steps)
+      EXPECT_NEAR(dt, k.seconds / static_cast<float>(k.steps), 1e-5f) << k.seconds;
+    EXPECT_NEAR(engine.time() - before, k.seconds, 1e-6) << k.seconds;
+    EXPECT_FLOAT_EQ(engine.frameTime(), k.seconds);
+    EXPECT_EQ(drawn, 1) << k.seconds;
+  }
 }
 
 TEST(TransformTest, WorldAndLocalPoses) {
