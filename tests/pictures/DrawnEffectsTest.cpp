@@ -37,7 +37,7 @@ constexpr int kSeed = 7;
 // Moments of that race: a stretch of hops early on, the trampoline jump and
 // the finish panel's confetti.
 constexpr double kHopsFrom = 8.8, kHopsTo = 9.3;
-constexpr double kJumpFrom = 39.2, kJumpTo = 39.5;
+constexpr double kJumpFrom = 38.3, kJumpTo = 39.0;
 constexpr double kFinishFrom = 48.3, kFinishTo = 49.8;
 
 using WindowPictures::At;
