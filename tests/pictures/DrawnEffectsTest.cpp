@@ -207,7 +207,8 @@ TEST_F(DrawnEffectsTest, TheHopPuffIsARoundPaleBlobThatGrowsAndFades) {
     if (fresh && m.time() > fresh->time() + 0.4) break;
     if (puff.empty()) continue;
     const double life = puff[0]["life"];
-    if (!fresh && life < 0.2) fresh = &m;
+    // At the landing itself the racer still stands on its puff and hides it.
+    if (!fresh && life > 0.1 && life < 0.2) fresh = &m;
     if (fresh && m.time() > fresh->time() + 0.15 && life > 0.6 && life < 0.85) {
       later = &m;
       break;
@@ -227,10 +228,17 @@ TEST_F(DrawnEffectsTest, TheHopPuffIsARoundPaleBlobThatGrowsAndFades) {
   const double width = blob.bounds.x1 - blob.bounds.x0, height = blob.bounds.y1 - blob.bounds.y0;
   EXPECT_NEAR(width / (2 * radius), 1, 0.3) << "drawn " << width << " px wide for a radius of " << radius;
   EXPECT_NEAR(height / width, 1, 0.3) << width << " x " << height;
-  // Its area against that of the reported disc: a square of that width
-  // would cover 4/pi of it.
+  // Its area against that of the reported discs together (the pixels
+  // whose centres one of them covers): a square of that width would cover
+  // 4/pi of it.
   double disc = 0;
-  for (const auto& p : puff) disc = std::max(disc, 3.14159 * std::pow(p["radius"].get<double>(), 2));
+  const Box around = AroundParticles(puff, 0);
+  for (int y = around.y0; y < around.y1; ++y)
+    for (int x = around.x0; x < around.x1; ++x)
+      disc += std::any_of(puff.begin(), puff.end(), [&](const json& p) {
+        return std::hypot(x + 0.5 - p["centre"][0].get<double>(), y + 0.5 - p["centre"][1].get<double>()) <
+               p["radius"].get<double>();
+      });
   EXPECT_NEAR(blob.count / disc, 1, 0.25) << blob.count << " pixels drawn";
   EXPECT_GT(blob.fill(), 0.66) << "ragged or hollow";
   EXPECT_LT(blob.fill(), 0.87) << "fills " << blob.fill() << " of its box: drawn square?";
