@@ -28,13 +28,17 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A race (seed 12) where an opponent ahead leaves a trampoline: at rest,
-// squashed, sprung up.
-constexpr int kBounceSeed = 12;
-constexpr double kBounceRest = 32.6, kBounceLow = 32.75, kBounceHigh = 32.85;
-// A race (seed 9) where the racer fires a one-use obstacle near the camera.
+// A race (seed 3) where the racer leaves a trampoline near the camera: it is
+// drawn at every frame of a stretch round that moment, where it is at rest,
+// squashed and sprung up.
+constexpr int kBounceSeed = 3;
+constexpr double kBounceFrom = 10.3, kBounceTo = 11.0;
+// A race (seed 9, on a course with an obstacle in the middle of the way)
+// where a racer that never steers fires a one-use obstacle near the camera:
+// it is drawn at every other frame of a stretch round that moment.
 constexpr int kObstacleSeed = 9;
-constexpr double kObstacleArmed = 16.65, kObstacleFired = 16.9;
+constexpr const char* kObstacleCourse = "PuddleJump";
+constexpr double kObstacleFrom = 28.3, kObstacleTo = 29.3;
 // With one palette only, a race (seed 1) with a trampoline and then the exit
 // large on the picture.
 constexpr int kPaletteSeed = 1;
@@ -92,14 +96,14 @@ class DrawnStatesTest : public ::testing::Test {
   // The command that draws an autoplayed race of `seed` from `content` (the
   // game's own when empty) with a picture and a probe at each of `seconds`.
   std::string Command(const std::string& name, int seed, const std::vector<double>& seconds,
-                      const fs::path& content = {}) const {
+                      const fs::path& content = {}, const std::string& play = {}) const {
     std::string shots;
     for (const double s : seconds) shots += (shots.empty() ? "" : ",") + std::to_string(s);
     const fs::path data = dir_ / ("data-" + name);
     return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --probe '" +
            (dir_ / (name + "-probe.json")).string() + "' --shots " + shots +
-           " --autoplay --no-particles --seed " + std::to_string(seed) + PictureCourseOption(seed) +
-           " --data-dir '" + data.string() + "'" +
+           " --autoplay --no-particles --seed " + std::to_string(seed) +
+           (play.empty() ? PictureCourseOption(seed) : play) + " --data-dir '" + data.string() + "'" +
            (content.empty() ? "" : " --content '" + content.string() + "'") + " 2>'" +
            (dir_ / (name + ".err")).string() + "'";
   }
@@ -159,25 +163,38 @@ double BlueHeightShare(const Shot& shot, const PixelRect& box) {
 
 TEST_F(DrawnStatesTest, ATrampolineSquashesAsARacerLeavesItAndSpringsUpPastItsHeight) {
   DISPLAY_OR_SKIP(prefix);
-  Draw({Command("bounce", kBounceSeed, {kBounceRest, kBounceLow, kBounceHigh})}, prefix);
+  std::vector<double> seconds;
+  for (int i = 0; kBounceFrom + i / 60.0 <= kBounceTo + 1e-9; ++i) seconds.push_back(kBounceFrom + i / 60.0);
+  Draw({Command("bounce", kBounceSeed, seconds)}, prefix);
   struct Moment {
     const char* what;
     double phaseFrom, phaseTo;  // how far into its bounce; -1: at rest
   } moments[] = {{"at rest", -1, -1}, {"squashed", 0.1, 0.35}, {"sprung up", 0.4, 0.6}};
+  // Of the pictures where a trampoline is near: the last at rest before its
+  // bounce, and in each stretch of the bounce the one nearest its middle.
+  Shot shots[3];
+  bool found[3] = {false, false, false};
+  double off[3] = {1, 1, 1};
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    Shot shot = Load("bounce", i);
+    const auto [box, entry] = Largest(shot, "trampoline");
+    if (box.width() <= 300) continue;
+    if (entry["bounce"].is_null()) {
+      if (!found[1] && !found[2]) shots[0] = shot, found[0] = true;
+      continue;
+    }
+    const double phase = entry["bounce"];
+    for (std::size_t m = 1; m < 3; ++m) {
+      const double middle = (moments[m].phaseFrom + moments[m].phaseTo) / 2;
+      if (phase > moments[m].phaseFrom && phase < moments[m].phaseTo && std::abs(phase - middle) < off[m])
+        shots[m] = shot, found[m] = true, off[m] = std::abs(phase - middle);
+    }
+  }
   double share[3] = {0, 0, 0};
   for (std::size_t i = 0; i < 3; ++i) {
-    const Shot shot = Load("bounce", i);
-    const auto [box, entry] = Largest(shot, "trampoline");
-    ASSERT_GT(box.width(), 300) << moments[i].what << ": no trampoline near on the picture";
-    if (moments[i].phaseFrom < 0) {
-      ASSERT_TRUE(entry["bounce"].is_null()) << moments[i].what << ": " << entry.dump();
-    } else {
-      ASSERT_TRUE(entry["bounce"].is_number()) << moments[i].what << ": not bouncing, pick another moment";
-      const double phase = entry["bounce"];
-      ASSERT_GT(phase, moments[i].phaseFrom) << moments[i].what;
-      ASSERT_LT(phase, moments[i].phaseTo) << moments[i].what;
-    }
-    share[i] = BlueHeightShare(shot, box);
+    ASSERT_TRUE(found[i]) << moments[i].what << ": no such moment with a trampoline near between "
+                          << kBounceFrom << " and " << kBounceTo << " s; pick another stretch";
+    share[i] = BlueHeightShare(shots[i], Largest(shots[i], "trampoline").first);
   }
   EXPECT_GT(share[0], 0.6) << "at rest the trampoline fills its box's height";
   EXPECT_LT(share[1], share[0] * 0.85) << "squashed: " << share[1] << " of its box against " << share[0];
@@ -188,13 +205,30 @@ TEST_F(DrawnStatesTest, ATrampolineSquashesAsARacerLeavesItAndSpringsUpPastItsHe
 
 TEST_F(DrawnStatesTest, AFiredObstacleLiesFlatAndLosesItsWarningYellow) {
   DISPLAY_OR_SKIP(prefix);
-  Draw({Command("obstacle", kObstacleSeed, {kObstacleArmed, kObstacleFired})}, prefix);
+  std::vector<double> seconds;
+  for (int i = 0; kObstacleFrom + i / 30.0 <= kObstacleTo + 1e-9; ++i)
+    seconds.push_back(kObstacleFrom + i / 30.0);
+  Draw({Command("obstacle", kObstacleSeed, seconds, {},
+                std::string(" --bot hold --course ") + kObstacleCourse)},
+       prefix);
+  // Of the pictures where an obstacle is near: the last before it fired,
+  // and the last after (where it has lain down the longest).
+  Shot moments[2];
+  bool found[2] = {false, false};
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    Shot shot = Load("obstacle", i);
+    const auto [box, entry] = Largest(shot, "obstacle");
+    if (box.width() <= 250) continue;
+    const bool fired = entry["fired"].get<bool>();
+    if (!fired && found[1]) continue;
+    moments[fired] = shot, found[fired] = true;
+  }
   for (const bool fired : {false, true}) {
     SCOPED_TRACE(fired ? "fired" : "armed");
-    const Shot shot = Load("obstacle", fired ? 1 : 0);
+    ASSERT_TRUE(found[fired]) << "no such moment with an obstacle near between " << kObstacleFrom << " and "
+                              << kObstacleTo << " s; pick another stretch";
+    const Shot& shot = moments[fired];
     const auto [box, entry] = Largest(shot, "obstacle");
-    ASSERT_GT(box.width(), 250) << "no obstacle near on the picture: " << shot.probe.dump();
-    ASSERT_EQ(entry["fired"].get<bool>(), fired) << "pick another moment";
     // Yellow anywhere in its box; and how unlike the floor beyond it the
     // upper half of its box is (there stands an armed block, a flat one
     // shows the floor behind it).
