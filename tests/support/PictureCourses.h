@@ -10,6 +10,8 @@ namespace hop {
 // None for a seed not listed, whose race is drawn as a new player's is.
 inline std::string PictureCourse(int seed) {
   switch (seed) {
+    case 1:
+      return "Hopscotch";
     case 3:
       return "Level01";
     case 2:
