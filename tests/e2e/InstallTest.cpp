@@ -83,10 +83,10 @@ TEST_F(InstallTest, TheWindowLoadsTheInstalledFontAndFallsBackWhenItIsBroken) {
     fs::remove(shot);
     // The window's GL driver leaves allocations of its own at exit (see WithDisplay).
     const std::string run =
-        "cd / && " + WithDisplay("'" + binary_.string() + "' --screenshot '" + shot.string() +
-                                     "' --seconds 1 --data-dir '" + (dir_ / "data").string() + "'" +
-                                     c.arguments + " 2>'" + errors.string() + "'",
-                                 display);
+        "cd / && " + WindowPictures::WithDisplay("'" + binary_.string() + "' --screenshot '" + shot.string() +
+                                                     "' --seconds 1 --data-dir '" + (dir_ / "data").string() +
+                                                     "'" + c.arguments + " 2>'" + errors.string() + "'",
+                                                 display);
     EXPECT_EQ(Exit(std::system(run.c_str())), 0) << c.what;
     const std::string said = ReadAll(errors);
     EXPECT_TRUE(fs::is_regular_file(shot)) << c.what << ": " << said;
