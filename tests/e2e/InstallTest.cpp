@@ -81,9 +81,12 @@ TEST_F(InstallTest, TheWindowLoadsTheInstalledFontAndFallsBackWhenItIsBroken) {
   for (const auto& c : cases) {
     const fs::path shot = dir_ / "shot.png", errors = dir_ / "errors.txt";
     fs::remove(shot);
-    const std::string run = "cd / && " + display + "'" + binary_.string() + "' --screenshot '" +
-                            shot.string() + "' --seconds 1 --data-dir '" + (dir_ / "data").string() + "'" +
-                            c.arguments + " 2>'" + errors.string() + "'";
+    // The window's GL driver leaves allocations of its own at exit (see WithDisplay).
+    const std::string run =
+        "cd / && " + WindowPictures::WithDisplay("'" + binary_.string() + "' --screenshot '" + shot.string() +
+                                                     "' --seconds 1 --data-dir '" + (dir_ / "data").string() +
+                                                     "'" + c.arguments + " 2>'" + errors.string() + "'",
+                                                 display);
     EXPECT_EQ(Exit(std::system(run.c_str())), 0) << c.what;
     const std::string said = ReadAll(errors);
     EXPECT_TRUE(fs::is_regular_file(shot)) << c.what << ": " << said;
