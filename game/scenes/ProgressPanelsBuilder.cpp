@@ -95,12 +95,15 @@ ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject&
 }
 
 void BuildRewardBanner(Scene& scene, SceneObject& window) {
-  SceneObject& root = AddElement(scene, &window, "RewardBanner", Band(0.19f, 0.37f));
+  // Under the finish panel's standings, above its bottom bar.
+  SceneObject& root = AddElement(scene, &window, "RewardBanner", Band(0.185f, 0.287f));
   RewardBanner& banner = root.AddComponent<RewardBanner>();
-  banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.5f, 0.82f}, {900, 110}),
-                                        RewardBanner::kNewRecord, 80, kGold));
-  banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.5f, 0.55f}, {900, 90}), "", 64));
-  banner.textEarned = &Outlined(AddText(scene, root, "Earned", Centred({0.5f, 0.22f}, {1000, 150}), "", 48));
+  // The record and the stars side by side on the top line, the goals met
+  // and the daily bonus under them, up to three lines.
+  banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.27f, 0.85f}, {520, 60}),
+                                        RewardBanner::kNewRecord, 52, kGold));
+  banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.75f, 0.85f}, {420, 60}), "", 48));
+  banner.textEarned = &Outlined(AddText(scene, root, "Earned", Centred({0.5f, 0.34f}, {1000, 132}), "", 40));
   banner.textRecord->object().SetActive(false);
 }
 

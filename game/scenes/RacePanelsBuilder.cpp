@@ -207,8 +207,10 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   // Under the card, the race's standings: a row per racer with its place,
   // name and time, the main player's row bright. The rows stand in a column
   // of their own, so more lines can be added under them.
-  SceneObject& rows = AddElement(scene, &window, "Rows", {{0.5f, 0.2f}, {0.5f, 0.44f}, {820, 0}});
-  constexpr float kRowHeight = 100, kRowGap = 12;
+  // The rows end above the reward banner (see BuildRewardBanner), which
+  // stands between them and the bottom bar.
+  SceneObject& rows = AddElement(scene, &window, "Rows", {{0.5f, 0.29f}, {0.5f, 0.45f}, {820, 0}});
+  constexpr float kRowHeight = 72, kRowGap = 6;
   for (int i = 0; i < kRacers; ++i) {
     const float top = -static_cast<float>(i) * (kRowHeight + kRowGap);
     SceneObject& row = AddElement(scene, &rows, "Standing" + std::to_string(i),
@@ -217,7 +219,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
     out.row = Handle<SceneObject>(row);
     out.strip = &AddImage(scene, row, "Strip", kFill, "UI/Card", gameOver.rowColor);
     out.place = &AddText(scene, row, "Place", {{0, 0}, {0, 1}, {170, 0}, {100, 0}}, "", 60);
-    out.name = &AddText(scene, row, "Name", {{0, 0}, {1, 1}, {-420, 0}, {-10, 0}}, "", 60);
+    out.name = &AddText(scene, row, "Name", {{0, 0}, {1, 1}, {-460, 0}, {-20, 0}}, "", 60);
     out.time = &AddText(scene, row, "Time", {{1, 0}, {1, 1}, {230, 0}, {-130, 0}}, "", 56);
     row.SetActive(false);
     gameOver.standingRows.push_back(out);

@@ -20,6 +20,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
+#include "game/ui/RewardBanner.h"
 #include "game/ui/ScreenReport.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -213,6 +214,18 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
 
   MenuDirector& menu = *MenuDirector::instance;
   menu.panelGameOver->Setup(3, 120, 0);
+  // With every row of the standings and every line of the reward banner.
+  menu.panelGameOver->ShowStandings({{1, "Bartholomew", "31.2 s", false},
+                                     {2, "Juno", "31.9 s", false},
+                                     {3, "You", "32.4 s", true},
+                                     {4, "Pip", "93%", false}});
+  RaceReward reward;
+  reward.newRecord = true;
+  reward.stars = 1;
+  reward.goalsDone = {"win1", "win3"};
+  reward.daily = true;
+  reward.dailyBonus = 30;
+  for (const Handle<RewardBanner>& banner : Engine::Get().FindAll<RewardBanner>(true)) banner->Show(reward);
   RunFrames(200);
   Check("finish", {"PanelGameOver/"});
   // The place, its face and the coins stay on their card, whatever the screen's shape.
