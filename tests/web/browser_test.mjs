@@ -375,9 +375,12 @@ async function checkAdaptiveScale(browser, origin, problems) {
   say(`race at device pixel ratio ${phone.scale}: ${fps.toFixed(1)} frames per second over 5 s; adaptive render ` +
     `scale: ${samples.map((s) => `${s.state} ${s.ratio.toFixed(2)} (${s.width}x${s.height})`).join(", ")}`);
   if (!(fps >= 30)) timeGoal(problems, `the race ran at ${fps.toFixed(1)} frames per second (at least 30)`);
+  // The ratio the game reports is its buffer's width over the canvas's: the height, rounded from the
+  // unrounded ratio, may differ from it by the width's rounding scaled up to the height as well.
+  const heightSlack = 1 + (0.5 * phone.height) / phone.width;
   for (const s of samples) {
     if (!(s.ratio >= 1 && s.ratio <= 2)) problems.push(`the canvas drew at pixel ratio ${s.ratio} (1 to 2)`);
-    if (Math.abs(s.width - phone.width * s.ratio) > 1 || Math.abs(s.height - phone.height * s.ratio) > 1)
+    if (Math.abs(s.width - phone.width * s.ratio) > 1 || Math.abs(s.height - phone.height * s.ratio) > heightSlack)
       problems.push(`at pixel ratio ${s.ratio} the canvas is ${s.width}x${s.height} pixels`);
   }
 }
