@@ -454,23 +454,23 @@ def lay_section(course, section):
     lay(course, value, read)
 
 
-def lay_course(spec):
+def lay_course(written):
     """The level data of one course as a designer wrote it."""
-    if not isinstance(spec, dict):
+    if not isinstance(written, dict):
         raise CourseError("must be an object")
-    for key in spec:
+    for key in written:
         if key not in COURSE_FIELDS:
             raise CourseError(f"field '{key}' is not a field of a course")
-    name = spec.get("name")
+    name = written.get("name")
     if not isinstance(name, str) or not name.strip():
         raise CourseError("field 'name' must be a text")
-    width = spec.get("width", WIDTH)
+    width = written.get("width", WIDTH)
     if isinstance(width, bool) or not isinstance(width, NUMBER) or not 6 <= width <= 14:
         raise CourseError("field 'width' must be a number within 6..14")
-    chance = spec.get("shortcutChance", 55)
+    chance = written.get("shortcutChance", 55)
     if isinstance(chance, bool) or not isinstance(chance, NUMBER) or not 0 <= chance <= 100:
         raise CourseError("field 'shortcutChance' must be a number within 0..100")
-    sections = spec.get("sections")
+    sections = written.get("sections")
     if not isinstance(sections, list) or not sections:
         raise CourseError("field 'sections' must be a list of sections")
     course = Course(name, width=width, shortcut_chance=chance)
@@ -486,12 +486,12 @@ def lay_course(spec):
     return data, length
 
 
-def course_id(spec):
-    if "id" in spec:
-        if not isinstance(spec["id"], str) or not spec["id"].isalnum():
+def course_id(written):
+    if "id" in written:
+        if not isinstance(written["id"], str) or not written["id"].isalnum():
             raise CourseError("field 'id' must be letters and digits")
-        return spec["id"]
-    words = ("".join(ch for ch in w if ch.isalnum()) for w in spec["name"].split())
+        return written["id"]
+    words = ("".join(ch for ch in w if ch.isalnum()) for w in written["name"].split())
     return "".join(w[:1].upper() + w[1:] for w in words) or "Course"
 
 
@@ -518,11 +518,11 @@ def read_courses(problems):
             problems.append(f"{where}: field 'courses' must be a list of courses")
             continue
         laid = []
-        for i, spec in enumerate(courses):
-            label = spec.get("name", "") if isinstance(spec, dict) else ""
+        for i, course in enumerate(courses):
+            label = course.get("name", "") if isinstance(course, dict) else ""
             try:
-                data, length = lay_course(spec)
-                laid.append((course_id(spec), data, length))
+                data, length = lay_course(course)
+                laid.append((course_id(course), data, length))
             except CourseError as e:
                 problems.append(f"{where}: courses[{i}] ({label}): {e} (the course is left out)")
         tiers.append((tier, from_level, laid, where))
