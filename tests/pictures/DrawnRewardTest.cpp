@@ -22,15 +22,6 @@ namespace {
 using namespace WindowPictures;
 using nlohmann::json;
 
-Rect RectOf(const json& shot, const std::string& pathEnd) {
-  for (const auto& e : shot["elements"])
-    if (e["path"].get<std::string>().ends_with(pathEnd)) {
-      const auto& r = e["rect"];
-      return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-    }
-  return {0, 0, 0, 0};
-}
-
 TEST(DrawnRewardTest, AFirstFinishReadsNewRecordWithItsStarsAndGoal) {
   DISPLAY_OR_SKIP(prefix);
   if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
@@ -61,14 +52,14 @@ TEST(DrawnRewardTest, AFirstFinishReadsNewRecordWithItsStarsAndGoal) {
   ASSERT_TRUE(Load(png, shot));
   const json drawn = json::parse(std::ifstream(fs::path(png).replace_extension(".json")));
 
-  const Rect record = RectOf(drawn, "RewardBanner/NewRecord");
+  const Rect record = ElementRect(drawn, "RewardBanner/NewRecord");
   ASSERT_GT(record.width, 0) << "the banner's record line is drawn";
   EXPECT_EQ(Read(InkOnly(shot, UiBuilder::kGold), record, dir, "record"), RewardBanner::kNewRecord);
-  EXPECT_EQ(Read(shot, RectOf(drawn, "RewardBanner/Stars"), dir, "stars", {0, 0}, "eng", true),
+  EXPECT_EQ(Read(shot, ElementRect(drawn, "RewardBanner/Stars"), dir, "stars", {0, 0}, "eng", true),
             RewardBanner::StarsText(stars));
   const GoalKind* goal = PlayerProgress::FindGoal(race["goals_done"][0]);
   ASSERT_NE(goal, nullptr);
-  EXPECT_EQ(Read(shot, RectOf(drawn, "RewardBanner/Earned"), dir, "earned", {0, 0}, "eng", true),
+  EXPECT_EQ(Read(shot, ElementRect(drawn, "RewardBanner/Earned"), dir, "earned", {0, 0}, "eng", true),
             std::string(goal->text) + " +" + std::to_string(goal->reward));
 }
 

@@ -21,15 +21,6 @@ namespace {
 using namespace WindowPictures;
 using nlohmann::json;
 
-Rect RectOf(const json& shot, const std::string& pathEnd) {
-  for (const auto& e : shot["elements"])
-    if (e["path"].get<std::string>().ends_with(pathEnd)) {
-      const auto& r = e["rect"];
-      return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-    }
-  return {0, 0, 0, 0};
-}
-
 // A data folder holding a profile of today's layout with `coins`.
 fs::path ProfileWith(const fs::path& dir, int coins) {
   fs::create_directories(dir);
@@ -53,12 +44,13 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
   Texture panel;
   ASSERT_TRUE(Load(panelPng, panel));
   const json drawn = json::parse(std::ifstream(fs::path(panelPng).replace_extension(".json")));
-  const Rect mint = RectOf(drawn, "Item body.mint/Price"), grape = RectOf(drawn, "Item body.grape/Price");
+  const Rect mint = ElementRect(drawn, "Item body.mint/Price"),
+             grape = ElementRect(drawn, "Item body.grape/Price");
   ASSERT_GT(mint.width, 0);
   EXPECT_EQ(Read(InkOnly(panel, PanelWardrobe::kPriceColor), mint, dir, "mint"), "WORN");
   EXPECT_EQ(Read(InkOnly(panel, PanelWardrobe::kShortColor), grape, dir, "grape"), "NEED 360");
   EXPECT_EQ(
-      Read(InkOnly(panel, PanelWardrobe::kShortColor), RectOf(drawn, "Item body.sky/Price"), dir, "sky"),
+      Read(InkOnly(panel, PanelWardrobe::kShortColor), ElementRect(drawn, "Item body.sky/Price"), dir, "sky"),
       "150")
       << "a price the coins do not reach is drawn in red";
   const json settings = json::parse(std::ifstream(shop / "settings.json"));

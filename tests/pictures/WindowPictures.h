@@ -109,6 +109,17 @@ struct PixelRect {
   bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
+// The rectangle of the first element of a screenshot's report whose path
+// ends with `pathEnd` (pixels from the bottom-left); empty when none is drawn.
+inline Rect ElementRect(const nlohmann::json& shot, const std::string& pathEnd) {
+  for (const auto& e : shot["elements"])
+    if (e["path"].get<std::string>().ends_with(pathEnd)) {
+      const auto& r = e["rect"];
+      return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    }
+  return {0, 0, 0, 0};
+}
+
 // A rectangle of a screenshot's report ({x, y, width, height} in pixels from
 // the bottom-left) as whole pixels inside the picture; empty for none.
 inline PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {
