@@ -108,7 +108,8 @@ void AddColliders(GameDirector& director, int count) {
 void StartRace(GameDirector& director) {
   Engine& engine = Engine::Get();
   director.Setup();
-  for (int i = 0; i < 60 * 30 && GameManager::instance->gameState != GameState::Game; ++i) engine.Frame(kFrame);
+  for (int i = 0; i < 60 * 30 && GameManager::instance->gameState != GameState::Game; ++i)
+    engine.Frame(kFrame);
 }
 
 // Plays race frames with the main player holding its finger down; a race that

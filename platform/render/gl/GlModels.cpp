@@ -616,7 +616,7 @@ int GlModels::DrawTargets(const DrawStyle&) {
       }
       const GpuModel& gpu = g.Upload(renderer->model);
       const std::vector<ModelDrawList::PartShape>& shapes = g.list.Shapes(renderer->model);
-      const Matrix4 model = renderer->transform().localToWorld();
+      const Matrix4 model = renderer->drawMatrix();
       // A shadow shows the bigger parts: the smaller are lost in its blur.
       const float scale = LargestScale(model) * pixelsPerUnit;
       bool any = false;

@@ -72,7 +72,7 @@ BoxInstance Instance(const Matrix4& model, const Color& color) {
 Matrix4 BoxMatrix(const MeshRenderer& renderer, float scale) {
   const Bounds local = renderer.localBounds();
   const Vector3 size = glm::max(local.size() * scale, Vector3(0.01f));
-  return glm::scale(glm::translate(renderer.transform().localToWorld(), local.center()), size);
+  return glm::scale(glm::translate(renderer.drawMatrix(), local.center()), size);
 }
 
 }  // namespace
