@@ -339,6 +339,25 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
   return found;
 }
 
+bool PhysicsWorld::AnyBoundsIn(const Aabb& box, std::uint32_t layerMask) {
+  // What is not a number cannot be ruled out here: the casts then decide.
+  if (!IsFinite(box.min) || !IsFinite(box.max)) return true;
+  if (layerMask == 0) return false;
+  PrepareQuery(layerMask);
+  bool any = false;
+  // A leaf of a tree holds several colliders: each one's own box is looked at.
+  const auto look = [&](int index) {
+    const Entry& entry = entries_[index];
+    any = any || ((entry.layerBit & layerMask) && entry.box.Overlaps(box));
+  };
+  movingTree_.Overlap(box, layerMask, [&](int item) { look(moving_[item]); });
+  if (any) return true;
+  tree_.Overlap(box, layerMask, [&](int item) {
+    if (still_[item] >= 0) look(still_[item]);
+  });
+  return any;
+}
+
 void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began) {
   std::unordered_set<std::uint64_t>& now = touchingNow_;
   now.clear();

@@ -43,6 +43,7 @@ class PhysicsWorld : private Transform::Watcher {
   std::optional<RaycastHit> Cast(const Vector3& origin, float radius, const Vector3& direction,
                                  float maxDistance, std::uint32_t layerMask);
   std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+  bool AnyBoundsIn(const Aabb& box, std::uint32_t layerMask);
   void SyncTransforms();
   void Step(float dt);
 
