@@ -359,14 +359,17 @@ bool PhysicsWorld::AnyBoundsIn(const Aabb& box, std::uint32_t layerMask) {
 }
 
 void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began) {
-  std::unordered_set<std::uint64_t>& now = touchingNow_;
+  std::vector<std::uint64_t>& now = touchingNow_;
   now.clear();
   const auto consider = [&](const Entry& a, const Entry& b) {
     if (!a.collider->isTrigger && !b.collider->isTrigger) return;
     if (a.body == b.body) return;  // parts of one moving thing
     if (!a.box.Overlaps(b.box) || !a.shape.Overlaps(b.shape)) return;
     const std::uint64_t key = PairKey(a.serial, b.serial);
-    if (now.insert(key).second && !touching_.contains(key)) began.emplace_back(a.collider, b.collider);
+    // Each pair comes up once: from its moving collider listed first.
+    now.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key))
+      began.emplace_back(a.collider, b.collider);
   };
   std::vector<int>& near = scratch_;
   for (std::size_t m = 0; m < moving_.size(); ++m) {
@@ -382,6 +385,7 @@ void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handl
     std::sort(near.begin(), near.end());
     for (int n : near) consider(a, entries_[moving_[n]]);
   }
+  std::sort(now.begin(), now.end());
   std::swap(touching_, now);
 }
 

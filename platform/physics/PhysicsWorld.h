@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -117,8 +116,10 @@ class PhysicsWorld : private Transform::Watcher {
   bool rebuildTree_ = true;     // the set of standing colliders changed
   bool rebuildMoving_ = false;  // a moving collider left, or changed slot
   std::vector<KinematicBody*> bodies_;
-  std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
-  std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
+  // Serial pairs, smaller serial in the high half, in increasing order (a
+  // step finds each pair once, so a sorted list needs no set's allocations).
+  std::vector<std::uint64_t> touching_;
+  std::vector<std::uint64_t> touchingNow_;  // the step's pairs while they are found
   std::uint32_t nextSerial_ = 1;
   std::uint64_t castCount_ = 0;
   mutable std::uint64_t readCount_ = 0;
