@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 
 namespace hop {
 
@@ -635,6 +636,11 @@ void Engine::PlayFrame(float realSeconds) {
   // one of kMaxStepTime (trampoline landings, tweens, animation, sequences
   // and the racers' motion all see short steps, each counted as a frame).
   const long long ticks = TicksOf(dt);
+  if (timeHeld_) {
+    // Held time has no stretch to play out: one step, drawn.
+    Step(0, 0, true);
+    return;
+  }
   const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
   long long done = 0;
   for (int i = 0; i < steps; ++i) {
@@ -645,12 +651,17 @@ void Engine::PlayFrame(float realSeconds) {
 }
 
 void Engine::Step(float dt, long long ticks, bool draw) {
+  if (timeHeld_) {
+    HeldStep(draw);
+    return;
+  }
   // To the game every step is a frame of its own, only not drawn.
   ++frameCount_;
   timeTicks_ += ticks;
   time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
   deltaTime_ = dt;
 
+  Keyboard::BeginStep(dt);
   Input::BeginFrame();
   AdvanceSceneOperations();
   StartPending();
@@ -694,6 +705,45 @@ void Engine::Step(float dt, long long ticks, bool draw) {
   CompactLists();
 }
 
+void Engine::HeldStep(bool draw) {
+  // Still a frame to the interface (a touch's phases, a press seen once),
+  // none to the game: its clock, fixed steps, scene loads, sequences, calls,
+  // animation and tweens stay where they are.
+  ++frameCount_;
+  deltaTime_ = 0;
+  Keyboard::BeginStep(0);
+  Input::BeginFrame();
+  WalkStepping([&](Component& c) {
+    if (!c.IsRunning() || !c.runsWhileTimeHeld) return;
+    if (!c.started_) {
+      const Handle<Component> alive(c);
+      c.started_ = true;
+      SafeCall(&c, "started", [&] { c.OnStarted(); });
+      if (!alive || !c.IsRunning()) return;
+    }
+    SafeCall(&c, "frame step", [&] { c.OnFrame(); });
+  });
+  WalkStepping([&](Component& c) {
+    if (c.IsRunning() && c.started_ && c.runsWhileTimeHeld)
+      SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
+  });
+  if (draw) RunStage(FrameStage::Render, 0);
+  FlushDestroys();
+  CompactLists();
+}
+
+void Engine::HoldTime(bool held) {
+  if (held == timeHeld_) return;
+  timeHeld_ = held;
+  onTimeHeldChanged.Notify(held);
+}
+
+void Engine::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  onFocusChanged.Notify(focused);
+}
+
 void Engine::Quit() {
   // Every component hears of the quit, disabled and inactive ones too (a
   // singleton that is switched off must still stop handing itself out).
@@ -721,6 +771,8 @@ void Engine::SetPaused(bool paused) {
 void Engine::Reset() {
   ++componentsVersion_;
   paused_ = false;
+  timeHeld_ = false;
+  focused_ = true;
   DestroyAllSequences();
   calls_.clear();
   operations_.clear();
@@ -743,6 +795,7 @@ void Engine::Reset() {
   frameCount_ = 0;
   fixedCount_ = 0;
   Input::Reset();
+  Keyboard::Reset();
 }
 
 }  // namespace hop
