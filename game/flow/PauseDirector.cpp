@@ -77,6 +77,10 @@ bool PauseDirector::CanPause() {
   if (!instance || instance->leaving_ || !GameManager::instance) return false;
   const PanelGame* panel = RacePanel();
   if (!panel || !panel->object().activeInHierarchy() || !panel->isShowing) return false;
+  // Not while the loading veil is over the race: it would stand still over
+  // the overlay and take its taps.
+  const Handle<PanelTransitions>& veil = MenuDirector::instance->panelLoading;
+  if (veil && veil->object().activeInHierarchy()) return false;
   const GameState state = GameManager::instance->gameState;
   return state == GameState::Game || (state == GameState::Menu && panel->countingDown());
 }

@@ -6,8 +6,8 @@
 // the race, its timers, tweens or music moves) and the overlay shows
 // "Paused" with the sound switches and a way back to the menu; a tap
 // anywhere off its controls, Escape, P or Enter carries the race on. Only a
-// race that is on pauses: from its set-up until it is over (the countdown
-// too), never the menu or a result panel.
+// race that is on pauses: once the loading veil has gone until the race is
+// over (the countdown too), never the menu or a result panel.
 //
 // Whoever else wants to know (a hosting page) subscribes to onChanged, and
 // may pause and resume through the same calls.

@@ -163,6 +163,7 @@ void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
   // The shade is the way back: a tap anywhere off the controls carries on.
   Button& resume = AddButton(scene, overlay, "ButtonResume", {{0, 0}, {1, 1}, {kBeyondSides, 0}}, "",
                              kPauseShade, "", 40, kWhite);
+  resume.focusable = false;  // Enter carries on when the ring is on none
   Outlined(AddText(scene, overlay, "Title", Centred({0.5f, 0.68f}, {980, 220}), "Paused", 160));
   Outlined(AddText(scene, overlay, "Hint", Centred({0.5f, 0.6f}, {980, 110}), "tap to continue", 72));
   PauseDirector& director = holder.AddComponent<PauseDirector>();

@@ -78,11 +78,15 @@ Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, co
 SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box) {
   Button& button = AddButton(scene, parent, std::string("Switch") + SoundSettings::LabelOf(which), box,
                              "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
+  // The switch reads its parts when it is created, which in a live scene is
+  // as soon as it is added to an active object.
+  button.object().SetActive(false);
   SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
   toggle.which = which;
   toggle.button = &button;
   toggle.picture = button.GetComponent<Image>();
   toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
+  button.object().SetActive(true);
   return toggle;
 }
 

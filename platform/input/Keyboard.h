@@ -26,7 +26,7 @@ enum class Key { Space, Up, Down, Left, Right, Escape, P, Enter, Tab, Shift, Cou
 inline constexpr int kFingerId = 1000;
 // Where the finger goes down, as fractions of the screen from its bottom-left.
 inline constexpr Vector2 kFingerStart{0.5f, 0.4f};
-inline constexpr float kSteerWidthsPerSecond = 0.8f;
+inline constexpr float kSteerWidthsPerSecond = 0.5f;
 
 // The key a page's KeyboardEvent.code names ("Space", "ArrowLeft", "KeyP",
 // "Enter", ...); Key::Count for a key the game does not use.

@@ -15,7 +15,7 @@ namespace hop {
 namespace {
 
 bool CanReach(const Button& button) {
-  if (!button.IsInteractable()) return false;
+  if (!button.focusable || !button.IsInteractable()) return false;
   const Handle<UiRect> rect = button.rect();
   if (!rect) return false;
   const Rect r = rect->screenRect();

@@ -1,8 +1,8 @@
 // The keyboard's way over the interface: Tab moves a visible ring from one
 // button to the next (Shift+Tab back), top to bottom and left to right on
 // the screen, and Enter clicks the button in the ring, as a tap would.
-// Only buttons a tap could reach are in the round: running, interactable and
-// topmost at their centre (not under a veil or another panel). The ring is a
+// Only focusable buttons a tap could reach are in the round: running,
+// interactable and topmost at their centre (not under a veil or another panel). The ring is a
 // frame of four bars laid over the button, drawn with it; it goes when its
 // button can no longer be reached. It answers while the game's time is held.
 #pragma once
