@@ -10,6 +10,7 @@
 // without tesseract, it is skipped.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,16 @@ namespace fs = std::filesystem;
 using namespace WindowPictures;
 
 constexpr double kPauseAt = 12;
+
+// The letters and spaces of what tesseract read: a stray mark it takes from
+// a rounded corner or an outline's edge ("-Paused >") is no letter.
+std::string Letters(const std::string& read) {
+  std::string out;
+  for (const char c : read)
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == ' ') out += c;
+  const auto first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+  return first == std::string::npos ? "" : out.substr(first, last - first + 1);
+}
 constexpr int kPausedFrames = 300;
 
 TEST(PausedRaceTest, ThePausedRaceStandsStillUnderItsOverlay) {
@@ -62,17 +73,19 @@ TEST(PausedRaceTest, ThePausedRaceStandsStillUnderItsOverlay) {
   const Texture& paused = shot[0];
   const Rect title = ElementRect(report[0], "PanelPause/Title");
   ASSERT_GT(title.width, 0) << "the overlay is drawn";
-  EXPECT_EQ(Read(paused, title, dir, "title", {0.1f, 0.1f}, "eng", true), "Paused");
-  EXPECT_EQ(Read(paused, ElementRect(report[0], "PanelPause/Hint"), dir, "hint", {0, 0}, "eng", true),
-            "tap to continue");
+  EXPECT_EQ(Letters(Read(paused, title, dir, "title", {0.02f, 0.02f}, "eng", true, true)), "Paused");
+  EXPECT_EQ(
+      Letters(Read(paused, ElementRect(report[0], "PanelPause/Hint"), dir, "hint", {0, 0}, "eng", true)),
+      "tap to continue");
   constexpr Vector2 kButtonInset{0.12f, 0.2f};
   EXPECT_EQ(Read(paused, ElementRect(report[0], "PanelPause/ButtonMenu"), dir, "menu", kButtonInset), "MENU");
   for (const char* name : {"SOUND", "MUSIC"}) {
     const Rect r = ElementRect(report[0], std::string("Switches/Switch") + name);
     ASSERT_GT(r.width, 0) << name;
     // The caption's first line, in the top half of the switch.
-    EXPECT_EQ(Read(paused, {r.x, r.y + r.height / 2, r.width, r.height / 2}, dir, name, {0.08f, 0.05f}),
-              name);
+    EXPECT_EQ(
+        Letters(Read(paused, {r.x, r.y + r.height / 2, r.width, r.height / 2}, dir, name, {0.1f, 0.1f})),
+        name);
   }
   EXPECT_EQ(ElementRect(report[0], "Switches/SwitchBUZZ").width, 0) << "no vibration switch on the desktop";
   EXPECT_EQ(ElementRect(report[0], "ButtonPause").width, 0) << "the pause button hides while paused";
