@@ -651,10 +651,13 @@ void Engine::PlayFrame(float realSeconds) {
 }
 
 void Engine::Step(float dt, long long ticks, bool draw) {
-  if (timeHeld_) {
-    HeldStep(draw);
-    return;
-  }
+  // While time is held a step is still a frame to the interface (a touch's
+  // phases, a press seen once) and none to the game: its clock, fixed steps,
+  // scene loads, sequences, calls, animation and tweens stay where they are,
+  // and only the components that run while held get their steps. A change
+  // of the hold during a step counts from the next.
+  const bool held = timeHeld_;
+  if (held) dt = 0, ticks = 0;
   // To the game every step is a frame of its own, only not drawn.
   ++frameCount_;
   timeTicks_ += ticks;
@@ -663,12 +666,14 @@ void Engine::Step(float dt, long long ticks, bool draw) {
 
   Keyboard::BeginStep(dt);
   Input::BeginFrame();
-  AdvanceSceneOperations();
-  StartPending();
+  if (!held) {
+    AdvanceSceneOperations();
+    StartPending();
+  }
 
   fixedAccumulator_ += dt;
   int steps = 0;
-  while (fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+  while (!held && fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     ++fixedCount_;
@@ -680,8 +685,9 @@ void Engine::Step(float dt, long long ticks, bool draw) {
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
 
+  const auto runsNow = [held](const Component& c) { return c.IsRunning() && (!held || c.runsWhileTimeHeld); };
   WalkStepping([&](Component& c) {
-    if (!c.IsRunning()) return;
+    if (!runsNow(c)) return;
     if (!c.started_) {
       const Handle<Component> alive(c);
       c.started_ = true;
@@ -691,43 +697,18 @@ void Engine::Step(float dt, long long ticks, bool draw) {
     SafeCall(&c, "frame step", [&] { c.OnFrame(); });
   });
 
-  ResumeWaiting(WaitKind::Frame);
-  RunDueCalls();
-  RunStage(FrameStage::Animation, dt);
-  RunStage(FrameStage::Tweens, dt);
+  if (!held) {
+    ResumeWaiting(WaitKind::Frame);
+    RunDueCalls();
+    RunStage(FrameStage::Animation, dt);
+    RunStage(FrameStage::Tweens, dt);
+  }
 
   WalkStepping([&](Component& c) {
-    if (c.IsRunning() && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
+    if (runsNow(c) && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
   });
 
   if (draw) RunStage(FrameStage::Render, dt);
-  FlushDestroys();
-  CompactLists();
-}
-
-void Engine::HeldStep(bool draw) {
-  // Still a frame to the interface (a touch's phases, a press seen once),
-  // none to the game: its clock, fixed steps, scene loads, sequences, calls,
-  // animation and tweens stay where they are.
-  ++frameCount_;
-  deltaTime_ = 0;
-  Keyboard::BeginStep(0);
-  Input::BeginFrame();
-  WalkStepping([&](Component& c) {
-    if (!c.IsRunning() || !c.runsWhileTimeHeld) return;
-    if (!c.started_) {
-      const Handle<Component> alive(c);
-      c.started_ = true;
-      SafeCall(&c, "started", [&] { c.OnStarted(); });
-      if (!alive || !c.IsRunning()) return;
-    }
-    SafeCall(&c, "frame step", [&] { c.OnFrame(); });
-  });
-  WalkStepping([&](Component& c) {
-    if (c.IsRunning() && c.started_ && c.runsWhileTimeHeld)
-      SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
-  });
-  if (draw) RunStage(FrameStage::Render, 0);
   FlushDestroys();
   CompactLists();
 }

@@ -248,8 +248,6 @@ class Engine {
   void CompactLists();
   // One step of a frame: `dt` seconds, `ticks` of game time; drawn when `draw`.
   void Step(float dt, long long ticks, bool draw);
-  // A step while time is held: only the interface's components run.
-  void HeldStep(bool draw);
   // A stepping component began to run.
   void ListStepping(Component& component);
   void MergeJoining();

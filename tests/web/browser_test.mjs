@@ -24,6 +24,7 @@
 // - with the page hidden for 5 s, game time advances by less than 0.1 s; shown again, the race waits under
 //   its "Paused" overlay (the sound and music switches, the vibration one where the page can vibrate,
 //   MENU) and goes on after a tap on it;
+// - Tab moves a drawn focus ring over the menu's buttons and Enter clicks the one in it;
 // - keyboard play: the held up arrow runs the racer, the left arrow steers it, Escape pauses, P carries on;
 // - when an opponent falls the loss panel names it on screen ("Juno fell!"), and its retry button starts
 //   the next race;
@@ -772,7 +773,8 @@ async function checkPausedOverlay(page, show, problems) {
   const vibrates = await page.evaluate(() => typeof navigator.vibrate === "function");
   if (switches.includes("BUZZ") !== vibrates) problems.push(`the vibration switch is ${switches.includes("BUZZ") ? "" : "not "}shown where vibration is ${vibrates ? "" : "not "}there`);
   const shade = await query(page, "button:ButtonResume");
-  await page.touchscreen.tap(shade.x + shade.width / 2, shade.y + shade.height * 0.55);
+  // The middle of the screen, between the words above and the switches below.
+  await page.touchscreen.tap(shade.x + shade.width / 2, shade.y + shade.height / 2);
   await page.waitForFunction(() => !window.Module.hopQuery("pause").paused, null, { timeout: 5000 })
     .catch(() => problems.push("a tap on the pause overlay did not carry the race on"));
 }
@@ -784,8 +786,43 @@ async function heldShot(page, name) {
   return { report, picture };
 }
 
+// Tab puts a visible ring on the menu's buttons, one after another, and Enter clicks the one in it (here
+// the menu's sound switch, clicked twice so it ends as it was).
+async function checkFocusRing(page, problems) {
+  const ringAround = async () => {
+    const s = await query(page, "screen");
+    const bars = s.elements.filter((e) => /FocusRing\/Bar$/.test(e.path));
+    return { bars, owner: bars.length ? bars[0].path.replace(/\/FocusRing\/Bar$/, "").split("/").pop() : null };
+  };
+  const visited = [];
+  for (let i = 0; i < 8; ++i) {
+    await page.keyboard.press("Tab");
+    await page.waitForTimeout(150);
+    const ring = await ringAround();
+    if (ring.bars.length !== 4) {
+      problems.push(`Tab ${i + 1}: the focus ring has ${ring.bars.length} bars drawn, not 4`);
+      return;
+    }
+    visited.push(ring.owner);
+    if (ring.owner === "SwitchSOUND") break;
+  }
+  await shoot(page, "focus-ring");
+  say(`Tab rings the menu's buttons: ${visited.join(", ")}`);
+  if (new Set(visited).size < 2) problems.push(`Tab did not move the focus ring: ${visited.join(", ")}`);
+  if (visited[visited.length - 1] !== "SwitchSOUND") return;
+  const before = (await query(page, "switches")).sound;
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(150);
+  const flipped = (await query(page, "switches")).sound;
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(150);
+  say(`Enter on the ringed sound switch: ${before} -> ${flipped} -> ${(await query(page, "switches")).sound}`);
+  if (flipped === before) problems.push("Enter did not click the button in the focus ring");
+}
+
 // Keyboard play: held up arrow runs the racer, the left arrow steers it, Escape pauses and P carries on.
 async function checkKeys(page, problems) {
+  await carryOn(page);
   const start = await query(page, "player");
   await page.keyboard.down("ArrowUp");
   await page.waitForTimeout(1200);
@@ -824,18 +861,19 @@ async function checkHidden(page, problems) {
   const hiddenAudio = await query(page, "audio");
   const show = await setHidden(page, false);
   await checkPausedOverlay(page, show, problems);
+  const carriedOn = await query(page, "time");
   await page.waitForTimeout(1000);
   const after = await query(page, "time");
   const shownAudio = await query(page, "audio");
-  say(`audio while hidden: ${hiddenAudio}; once shown: ${shownAudio}`);
+  say(`audio while hidden: ${hiddenAudio}; once shown and carried on: ${shownAudio}`);
   if (hiddenAudio !== "suspended") problems.push(`the page's audio was "${hiddenAudio}" while hidden, not suspended`);
-  if (shownAudio !== "running") problems.push(`the page's audio was "${shownAudio}" once shown again, not running`);
+  if (shownAudio !== "running") problems.push(`the page's audio was "${shownAudio}" once shown and carried on, not running`);
   say(`hidden 5 s: game time ${hide.time.toFixed(3)} -> ${show.time.toFixed(3)} s (paused ${hide.paused}); ` +
-    `1 s after showing: ${after.toFixed(2)} s`);
+    `1 s after carrying on: ${carriedOn.toFixed(2)} -> ${after.toFixed(2)} s`);
   if (!(show.time - hide.time < 0.1)) problems.push(`game time advanced ${(show.time - hide.time).toFixed(2)} s while hidden`);
   if (!hide.paused) problems.push("the engine did not report itself paused while hidden");
   if (show.paused) problems.push("the engine stayed paused once shown");
-  if (!(after > show.time)) problems.push(`the game did not resume: game time ${show.time} -> ${after} in 1 s`);
+  if (!(after > carriedOn)) problems.push(`the game did not go on: game time ${carriedOn} -> ${after} in 1 s`);
 }
 
 // The menu's sound switch, tapped off, stays off across a reload (kept in the settings), then back on.
@@ -1088,6 +1126,7 @@ async function main() {
     await checkMenuWords(page, problems);
     await checkGestures(page, problems);
     await checkName(page, problems);
+    await checkFocusRing(page, problems);
     const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
     const profile = saved && JSON.parse(saved).PLAYER;
     if (!profile) fail(`no profile "PLAYER" in localStorage["${settingsKey}"]: ${saved}`);
