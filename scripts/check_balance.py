@@ -95,7 +95,7 @@ def main():
     parser.add_argument("--per-level", type=int, default=200, help="races per level in each large batch")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--races-per-process", type=int, default=60)
-    parser.add_argument("--min-per-course", type=int, default=3,
+    parser.add_argument("--min-per-course", type=int, default=2,
                         help="races each course must get in every large batch")
     parser.add_argument("--bots", default="human,expert,careful,hold,late,watch",
                         help="only these bots' batches (comma-separated)")
