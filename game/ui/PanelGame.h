@@ -14,6 +14,7 @@
 
 namespace hop {
 
+class Button;
 class FingerSwipeAnim;
 class Image;
 class ScrollBar;
@@ -54,6 +55,7 @@ class PanelGame : public PanelTransitions {
   Handle<Text> textTeach;
   static constexpr const char* kTeachText = "Hold to run, lift to stop";
   static constexpr float kTeachShown = 6;
+  Handle<Button> buttonPause;  // shown while the race can pause (PauseDirector)
   Handle<FingerSwipeAnim> finger;
 
   // Per-race set-up: texts, progress, slider, and the start sequence hosted
@@ -67,6 +69,8 @@ class PanelGame : public PanelTransitions {
   static std::string Ordinal(std::int32_t place);
   // True from set-up until GO.
   bool countingDown() const { return countingDown_; }
+  // Stops the countdown where it is (the race is given up before GO).
+  void StopCountdown();
   // Ends the tutorial hand and its arrow.
   void HideHandTutorial();
   // Bound to the debug slider's value change: stores it, to two decimals,
