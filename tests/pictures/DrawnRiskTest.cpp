@@ -59,8 +59,8 @@ TEST_F(DrawnRiskTest, AGapsLipsAreDarkerThanTheFloorAndTheMarkLiesAhead) {
   for (double s = kFrom; s <= kTo + 1e-9; s += kStep, ++count)
     shots += (shots.empty() ? "" : ",") + std::to_string(s);
   const std::string command = "'" HOP_BINARY "' --screenshot '" + (dir_ / "risk.png").string() +
-                              "' --probe '" + (dir_ / "risk-probe.json").string() + "' --shots " + shots +
-                              " --autoplay --no-particles --seed " + std::to_string(kSeed) +
+                              "' --scene-on-screen '" + (dir_ / "risk-scene.json").string() + "' --shots " +
+                              shots + " --autoplay --no-particles --seed " + std::to_string(kSeed) +
                               PictureCourseOption(kSeed) + " --data-dir '" + (dir_ / "data").string() +
                               "' 2>'" + (dir_ / "risk.err").string() + "'";
   ASSERT_TRUE(WindowPictures::RunWithDisplay(command, prefix));
@@ -69,7 +69,7 @@ TEST_F(DrawnRiskTest, AGapsLipsAreDarkerThanTheFloorAndTheMarkLiesAhead) {
     Texture image;
     const std::string n = std::to_string(i);
     ASSERT_TRUE(WindowPictures::Load(dir_ / ("risk-" + n + ".png"), image)) << n;
-    std::ifstream in(dir_ / ("risk-probe-" + n + ".json"));
+    std::ifstream in(dir_ / ("risk-scene-" + n + ".json"));
     const json probe = json::parse(in, nullptr, false);
     if (probe.is_discarded() || !probe.contains("objects")) continue;
     std::vector<PixelRect> covers;
