@@ -5,6 +5,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/LandingMark.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
@@ -67,7 +68,10 @@ nlohmann::json SceneOnScreen() {
     if (o.CompareTag("Trampoline")) kind = "trampoline";
     if (o.CompareTag("Exit")) kind = "exit";
     if (o.CompareTag("Obstacle")) kind = "obstacle";
-    if (kind.empty()) continue;
+    if (o.CompareTag("Lip")) kind = "lip";
+    const auto mark = o.GetComponent<LandingMark>();
+    if (mark) kind = "landingMark";
+    if (kind.empty() || (mark && !renderer->enabled())) continue;
     const nlohmann::json rect = ScreenRect(*camera, renderer->bounds());
     if (!OnScreen(rect)) continue;
     nlohmann::json entry = {{"kind", kind}, {"rect", rect}};
@@ -81,6 +85,7 @@ nlohmann::json SceneOnScreen() {
       }
     if (kind == "obstacle")
       if (const auto obstacle = o.GetComponent<Obstacle>()) entry["fired"] = obstacle->alreadyFired;
+    if (mark) entry["open"] = mark->open;
     objects.push_back(entry);
   }
   out["objects"] = objects;

@@ -21,8 +21,7 @@ On every level:
   - human places 1st in 30-60 % of races and each of the places 1-4 in at
     least 8 % (steering and shortcuts make the places contested);
   - expert races see at least 0.8 lead changes a race, and expert wins at
-    most 75 % (a perfect player must fight for the win; printed as a goal
-    not met, not failed, while the races miss it);
+    most 75 % (a perfect player must fight for the win);
   - hold wins at most 15 % (steering pays); late wins at least 10 % (a late
     start can be caught up);
   - goals, printed when missed: careful loses to its own fall in 5-30 % of
@@ -38,9 +37,10 @@ and the human plays small batches at every frame rate from 7 to 30 and at
 60 fps, and over them all an opponent falls in at most 2 % of races; in
 every race no racer ends a frame beyond a side wall; no error is logged;
 each run's saved profile is the sum of its races (coins of every race, one
-level per finished race). Prints the tables (level x bot x places, lead
-changes, falls; the frame-rate sweep) and exits non-zero with the failing
-figures.
+level per finished race); every course gets at least --min-per-course
+races of each large batch. Prints the tables (level x bot x places, lead
+changes, falls; the frame-rate sweep), the races played per core-second (to
+size a run for a machine) and exits non-zero with the failing figures.
 """
 import argparse
 import collections
@@ -95,6 +95,8 @@ def main():
     parser.add_argument("--per-level", type=int, default=200, help="races per level in each large batch")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--races-per-process", type=int, default=60)
+    parser.add_argument("--min-per-course", type=int, default=2,
+                        help="races each course must get in every large batch")
     parser.add_argument("--bots", default="human,expert,careful,hold,late,watch",
                         help="only these bots' batches (comma-separated)")
     parser.add_argument("--no-sweep", action="store_true", help="skip the frame-rate sweep")
@@ -126,6 +128,7 @@ def main():
     # Aims the races do not reach yet: printed, not failed.
     goals = []
     table = collections.defaultdict(collections.Counter)  # (level, bot, fps) -> counts
+    per_course = collections.defaultdict(collections.Counter)  # (bot, fps) -> course -> races
     for report in reports:
         bot, fps = report["batch"]
         if report["errors"]:
@@ -137,6 +140,7 @@ def main():
             problems.append(f"{bot} at {fps} fps: profile {report['profile']} is not the sum of its races "
                             f"({coins} coins, {finished} finished)")
         for race in report["races"]:
+            per_course[(bot, fps)][race["course"]] += 1
             level = f"tier {race['tier']}" if (bot, fps, SWEEP_SHARE) not in BATCHES else "all"
             s = table[(level, bot, fps)]
             s["races"] += 1
@@ -208,7 +212,7 @@ def main():
                     problems.append(f"{level}: human places {i} in {p:.1f} % (at least 8 % wanted)")
         if bot == "expert":
             if places[0] > 75:
-                goals.append(f"{level}: expert wins {places[0]:.1f} % (at most 75 % wanted)")
+                problems.append(f"{level}: expert wins {places[0]:.1f} % (at most 75 % wanted)")
             if leads < 0.8:
                 problems.append(f"{level}: expert races see {leads:.2f} lead changes (at least 0.8 wanted)")
         if bot == "careful" and not 5 <= own_falls <= 30:
@@ -230,7 +234,21 @@ def main():
         print(f"sweep: an opponent falls in {pooled:.1f} % of {sweep_ai['races']} races")
         if pooled > 2:
             problems.append(f"frame-rate sweep: an opponent falls in {pooled:.1f} % of races (at most 2 % wanted)")
-    print(f"{sum(s['races'] for s in table.values())} races in {len(work)} processes, {elapsed:.0f} s")
+    races = sum(s['races'] for s in table.values())
+    print(f"{races} races in {len(work)} processes, {elapsed:.0f} s, "
+          f"{races / max(elapsed * args.jobs, 1e-9):.1f} races per core-second")
+    fewest = None
+    for bot, fps, share in BATCHES:
+        if share == SWEEP_SHARE or (bot, fps) not in per_course:
+            continue
+        counts = per_course[(bot, fps)]
+        for name in listed:
+            n = counts.get(name, 0)
+            fewest = n if fewest is None else min(fewest, n)
+            if n < args.min_per_course:
+                problems.append(f"{name}, {bot} at {fps} fps: only {n} races (at least {args.min_per_course} wanted)")
+    if fewest is not None:
+        print(f"fewest races of a course in a large batch: {fewest}")
     for g in goals:
         print("GOAL NOT MET:", g)
     for p in problems:

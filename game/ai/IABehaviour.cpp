@@ -60,8 +60,11 @@ void IABehaviour::Setup(PlayerManager& player) {
 void IABehaviour::DrawProfile(std::int32_t tier) {
   const GameParameters& parameters = GameParameters::Instance();
   const float t = static_cast<float>(std::max(tier, 0));
-  const float tempo =
-      Random::Range(parameters.iaTempoMin, parameters.iaTempoMax) + t * parameters.iaTempoPerTier;
+  const auto index = static_cast<std::size_t>(std::max(tier, 0));
+  const float shift = index < parameters.iaTempoMaxByTier.size()
+                          ? parameters.iaTempoMaxByTier[index] - parameters.iaTempoMax
+                          : t * parameters.iaTempoPerTier;
+  const float tempo = Random::Range(parameters.iaTempoMin, parameters.iaTempoMax) + shift;
   playerManager->tempo = std::max(0.1f, 1 + tempo);
   skill =
       std::clamp(Random::Range(parameters.iaSkillMin, parameters.iaSkillMax) + t * parameters.iaSkillPerTier,

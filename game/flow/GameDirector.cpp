@@ -67,9 +67,13 @@ void GameDirector::Setup() {
     Random::Seed(DailyRace::SeedOf(dailyDay));
     ApplyDailyPalette();
   }
-  opponentTier = TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
   // A daily race draws its course from the date, uniformly.
   idLevel_ = dailyRace ? Random::Range(0, static_cast<int>(listLevels.size())) : DrawLevel();
+  // The opponents are as strong as the course is hard (or, when the tuning
+  // asks for it, as the player's level has come).
+  opponentTier = GameParameters::Instance().iaTierFromCourse
+                     ? std::clamp(currentTier() - 1, 0, GameParameters::Instance().iaMaxTier)
+                     : TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
   trampolinesTaken = 0;

@@ -42,7 +42,7 @@ class GameDirector : public Behaviour {
   // True from race set-up until the first press of any racer in state Game.
   bool showingHandTutorial = false;
   // The opponents' strength in the race being set up (see
-  // GameParameters' profile values): Setup sets it from the player's level.
+  // GameParameters' profile values): Setup sets it from the course drawn.
   std::int32_t opponentTier = 0;
   // The tier for a player's level: one more every iaLevelsPerTier levels, up
   // to iaMaxTier.

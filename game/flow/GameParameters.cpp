@@ -51,6 +51,14 @@ void GameParameters::ReadFrom(const JsonFields& f) {
   f.Maybe("iaSkillMin", iaSkillMin, 0.0f, 1.0f);
   f.Maybe("iaSkillMax", iaSkillMax, 0.0f, 1.0f);
   f.Maybe("iaSkillPerTier", iaSkillPerTier, 0.0f, 1.0f);
+  if (f.Has("iaTempoMaxByTier")) {
+    f.Count("iaTempoMaxByTier");  // bounded like every list
+    f.Get("iaTempoMaxByTier", iaTempoMaxByTier);
+    for (const float top : iaTempoMaxByTier)
+      if (!(top >= -0.5f && top <= 0.5f))
+        throw ContentError(f.where() + ": field 'iaTempoMaxByTier' must hold numbers from -0.5 to 0.5");
+  }
+  f.Maybe("iaTierFromCourse", iaTierFromCourse);
   f.Maybe("iaLevelsPerTier", iaLevelsPerTier, 1, 100000);
   f.Maybe("iaMaxTier", iaMaxTier, 0, 1000);
   f.Count("iaNames");  // bounded like every list

@@ -54,10 +54,18 @@ class GameParameters : public DataAsset<GameParameters> {
   float iaTempoMin = 0;
   float iaTempoMax = 0;
   float iaTempoPerTier = 0;
+  // When it has an entry for the tier: the tier's tempo range is shifted
+  // so that its top is this, in place of iaTempoPerTier's rise (a longer
+  // course gives the same tempo a larger lead, so a tier's tempo need not
+  // rise with it).
+  std::vector<float> iaTempoMaxByTier;
   float iaSkillMin = 0;
   float iaSkillMax = 0;
   float iaSkillPerTier = 0;
-  // The player's levels per opponent tier, and the highest tier.
+  // The opponents' tier is the course's tier less one (tier 1 courses give
+  // tier 0 opponents); with iaTierFromCourse off it is one more every
+  // iaLevelsPerTier of the player's levels. Either way at most iaMaxTier.
+  bool iaTierFromCourse = false;
   std::int32_t iaLevelsPerTier = 6;
   std::int32_t iaMaxTier = 5;
   std::vector<std::string> iaNames;

@@ -5,8 +5,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "game/flow/GameDirector.h"
+#include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/LandingMark.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/anim/AnimationStateMachine.h"
@@ -171,6 +173,13 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
   if (mesh == "Coin") return BoxLook{kCoin, kCoinScale};
   if (mesh == "CoinBig") return BoxLook{kBigCoin, kCoinScale};
   if (mesh == "Character000") return BoxLook{RacerColor(renderer)};
+  if (const auto mark = o.GetComponent<LandingMark>()) {
+    // The palette's dark edge on floor, the warning red where the hop would end on none.
+    return BoxLook{mark->open ? GameParameters::Instance().colorJumpDestinationNoFloor
+                              : Global("_EdgeDarkColor")};
+  }
+  // An open floor end: the palette's dark edge, so a gap's lips stand out.
+  if (o.CompareTag("Lip")) return BoxLook{Global("_EdgeDarkColor")};
   if (o.CompareTag("Trampoline")) return BoxLook{Global("_Color1")};
   if (o.CompareTag("Obstacle")) return BoxLook{Global("_EdgeDarkColor")};
   if (o.CompareTag("Exit")) {

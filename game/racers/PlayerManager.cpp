@@ -8,6 +8,7 @@
 #include "game/flow/LayerManager.h"
 #include "game/input/PlayerInput.h"
 #include "game/racers/Character.h"
+#include "game/racers/LandingMark.h"
 #include "game/racers/PlayerAnimator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -153,6 +154,7 @@ void PlayerManager::OnFrame() {
     default:
       break;
   }
+  if (landingMark) landingMark->Place();
 }
 
 void PlayerManager::FloorSnap() {

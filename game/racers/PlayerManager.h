@@ -27,6 +27,7 @@ class Collider;
 class GameParameters;
 class IABehaviour;
 class Label3D;
+class LandingMark;
 class ParticleEffect;
 class PlayerAnimator;
 class PlayerInput;
@@ -54,6 +55,8 @@ class PlayerManager : public Behaviour {
   // the main player; the other one stays unset.
   Handle<IABehaviour> iABehabiour;
   Handle<PlayerInput> playerInput;
+  // The main player's mark where its hop ends; unset for an opponent.
+  Handle<LandingMark> landingMark;
 
   std::int32_t collectablesAmount = 0;
   Vector3 lastCheckpoint{0, 0, 0};

@@ -32,6 +32,9 @@ constexpr float kCoinRadius = 0.6f;
 constexpr float kRailHeight = 0.6f;
 // Rounded edges of the stretched models, in metres.
 constexpr float kFloorBevel = 0.18f;
+// The lip drawn along a floor's open end: its height over the floor and depth.
+constexpr float kLipHeight = 0.04f;
+constexpr float kLipDepth = 0.35f;
 // The floor projection camera looks down from this height.
 constexpr float kProjectionHeight = 60;
 // Positions and sizes stay within this many units of the origin: far more
@@ -185,6 +188,19 @@ void AddWalls(Transform& parent, const std::string& name, const Box& floor) {
   }
 }
 
+// A lip along each end of a floor, where it has no wall and a racer whose
+// hop ends past it falls: drawn only (no collider), just above the floor's top.
+void AddLips(Transform& parent, const std::string& name, const Box& floor) {
+  const Quaternion turn = Quat::Euler({0, floor.yaw, 0});
+  for (int end : {-1, 1}) {
+    const Vector3 offset(0, floor.size.y / 2 + kLipHeight / 2, end * (floor.size.z / 2 - kLipDepth / 2));
+    SceneObject& o =
+        Place(parent, name + (end < 0 ? " lip back" : " lip front"), floor.center + turn * offset, floor.yaw);
+    o.tag = "Lip";
+    AddLook(o, "Cube", {floor.size.x - 2 * kFloorBevel, kLipHeight, kLipDepth});
+  }
+}
+
 // The floor's material: its shader reads the floor projection's shadows.
 std::shared_ptr<Material> FloorMaterial() {
   static const auto material = [] {
@@ -239,6 +255,7 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
     bool walls = true;
     e.Maybe("walls", walls);
     if (walls) AddWalls(root, floor.name, box);
+    AddLips(root, floor.name, box);
   }
   SceneObject& grid = Place(root, "Grid", floorBounds.center(), 0);
   grid.tag = "Grid";

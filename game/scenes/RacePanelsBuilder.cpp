@@ -115,6 +115,10 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   finger.cyclic = true;  // swipes until the first press of the race
   panel.finger = &finger;
   arrow.object().SetActive(false);
+  // Under the hand, on the first race: what holding and lifting do.
+  panel.textTeach = &Outlined(
+      AddText(scene, root, "TextTeach", Centred({0.5f, 0.14f}, {900, 100}), PanelGame::kTeachText, 60));
+  panel.textTeach->object().SetActive(false);
 
   // Faint, in the bottom bar where the thumb rests: for whoever tunes the
   // steering during a race, so only in developer mode. A player's thumb there

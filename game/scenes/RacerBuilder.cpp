@@ -2,6 +2,7 @@
 #include "game/look/SceneLook.h"
 #include "game/racers/Character.h"
 #include "game/racers/CharacterPose.h"
+#include "game/racers/LandingMark.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
@@ -31,6 +32,10 @@ ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, int burs
 }
 
 namespace {
+
+// The landing mark: a flat square this wide (half) and thick.
+constexpr float kMarkHalf = 0.45f;
+constexpr float kMarkThickness = 0.05f;
 
 // How the racer's effects look. The hop effect is placed a unit above the
 // model at each hop; the dust it plays, in a child a unit under it, rises
@@ -150,6 +155,18 @@ PlayerManager& BuildRacer(Transform& parent, int index) {
   racer.ballVFX = Handle<ParticleEffect>(AddEffect(o, "BallVFX", 6, 0.3f));
   racer.trampolineVFX = Handle<ParticleEffect>(AddEffect(o, "TrampolineVFX", 24, 0.7f));
   LookOfEffects(racer);
+  if (index == 0) {
+    // Beside the racer, not under it: it is placed in the world each frame.
+    SceneObject& markObject = o.scene().CreateObject("LandingMark", &parent);
+    auto& look = markObject.AddComponent<MeshRenderer>();
+    look.mesh.name = "Cube";
+    look.mesh.vertices = {{-kMarkHalf, 0, -kMarkHalf}, {kMarkHalf, kMarkThickness, kMarkHalf}};
+    look.mesh.RecalculateBounds();
+    look.SetEnabled(false);
+    auto& mark = markObject.AddComponent<LandingMark>();
+    mark.racer = Handle<PlayerManager>(racer);
+    racer.landingMark = Handle<LandingMark>(mark);
+  }
   return racer;
 }
 

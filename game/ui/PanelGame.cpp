@@ -62,6 +62,8 @@ Sequence PanelGame::StartGame(Handle<PanelGame> panel) {
   // Activating the hand starts its animation.
   panel->finger->object().SetActive(true);
   panel->arrowTwoWays->object().SetActive(true);
+  const bool teach = GameDirector::instance && GameDirector::instance->racesSetUp() == 1;
+  if (panel->textTeach) panel->textTeach->object().SetActive(teach);
   co_await Seconds(kStartDelay);
   while (!RaceShows()) co_await NextFrame();
   for (int count = kCountFrom; count > 0; --count) {
@@ -78,6 +80,9 @@ Sequence PanelGame::StartGame(Handle<PanelGame> panel) {
     GameManager::instance->gameState = GameState::Game;
   co_await Seconds(kGoShown);
   if (panel) Tweens::Scale(panel->text321->transform(), 0, 0.2f);
+  if (!teach) co_return;
+  co_await Seconds(kTeachShown - kGoShown);
+  if (panel && panel->textTeach) panel->textTeach->object().SetActive(false);
 }
 
 void PanelGame::Beat(const std::string& text) {

@@ -50,6 +50,11 @@ class PanelGame : public PanelTransitions {
   // (entry 0 the main player's); placed along the bar by progress.
   std::vector<Handle<UiRect>> progressMarks;
   Handle<Image> arrowTwoWays;  // shown with the tutorial hand
+  // The first race's lesson beside the hand's: holding runs, lifting stops
+  // (at the end of the hop). Shown from set-up to kTeachShown after GO.
+  Handle<Text> textTeach;
+  static constexpr const char* kTeachText = "Hold to run, lift to stop";
+  static constexpr float kTeachShown = 6;
   Handle<Button> buttonPause;  // shown while the race can pause (PauseDirector)
   Handle<FingerSwipeAnim> finger;
 

@@ -3,6 +3,7 @@
 // weighted branches it takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -135,6 +136,7 @@ TEST_F(IABehaviourTest, TheProfileRisesWithTheTierAndTheTuningCanTurnItOff) {
   ai.playerManager = Handle<PlayerManager>(racer);
   // All zero, as without profile values: the shipped pace, every fork drawn.
   parameters.iaTempoMin = parameters.iaTempoMax = parameters.iaTempoPerTier = 0;
+  parameters.iaTempoMaxByTier.clear();
   parameters.iaSkillMin = parameters.iaSkillMax = parameters.iaSkillPerTier = 0;
   ai.DrawProfile(3);
   EXPECT_FLOAT_EQ(racer.tempo, 1);
@@ -156,6 +158,35 @@ TEST_F(IABehaviourTest, TheProfileRisesWithTheTierAndTheTuningCanTurnItOff) {
     EXPECT_LE(racer.tempo, 1.07f);
     EXPECT_FLOAT_EQ(ai.skill, 1);  // capped
   }
+}
+
+TEST_F(IABehaviourTest, ATiersOwnTempoTopShiftsItsRangeInPlaceOfTheRise) {
+  ai.playerManager = Handle<PlayerManager>(racer);
+  const GameParameters saved = parameters;
+  parameters.iaTempoMin = -0.02f;
+  parameters.iaTempoMax = 0.06f;
+  parameters.iaTempoPerTier = 0.01f;
+  // Tier 1's range tops out lower than tier 0's; tier 2 has no entry and
+  // rises from tier 0's by the per-tier step.
+  parameters.iaTempoMaxByTier = {0.06f, 0.04f};
+  struct Case {
+    std::int32_t tier;
+    float low, high;
+  };
+  for (const Case c : {Case{0, 0.98f, 1.06f}, Case{1, 0.96f, 1.04f}, Case{2, 1.0f, 1.08f}}) {
+    float lowest = 2, highest = 0;
+    for (int i = 0; i < 200; ++i) {
+      ai.DrawProfile(c.tier);
+      lowest = std::min(lowest, racer.tempo);
+      highest = std::max(highest, racer.tempo);
+    }
+    EXPECT_GE(lowest, c.low - 1e-5f) << "tier " << c.tier;
+    EXPECT_LE(highest, c.high + 1e-5f) << "tier " << c.tier;
+    // The draws fill the range.
+    EXPECT_LT(lowest, c.low + 0.01f) << "tier " << c.tier;
+    EXPECT_GT(highest, c.high - 0.01f) << "tier " << c.tier;
+  }
+  parameters = saved;
 }
 
 TEST_F(IABehaviourTest, AFullySkilledOpponentAlwaysTakesTheLikeliestWay) {

@@ -382,6 +382,29 @@ TEST_F(GameDirectorTest, TheTierOfALevelIsTheHighestReachedThatHasACourse) {
     EXPECT_EQ(director->CourseTierFor(c.level), c.tier) << "level " << c.level;
 }
 
+TEST_F(GameDirectorTest, TheOpponentsAreAsStrongAsTheCourseOrTheTuningsPlayerLevel) {
+  for (int tier : {1, 3, 4}) AddLevel(0, 100).tier = tier;
+  director->tierStarts = {{1, 1}};
+  GameParameters& parameters = GameParameters::Instance();
+  const GameParameters saved = parameters;
+  parameters.uniformLevelDraw = true;
+  parameters.iaMaxTier = 2;
+  parameters.iaLevelsPerTier = 6;
+  profile->level = 13;
+  Random::Seed(5);
+  for (const bool fromCourse : {true, false}) {
+    parameters.iaTierFromCourse = fromCourse;
+    for (int race = 0; race < 12; ++race) {
+      director->Setup();
+      // Tier 1 courses race tier 0 opponents; tier 4 is capped at 2. The
+      // player's level 13 is two tiers of six levels up.
+      const std::int32_t wanted = fromCourse ? std::min(director->currentTier() - 1, 2) : 2;
+      EXPECT_EQ(director->opponentTier, wanted) << "course tier " << director->currentTier();
+    }
+  }
+  parameters = saved;
+}
+
 TEST_F(GameDirectorTest, TheUniformDrawTakesEveryLevelWithRepeats) {
   for (int tier : {1, 1, 2, 2}) AddLevel(0, 100).tier = tier;
   director->tierStarts = {{1, 1}, {2, 10}};
