@@ -109,7 +109,7 @@ void GameDirector::Setup() {
   Random::Stream looks(Random::StreamSeed());
   for (std::size_t i = 1; i < players.size(); ++i)
     players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
-  for (const Handle<PlayerManager>& racer : players) racer->WearTrail();
+  for (const Handle<PlayerManager>& racer : players) racer->WearOutfit();
 
   showingHandTutorial = true;
   SetupPanelGame();

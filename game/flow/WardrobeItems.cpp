@@ -23,6 +23,12 @@ const std::vector<WardrobeItem>& WardrobeItems::All() {
       {"trail.mint", "Mint trail", "trail", 180, 0, {0.4f, 1.0f, 0.75f, 1}},
       {"trail.violet", "Violet trail", "trail", 420, 0, {0.7f, 0.4f, 1.0f, 1}},
       {"trail.fire", "Fire trail", "trail", 900, 15, {1.0f, 0.35f, 0.1f, 1}},
+      {"head.cap", "Cap", "head", 150, 0, {0.18f, 0.48f, 1.0f, 1}, "Models/HatCap"},
+      {"head.bow", "Bow", "head", 210, 0, {1.0f, 0.18f, 0.39f, 1}, "Models/HatBow"},
+      {"head.flower", "Flower", "head", 300, 0, {1.0f, 1.0f, 1.0f, 1}, "Models/HatFlower"},
+      {"head.party", "Party hat", "head", 450, 0, {1.0f, 0.31f, 0.64f, 1}, "Models/HatParty"},
+      {"head.phones", "Headphones", "head", 660, 0, {0.18f, 0.91f, 0.55f, 1}, "Models/HatPhones"},
+      {"head.crown", "Crown", "head", 1500, 9, {1.0f, 0.76f, 0.12f, 1}, "Models/HatCrown"},
   };
   return items;
 }
@@ -38,6 +44,7 @@ void WardrobeItems::Wear(Outfit& outfit, const WardrobeItem& item) {
   if (kind == "body") outfit.body = item.color;
   if (kind == "ears") outfit.ears = item.color;
   if (kind == "trail") outfit.trail = item.color;
+  if (kind == "head") outfit.head = item.model;
 }
 
 Outfit WardrobeItems::OutfitOf(const PlayerProgress& progress) {
