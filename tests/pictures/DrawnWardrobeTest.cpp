@@ -1,7 +1,9 @@
 // The wardrobe through taps, as the desktop window draws it: a player with
-// 200 coins opens the wardrobe, buys Mint (90) and cannot buy Grape (360):
-// the cells read "WORN" and "NEED 360" and the profile keeps 110 coins; then
-// the race shows the player's racer in Mint. Pictures are taken at fixed
+// 200 coins opens the wardrobe, chooses Mint (90) and buys it, then chooses
+// Grape (360) and cannot buy it: the cells read "WORN" and "NEED 360", the
+// buy button "NEED 360", the turning preview racer wears Grape to try and
+// the profile keeps 110 coins; then the race shows the player's racer in
+// Mint. Pictures are taken at fixed
 // steps; without a display or tesseract the test is skipped.
 #include <gtest/gtest.h>
 
@@ -33,7 +35,9 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
   DISPLAY_OR_SKIP(prefix);
   if (!HaveTesseract()) GTEST_SKIP() << "no tesseract";
   const fs::path dir = FreshFolder("drawn-wardrobe");
-  const std::string taps = " --tap ButtonWardrobe@2 --tap 'Item body.mint@2.5' --tap 'Item body.grape@3'";
+  const std::string taps =
+      " --tap ButtonWardrobe@2 --tap 'Item body.mint@2.3' --tap ButtonBuy@2.6 --tap 'Item body.grape@2.9'"
+      " --tap ButtonBuy@3.2";
 
   const fs::path shop = ProfileWith(dir / "shop", 200);
   const fs::path panelPng = dir / "wardrobe.png";
@@ -53,6 +57,14 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
       Read(InkOnly(panel, PanelWardrobe::kShortColor), ElementRect(drawn, "Item body.sky/Price"), dir, "sky"),
       "150")
       << "a price the coins do not reach is drawn in red";
+  EXPECT_EQ(
+      Read(InkOnly(panel, PanelWardrobe::kShortOnGold), ElementRect(drawn, "ButtonBuy/Text"), dir, "buy"),
+      "NEED 360");
+  // The preview racer tries Grape on: its view is drawn with the body in Grape's hue.
+  const Rect view = ElementRect(drawn, "PanelWardrobe/Preview");
+  ASSERT_GT(view.width, 0) << "the preview racer is drawn";
+  EXPECT_GT(ShareOf(panel, view, [](const Color& c) { return c.b > c.g + 0.15f && c.r > c.g + 0.1f; }), 0.15)
+      << "share of the preview in Grape's purple";
   const json settings = json::parse(std::ifstream(shop / "settings.json"));
   EXPECT_EQ(json::parse(settings["PLAYER"].get<std::string>())["coins"], 110);
   EXPECT_EQ(json::parse(settings["WARDROBE"].get<std::string>())["equipped"]["body"], "body.mint");
