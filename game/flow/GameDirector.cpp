@@ -232,6 +232,7 @@ void GameDirector::RecordRace(bool finished, std::int32_t place) {
   race.coins = amountCollectable;
   race.seconds = RaceSeconds();
   race.trampolines = trampolinesTaken;
+  race.turns = currentLevel().hasTurn;
   race.daily = dailyRace;
   race.day = dailyDay;
   if (dailyRace) Random::Seed(resumeSeed_);

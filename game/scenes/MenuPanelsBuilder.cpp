@@ -137,6 +137,9 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
     toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
   }
 
+  // The goals between the switches and the play button: what to play for next.
+  menu.textGoals = &Outlined(AddText(scene, o, "Goals", Centred({0.5f, 0.195f}, {1000, 150}), "", 40));
+
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",
                            kGold, "PLAY", 88, kInk);

@@ -114,12 +114,16 @@ void BuildRewardBanner(Scene& scene, SceneObject& window) {
   // Under the finish panel's standings, above its bottom bar.
   SceneObject& root = AddElement(scene, &window, "RewardBanner", Band(0.185f, 0.287f));
   RewardBanner& banner = root.AddComponent<RewardBanner>();
-  // The record and the stars side by side on the top line, the goals met
-  // and the daily bonus under them, up to three lines.
+  // The record and the stars side by side on the top line; under them a
+  // line for each goal of the race and the daily bonus.
   banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.27f, 0.85f}, {520, 60}),
                                         RewardBanner::kNewRecord, 52, kGold));
   banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.75f, 0.85f}, {420, 60}), "", 48));
-  banner.textEarned = &Outlined(AddText(scene, root, "Earned", Centred({0.5f, 0.34f}, {1000, 132}), "", 40));
+  for (int i = 0; i < RewardBanner::kLines; ++i) {
+    const float y = 0.6f - 0.19f * static_cast<float>(i);
+    banner.lines[i] =
+        &Outlined(AddText(scene, root, "Line" + std::to_string(i), Centred({0.5f, y}, {1000, 36}), "", 34));
+  }
   banner.textRecord->object().SetActive(false);
 }
 

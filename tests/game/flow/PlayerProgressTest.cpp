@@ -265,6 +265,32 @@ TEST(PlayerProgressGoals, AMetGoalPaysAndIsReplaced) {
   EXPECT_EQ(progress.goals.active[1].progress, 0);
 }
 
+TEST(PlayerProgressGoals, AWinOnACourseWithATurnCountsOnlyThere) {
+  const GoalKind* kind = PlayerProgress::FindGoal("winturn");
+  ASSERT_NE(kind, nullptr);
+  struct Case {
+    bool turns;
+    std::int32_t place;
+    std::int32_t after;
+  } cases[] = {{true, 1, 1}, {false, 1, 0}, {true, 2, 0}, {true, 0, 0}};
+  for (const Case& c : cases) {
+    RaceResult race = Finish("BreezyBend", c.place, 30, 0, 0);
+    race.finished = c.place > 0;
+    race.turns = c.turns;
+    EXPECT_EQ(PlayerProgress::GoalProgress(*kind, 0, race), c.after) << c.turns << " " << c.place;
+  }
+  // Its line in the reward says how far it got, and then what it paid.
+  PlayerProgress progress;
+  progress.goals.active = {{"winturn", 0}};
+  RaceResult race = Finish("BreezyBend", 1, 30, 0, 0);
+  EXPECT_EQ(progress.Record(race).goalsRaced[0].progress, 0) << "a win without the turn";
+  race.turns = true;
+  const RaceReward reward = progress.Record(race);
+  ASSERT_FALSE(reward.goalsDone.empty());
+  EXPECT_EQ(reward.goalsDone[0], "winturn");
+  EXPECT_EQ(reward.goalsRaced[0].progress, 1);
+}
+
 TEST(PlayerProgressGoals, StoredGoalsTheCatalogueLacksAreReplaced) {
   PlayerProgress progress;
   progress.ReadGoals(

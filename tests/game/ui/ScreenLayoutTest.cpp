@@ -223,6 +223,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
   reward.newRecord = true;
   reward.stars = 1;
   reward.goalsDone = {"win1", "win3"};
+  reward.goalsRaced = {{"coins35", 12}, {"win1", 1}, {"win3", 3}};
   reward.daily = true;
   reward.dailyBonus = 30;
   for (const Handle<RewardBanner>& banner : Engine::Get().FindAll<RewardBanner>(true)) banner->Show(reward);
