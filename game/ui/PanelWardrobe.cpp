@@ -11,6 +11,8 @@
 namespace hop {
 
 void PanelWardrobe::Open() {
+  // Over whatever panel opened it: the menu's, or a race's result.
+  transform().SetAsLastSibling();
   short_.clear();
   chosen_.clear();
   Refresh();
