@@ -1,8 +1,8 @@
 // The wardrobe through taps, as the desktop window draws it: a player with
-// 200 coins opens the wardrobe, chooses Mint (90) and buys it, then chooses
-// Grape (360) and cannot buy it: the cells read "WORN" and "NEED 360", the
-// buy button "NEED 360", the turning preview racer wears Grape to try and
-// the profile keeps 110 coins; then the race shows the player's racer in
+// 80 coins opens the wardrobe, chooses Mint (55) and buys it, then chooses
+// Grape (215) and cannot buy it: the cells read "WORN" and "NEED 215", the
+// buy button "NEED 215", the turning preview racer wears Grape to try and
+// the profile keeps 25 coins; then the race shows the player's racer in
 // Mint. Pictures are taken at fixed
 // steps; without a display or tesseract the test is skipped.
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
       " --tap ButtonWardrobe@2 --tap 'Item body.mint@2.3' --tap ButtonBuy@2.6 --tap 'Item body.grape@2.9'"
       " --tap ButtonBuy@3.2";
 
-  const fs::path shop = ProfileWith(dir / "shop", 200);
+  const fs::path shop = ProfileWith(dir / "shop", 80);
   const fs::path panelPng = dir / "wardrobe.png";
   ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + panelPng.string() +
                                  "' --seconds 4 --seed 1" + taps + " --data-dir '" + shop.string() + "' 2>" +
@@ -54,25 +54,25 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
              grape = ElementRect(drawn, "Item body.grape/Price");
   ASSERT_GT(mint.width, 0);
   EXPECT_EQ(Read(InkOnly(panel, PanelWardrobe::kPriceColor), mint, dir, "mint"), "WORN");
-  EXPECT_EQ(Read(InkOnly(panel, PanelWardrobe::kShortColor), grape, dir, "grape"), "NEED 360");
+  EXPECT_EQ(Read(InkOnly(panel, PanelWardrobe::kShortColor), grape, dir, "grape"), "NEED 215");
   EXPECT_EQ(
       Read(InkOnly(panel, PanelWardrobe::kShortColor), ElementRect(drawn, "Item body.sky/Price"), dir, "sky"),
-      "150")
+      "90")
       << "a price the coins do not reach is drawn in red";
   EXPECT_EQ(
       Read(InkOnly(panel, PanelWardrobe::kShortOnGold), ElementRect(drawn, "ButtonBuy/Text"), dir, "buy"),
-      "NEED 360");
+      "NEED 215");
   // The preview racer tries Grape on: its view is drawn with the body in Grape's hue.
   const Rect view = ElementRect(drawn, "PanelWardrobe/Preview");
   ASSERT_GT(view.width, 0) << "the preview racer is drawn";
   EXPECT_GT(ShareOf(panel, view, [](const Color& c) { return c.b > c.g + 0.15f && c.r > c.g + 0.1f; }), 0.15)
       << "share of the preview in Grape's purple";
   const json settings = json::parse(std::ifstream(shop / "settings.json"));
-  EXPECT_EQ(json::parse(settings["PLAYER"].get<std::string>())["coins"], 110);
+  EXPECT_EQ(json::parse(settings["PLAYER"].get<std::string>())["coins"], 25);
   EXPECT_EQ(json::parse(settings["WARDROBE"].get<std::string>())["equipped"]["body"], "body.mint");
 
   // The same taps, then Play: the player's racer wears Mint in the race.
-  const fs::path race = ProfileWith(dir / "race", 200);
+  const fs::path race = ProfileWith(dir / "race", 80);
   const fs::path racePng = dir / "race.png", probe = dir / "race-probe.json";
   ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + racePng.string() + "' --seconds 6 --seed 1" +
                                  taps + " --tap ButtonClose@3.5 --press-play 4 --probe '" + probe.string() +
@@ -120,10 +120,10 @@ int ShotShowing(const fs::path& dir, const std::string& name, int shots, const s
   return -1;
 }
 
-// The whole loop by the bot's taps, from a profile a little short of the
+// The whole loop by the bot's taps, from a profile well short of the
 // cheapest item: the race is a first finish on its course ("NEW RECORD!"),
 // its coins reach Mint's price, and on the finish panel the bot opens the
-// wardrobe, chooses Mint ("BUY 90") and buys it ("WORN"); the next race
+// wardrobe, chooses Mint ("BUY 55") and buys it ("WORN"); the next race
 // shows the racer in Mint. The headless game of the same seed says when the
 // race ends; the window takes pictures at fixed steps from then on.
 TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
@@ -133,7 +133,7 @@ TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
   const std::string play = " --autoplay --buy --seed 1";
   const fs::path report = dir / "report.json";
   ASSERT_EQ(std::system(("'" HOP_BINARY "' --headless --seconds 120 --races 1" + play + " --data-dir '" +
-                         ProfileWith(dir / "headless", 50).string() + "' --report '" + report.string() +
+                         ProfileWith(dir / "headless", 20).string() + "' --report '" + report.string() +
                          "' 2>/dev/null")
                             .c_str()),
             0);
@@ -144,7 +144,7 @@ TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
   ASSERT_EQ(race["new_record"], true);
   const int earned = race["coins"].get<int>() + race["bonus"].get<int>();
   const int price = WardrobeItems::Find("body.mint")->price;
-  ASSERT_GE(50 + earned, price) << "the race must earn enough for Mint";
+  ASSERT_GE(20 + earned, price) << "the race must earn enough for Mint";
 
   // Pictures every fifth of a second through the finish panel and the
   // shopping (around the moment the headless race ends), then one in the next
@@ -155,7 +155,7 @@ TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
   for (int i = 0; i + 1 < kShots; ++i) shots += std::to_string(end - 4 + 0.2 * i) + ",";
   shots += std::to_string(end + 14);
   const fs::path png = dir / "loop.png";
-  const fs::path data = ProfileWith(dir / "window", 50);
+  const fs::path data = ProfileWith(dir / "window", 20);
   ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" +
                                  (dir / "loop-probe.json").string() + "' --shots " + shots + " --seconds " +
                                  std::to_string(end + 14.1) + play + " --races 2 --data-dir '" +

@@ -159,7 +159,7 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
   MemoryAnalytics& analytics = *sink;
   Analytics::Use(std::move(sink));
   PlayerDirector& profile = Relaunch();
-  profile.coins = 100;
+  profile.coins = 80;
   profile.progress.records["Level01"] = {1, 9'000, 3, 1};
   struct Step {
     const char* id;
@@ -167,9 +167,9 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
     int coins;  // after the tap
   };
   for (const Step s :
-       {Step{"hat.none", BuyResult::Unknown, 100}, Step{"body.snow", BuyResult::TooFewStars, 100},
-        Step{"body.sky", BuyResult::TooFewCoins, 100}, Step{"body.mint", BuyResult::Bought, 10},
-        Step{"body.mint", BuyResult::Owned, 10}}) {
+       {Step{"hat.none", BuyResult::Unknown, 80}, Step{"body.snow", BuyResult::TooFewStars, 80},
+        Step{"body.sky", BuyResult::TooFewCoins, 80}, Step{"body.mint", BuyResult::Bought, 25},
+        Step{"body.mint", BuyResult::Owned, 25}}) {
     EXPECT_EQ(profile.Buy(s.id), s.result) << s.id;
     EXPECT_EQ(profile.coins, s.coins) << s.id;
   }
@@ -177,11 +177,11 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
   EXPECT_EQ(profile.progress.wardrobe.equipped.at("body"), "body.mint");
   ASSERT_EQ(analytics.events.size(), 1u);
   EXPECT_EQ(analytics.events[0].name, "Purchase");
-  EXPECT_EQ(analytics.events[0].fields, (nlohmann::json{{"item", "body.mint"}, {"price", 90.0f}}));
+  EXPECT_EQ(analytics.events[0].fields, (nlohmann::json{{"item", "body.mint"}, {"price", 55.0f}}));
   EXPECT_FALSE(profile.Equip("body.sky")) << "not owned";
   // Saved at once: a new run wears it.
   EXPECT_EQ(Relaunch().progress.wardrobe.equipped.at("body"), "body.mint");
-  EXPECT_EQ(PlayerDirector::instance->coins, 10);
+  EXPECT_EQ(PlayerDirector::instance->coins, 25);
   Analytics::Use(std::make_unique<MemoryAnalytics>());
 }
 
