@@ -10,6 +10,7 @@
 
 #include "game/flow/PlayerDirector.h"
 #include "game/flow/PlayerProgress.h"
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Analytics.h"
@@ -97,6 +98,37 @@ TEST_F(PlayerProgressTest, ASaveFromBeforeTheProgressRecordsLoadsUnchanged) {
   saved.erase("lastCourse");
   EXPECT_EQ(saved, nlohmann::json::parse(player));
   EXPECT_FLOAT_EQ(Settings::GetFloat("speedDrag"), 1.5f);
+}
+
+TEST_F(PlayerProgressTest, ASaveOfTodaysFormatLoadsUnchangedAndDressesTheRacer) {
+  // Every record as the game writes them today, colours worn and goals
+  // drawn up to the list's last place.
+  const std::string wardrobe =
+      R"({"owned":["body.mint","ears.gold","trail.gold"],"equipped":{"body":"body.mint","ears":"ears.gold"}})";
+  const std::string records = R"({"Meadow Hop":{"bestPlace":1,"bestMillis":27100,"stars":3,"races":4}})";
+  const std::string daily = R"({"lastDay":20457,"streak":3,"bestStreak":5,"done":7})";
+  const std::string goals =
+      R"({"active":[{"id":"win3","progress":2},{"id":"coins50","progress":41},{"id":"win10","progress":6}],)"
+      R"("done":9,"next":11})";
+  const nlohmann::json stored = {{"PLAYER", R"({"nickname":"Ana","coins":371,"level":24})"},
+                                 {"WARDROBE", wardrobe},
+                                 {"RECORDS", records},
+                                 {"DAILY", daily},
+                                 {"GOALS", goals}};
+  UseStored(stored.dump());
+  PlayerDirector& profile = Relaunch();
+  EXPECT_EQ(profile.coins, 371);
+  EXPECT_EQ(profile.progress.WardrobeJson(), wardrobe);
+  EXPECT_EQ(profile.progress.RecordsJson(), records);
+  EXPECT_EQ(profile.progress.DailyJson(), daily);
+  EXPECT_EQ(profile.progress.GoalsJson(), goals);
+  EXPECT_TRUE(Log::LinesOf(LogLevel::Warning).empty());
+  // What it wears, and nothing on the head.
+  const Outfit outfit = WardrobeItems::OutfitOf(profile.progress);
+  ASSERT_TRUE(outfit.body && outfit.ears);
+  EXPECT_EQ(outfit.body->g, WardrobeItems::Find("body.mint")->color.g);
+  EXPECT_FALSE(outfit.trail) << "owned, not worn";
+  EXPECT_EQ(outfit.head, "");
 }
 
 TEST_F(PlayerProgressTest, ADamagedPartIsKeptAsideAndResetAlone) {
