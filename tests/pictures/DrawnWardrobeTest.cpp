@@ -73,14 +73,15 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
 
   // The same taps, then Play: the player's racer wears Mint in the race.
   const fs::path race = ProfileWith(dir / "race", 80);
-  const fs::path racePng = dir / "race.png", probe = dir / "race-probe.json";
+  const fs::path racePng = dir / "race.png", scene = dir / "race-scene.json";
   ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + racePng.string() + "' --seconds 6 --seed 1" +
-                                 taps + " --tap ButtonClose@3.5 --press-play 4 --probe '" + probe.string() +
-                                 "' --data-dir '" + race.string() + "' 2>" + (dir / "race.txt").string(),
+                                 taps + " --tap ButtonClose@3.5 --press-play 4 --scene-on-screen '" +
+                                 scene.string() + "' --data-dir '" + race.string() + "' 2>" +
+                                 (dir / "race.txt").string(),
                              prefix));
   Texture shot;
   ASSERT_TRUE(Load(racePng, shot));
-  const json where = json::parse(std::ifstream(probe));
+  const json where = json::parse(std::ifstream(scene));
   const auto& r = where["racer"];
   ASSERT_TRUE(r.is_object()) << "the player's racer is on the picture";
   const Color want = WardrobeItems::Find("body.mint")->color;
@@ -156,8 +157,8 @@ TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
   shots += std::to_string(end + 14);
   const fs::path png = dir / "loop.png";
   const fs::path data = ProfileWith(dir / "window", 20);
-  ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" +
-                                 (dir / "loop-probe.json").string() + "' --shots " + shots + " --seconds " +
+  ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + png.string() + "' --scene-on-screen '" +
+                                 (dir / "loop-scene.json").string() + "' --shots " + shots + " --seconds " +
                                  std::to_string(end + 14.1) + play + " --races 2 --data-dir '" +
                                  data.string() + "' 2>" + (dir / "loop.txt").string(),
                              prefix));
@@ -195,7 +196,7 @@ TEST(DrawnWardrobeTest, ABotEarnsBuysAndWearsAnItemThroughTheFinishPanel) {
   // The next race: the player's racer in Mint's hue.
   load(kShots - 1, image, drawn);
   EXPECT_EQ(drawn["state"], "Game");
-  const json where = json::parse(std::ifstream(dir / ("loop-probe-" + std::to_string(kShots - 1) + ".json")));
+  const json where = json::parse(std::ifstream(dir / ("loop-scene-" + std::to_string(kShots - 1) + ".json")));
   const auto& r = where["racer"];
   ASSERT_TRUE(r.is_object()) << "the player's racer is on the picture";
   const Rect box{r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(), r["height"].get<float>()};
