@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   static TestTap playTap, gearTap;
   // The --tap list, one tap at a time: the next waits for the one before to lift.
   static std::vector<TestTap> taps;
+  // A pause of the race for some frames (--pause), which changes nothing of the race.
+  static TestPause pause;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -142,7 +144,11 @@ int main(int argc, char** argv) {
   playTap = TestTap("ButtonPlay", options.pressPlay);
   gearTap = TestTap("ButtonDebug", options.pressGear);
   for (const auto& tap : options.taps) taps.emplace_back(tap.button, tap.seconds);
+  pause = TestPause(options.pauseAt, options.pauseFrames);
   app.beforeFrame = [] {
+    pause.BeforeFrame();
+    // A paused player does nothing until the race carries on.
+    if (Engine::Get().timeHeld()) return;
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     playTap.BeforeFrame();
     gearTap.BeforeFrame();
@@ -153,6 +159,7 @@ int main(int argc, char** argv) {
     }
   };
   app.afterFrame = [] {
+    if (Engine::Get().timeHeld()) return;
     if (bot) bot->AfterFrame();
     // How much of the race the camera keeps the main racer wholly in view.
     if (bot && GameManager::instance && GameManager::instance->gameState == GameState::Game) {
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
       report["rss_kib_after_race_10"] = settled;
       report["rss_kib_at_end"] = ResidentKib();
     }
+    if (options.pauseAt >= 0) report["paused_frames"] = pause.heldFrames();
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();

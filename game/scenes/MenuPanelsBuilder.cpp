@@ -13,7 +13,6 @@
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/PanelWardrobe.h"
 #include "game/ui/RacerView.h"
-#include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -125,17 +124,8 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
   const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
                                          SoundSettings::Switch::Haptics};
-  for (int i = 0; i < 3; ++i) {
-    const std::string label = SoundSettings::LabelOf(kinds[i]);
-    Button& button =
-        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}),
-                  "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
-    SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
-    toggle.which = kinds[i];
-    toggle.button = &button;
-    toggle.picture = button.GetComponent<Image>();
-    toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
-  }
+  for (int i = 0; i < 3; ++i)
+    AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}));
 
   // The goals between the switches and the play button: what to play for next.
   menu.textGoals = &Outlined(AddText(scene, o, "Goals", Centred({0.5f, 0.195f}, {1000, 150}), "", 40));
