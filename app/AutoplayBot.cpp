@@ -18,6 +18,7 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/PanelWardrobe.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -193,6 +194,13 @@ void AutoplayBot::BeforeFrame() {
       break;
     case Phase::WaitResult:
       if (Button* next = FindButton("Next")) {
+        if (buys && !shopped_) {
+          phase_ = Phase::Shop;
+          shopStep_ = 0;
+          waitFrames_ = 0;
+          ShopStep();
+          break;
+        }
         Tap(*next);
         phase_ = Phase::WaitRace;
         waitFrames_ = 0;
@@ -203,8 +211,65 @@ void AutoplayBot::BeforeFrame() {
         waitFrames_ = 0;
       }
       break;
+    case Phase::Shop:
+      ShopStep();
+      break;
     case Phase::NextRace:
       break;
+  }
+}
+
+void AutoplayBot::ShopStep() {
+  // Each step waits for what the tap before brought to settle (a panel's fade).
+  constexpr int kSettleFrames = 20;
+  if (shopStep_ > 0 && waitFrames_ < kSettleFrames) return;
+  waitFrames_ = 0;
+  PlayerDirector& profile = *PlayerDirector::instance;
+  const auto done = [this] {
+    shopped_ = true;
+    phase_ = Phase::WaitResult;
+  };
+  switch (shopStep_++) {
+    case 0:
+      if (Button* open = FindButton("ButtonWardrobe"))
+        Tap(*open);
+      else
+        done();
+      return;
+    case 1: {
+      // The cheapest item it can have, as a player reads the prices.
+      const WardrobeItem* cheapest = nullptr;
+      for (const WardrobeItem& item : WardrobeItems::All())
+        if (!profile.progress.wardrobe.Owns(item.id) && item.price <= profile.coins &&
+            item.stars <= profile.progress.TotalStars() && (!cheapest || item.price < cheapest->price))
+          cheapest = &item;
+      Button* cell = cheapest ? FindButton((std::string("Item ") + cheapest->id).c_str()) : nullptr;
+      if (!cell) {
+        shopStep_ = 3;  // nothing to buy: close the wardrobe
+        ShopStep();
+        return;
+      }
+      shopItem_ = cheapest->id;
+      coinsBefore_ = profile.coins;
+      Tap(*cell);
+      return;
+    }
+    case 2:
+      if (Button* buy = FindButton("ButtonBuy")) Tap(*buy);
+      return;
+    case 3: {
+      if (!shopItem_.empty() && profile.progress.wardrobe.Owns(shopItem_) && !races_.empty()) {
+        races_.back().bought = shopItem_;
+        races_.back().spent = coinsBefore_ - profile.coins;
+      }
+      shopItem_.clear();
+      const auto shop = Engine::Get().FindFirst<PanelWardrobe>();
+      Transform* close = shop ? shop->transform().Find("ButtonClose") : nullptr;
+      if (close) Tap(*close->object().GetComponent<Button>());
+      return;
+    }
+    default:
+      done();
   }
 }
 
@@ -533,18 +598,6 @@ void AutoplayBot::EndRace(const std::string& outcome) {
     current_.arrivals.push_back(NameOf(*order[i]));
     if (order[i].Raw() == me) current_.position = static_cast<int>(i) + 1;
   }
-  if (buys && PlayerDirector::instance) {
-    PlayerDirector& profile = *PlayerDirector::instance;
-    const WardrobeItem* cheapest = nullptr;
-    for (const WardrobeItem& item : WardrobeItems::All())
-      if (!profile.progress.wardrobe.Owns(item.id) && item.price <= profile.coins &&
-          item.stars <= profile.progress.TotalStars() && (!cheapest || item.price < cheapest->price))
-        cheapest = &item;
-    if (cheapest && profile.Buy(cheapest->id) == BuyResult::Bought) {
-      current_.bought = cheapest->id;
-      current_.spent = cheapest->price;
-    }
-  }
   races_.push_back(current_);
   if (fingerDown_) Input::FingerUp(kSteerFinger);
   fingerDown_ = false;
@@ -556,6 +609,7 @@ void AutoplayBot::AfterFrame() {
   GameDirector& director = *GameDirector::instance;
   if (phase_ == Phase::WaitRace && State() == GameState::Game) {
     phase_ = Phase::Racing;
+    shopped_ = false;
     raceStart_ = Engine::Get().time();
     current_ = RaceRecord{};
     current_.level = director.LevelText();

@@ -76,7 +76,9 @@ class AutoplayBot {
   explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
 
   BotKind kind() const { return kind_; }
-  // After each race, buy the cheapest wardrobe item the coins and stars allow.
+  // After each race but the last, on the result panel: open the wardrobe,
+  // choose the cheapest item the coins and stars allow, buy it (which wears
+  // it) and close the wardrobe, all by taps, before the next race.
   bool buys = false;
   // The first race is the day's daily race, through the menu's DAILY button.
   bool daily = false;
@@ -91,7 +93,7 @@ class AutoplayBot {
   nlohmann::json RacesJson() const;
 
  private:
-  enum class Phase { WaitMenu, Rename, StartRace, WaitRace, Racing, WaitResult, NextRace };
+  enum class Phase { WaitMenu, Rename, StartRace, WaitRace, Racing, WaitResult, Shop, NextRace };
 
   void Tap(Button& button);
   Button* FindButton(const char* name) const;
@@ -104,6 +106,8 @@ class AutoplayBot {
   bool FloorAhead(const PlayerManager& me, float from, float to) const;
   bool UnbrokenToNextJumpOrExit(const PlayerManager& me) const;
   void EndRace(const std::string& outcome);
+  // One step of shopping on the result panel, through the wardrobe's taps.
+  void ShopStep();
   void BuildCourseLine();
   float CourseDistance(const PlayerManager& racer, std::size_t& segment) const;
   void NoteLeader();
@@ -119,6 +123,12 @@ class AutoplayBot {
   // The floor each racer last stood inside, this race.
   std::map<const PlayerManager*, const BoxCollider*> floorOf_;
   int waitFrames_ = 0;
+  // Shopping after a race: done this race, the step reached, the item chosen
+  // and the coins before buying it.
+  bool shopped_ = false;
+  int shopStep_ = 0;
+  std::string shopItem_;
+  std::int32_t coinsBefore_ = 0;
   // The finger: down, where it went down and where it is.
   bool fingerDown_ = false;
   int tapFrames_ = 0;

@@ -24,10 +24,11 @@ struct CommandLine {
   std::optional<std::string> name;
   // The autoplay bot: "human", "hold", "late" or "watch".
   std::string bot = "human";
+  // --buy: after each race but the last the bot buys, through the finish
+  // panel's wardrobe, the cheapest item it can, which it then wears.
   bool buy = false;
   bool daily = false;                // --daily: the bot's first race is the day's daily race
-  std::optional<std::int32_t> date;  // --date YYYY-MM-DD: the day the game takes for today  // --buy: after
-                                     // each race the bot buys the cheapest wardrobe item it can and wears it
+  std::optional<std::int32_t> date;  // --date YYYY-MM-DD: the day the game takes for today
   // Frames per second of game time of a headless run, 3 to 1000.
   double frameRate = 60;
   double seconds = 10;

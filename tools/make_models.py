@@ -525,6 +525,84 @@ def obstacle():
     return m
 
 
+# Things a racer wears on its head (the wardrobe's head items), in the racer's own space: they are
+# drawn as children of its body, so they hop and squash with it. The body's top is at y = 0.96 and
+# its ears stand at x = +-0.25 up to y = 1.1; every hat is chunky enough to read on a racer far ahead.
+HEAD_Y = 0.9
+
+
+def cap():
+    """A round cap with a brim over the eyes and a button on top."""
+    m = Model()
+    dome = [(0.27 * math.cos(a), HEAD_Y + 0.17 * math.sin(a), math.cos(a), math.sin(a))
+            for a in (math.pi / 2 * (1 - k / 6) for k in range(7))]
+    m.add("Cap", lathe(dome, 18, least=10))
+    m.add("Cap brim", transform(ellipsoid((0.22, 0.03, 0.17), 14, 5), (0, HEAD_Y + 0.02, 0.27), pitch=-8))
+    m.add("Cap button", ellipsoid((0.05, 0.04, 0.05), 8, 4, (0, HEAD_Y + 0.18, 0)))
+    return m
+
+
+def party_hat():
+    """A tall striped cone with a white pompom, leaning back a little."""
+    m = Model()
+    bottom, top, radius, bands = HEAD_Y + 0.02, HEAD_Y + 0.5, 0.19, 4
+    slope = radius / (top - bottom)
+    n = normalize([1, slope])
+    for k in range(bands):
+        y0, y1 = bottom + (top - bottom) * k / bands, bottom + (top - bottom) * (k + 1) / bands
+        r0, r1 = radius * (1 - k / bands), radius * (1 - (k + 1) / bands)
+        cone = lathe([(r0, y0, n[0], n[1]), (r1, y1, n[0], n[1])], 16, least=8)
+        m.add("Party pink" if k % 2 == 0 else "Party yellow", transform(cone, (0, 0, -0.04), pitch=-10))
+    tip = transform(ellipsoid((0.075, 0.075, 0.075), 8, 5, (0, top, 0)), (0, 0, -0.04), pitch=-10)
+    m.add("Pompom", tip)
+    return m
+
+
+def crown():
+    """A gold crown: a band of five points with a red jewel at the front."""
+    m = Model()
+    m.add("Crown", cylinder(0.2, 0.12, 16, (0, HEAD_Y + 0.08, 0), bevel=0.03, least=10))
+    for k in range(5):
+        a = 2 * math.pi * k / 5
+        x, z = 0.17 * math.sin(a), 0.17 * math.cos(a)
+        m.add("Crown", ellipsoid((0.06, 0.13, 0.06), 8, 5, (x, HEAD_Y + 0.2, z)))
+        m.add("Crown jewel", ellipsoid((0.035, 0.035, 0.035), 6, 4, (x, HEAD_Y + 0.33, z)))
+    m.add("Crown jewel", ellipsoid((0.06, 0.06, 0.035), 8, 5, (0, HEAD_Y + 0.08, 0.2)))
+    return m
+
+
+def flower():
+    """A big daisy tucked at the side of the head: white petals round a yellow heart."""
+    m = Model()
+    centre = (0.2, HEAD_Y + 0.03, 0.14)
+    for k in range(6):
+        a = 360 * k / 6
+        petal = transform(ellipsoid((0.06, 0.12, 0.03), 8, 4), (0, 0.1, 0), roll=0)
+        m.add("Petal", transform(transform(petal, roll=a), centre, yaw=30, pitch=-20))
+    m.add("Flower heart", transform(ellipsoid((0.065, 0.065, 0.045), 8, 5), centre, yaw=30, pitch=-20))
+    return m
+
+
+def bow():
+    """A fat ribbon bow between the ears: two round loops and a knot."""
+    m = Model()
+    y, z = HEAD_Y + 0.08, 0.06
+    for side in (-1, 1):
+        m.add("Bow", transform(ellipsoid((0.13, 0.085, 0.06), 10, 6), (side * 0.12, y, z), roll=side * 12))
+    m.add("Bow knot", ellipsoid((0.055, 0.055, 0.055), 8, 5, (0, y, z + 0.01)))
+    return m
+
+
+def headphones():
+    """Headphones: a band over the head between the ears and a round cup on each side."""
+    m = Model()
+    m.add("Phones band", transform(ring(0.42, 0.04, 20, 5, arc=(-0.25, 0.25)), (0, 0.56, 0), pitch=-90))
+    for side in (-1, 1):
+        cup = transform(cylinder(0.15, 0.1, 16, bevel=0.03, least=10), (side * 0.42, 0.6, 0), roll=90)
+        m.add("Phones cup", cup)
+    return m
+
+
 MATERIALS = {
     WHITE: "#FFFFFF",
     BLACK: "#1E1E28",
@@ -539,6 +617,20 @@ MATERIALS = {
     "Chequer dark": "#22222A",
     "Flag": "#FF5A5F",
     "Hazard": "#FFD23F",
+    "Cap": "#2F7BFF",
+    "Cap brim": "#1F5AD6",
+    "Cap button": "#FFFFFF",
+    "Party pink": "#FF4FA3",
+    "Party yellow": "#FFE14D",
+    "Pompom": "#FFFFFF",
+    "Crown": "#FFC21F",
+    "Crown jewel": "#E8203C",
+    "Petal": "#FFFFFF",
+    "Flower heart": "#FFC21F",
+    "Bow": "#FF2E63",
+    "Bow knot": "#D81E4E",
+    "Phones band": "#2A2A35",
+    "Phones cup": "#2EE88C",
 }
 
 MODELS = {
@@ -551,6 +643,12 @@ MODELS = {
     "Rail": rail,
     "Block": block,
     "Obstacle": obstacle,
+    "HatCap": cap,
+    "HatParty": party_hat,
+    "HatCrown": crown,
+    "HatFlower": flower,
+    "HatBow": bow,
+    "HatPhones": headphones,
 }
 
 

@@ -113,7 +113,7 @@ void GameDirector::Setup() {
   Random::Stream looks(Random::StreamSeed());
   for (std::size_t i = 1; i < players.size(); ++i)
     players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
-  for (const Handle<PlayerManager>& racer : players) racer->WearTrail();
+  for (const Handle<PlayerManager>& racer : players) racer->WearOutfit();
 
   showingHandTutorial = true;
   SetupPanelGame();
@@ -252,6 +252,7 @@ void GameDirector::RecordRace(bool finished, std::int32_t place) {
   race.coins = amountCollectable;
   race.seconds = RaceSeconds();
   race.trampolines = trampolinesTaken;
+  race.turns = currentLevel().hasTurn;
   race.daily = dailyRace;
   race.day = dailyDay;
   if (dailyRace) Random::Seed(resumeSeed_);

@@ -13,6 +13,9 @@ inline constexpr int kFloor = 8;
 inline constexpr int kCollectable = 9;
 inline constexpr int kPlayer = 10;
 inline constexpr int kWorldLimits = 11;
+// Racers shown on the interface (the menu's, the wardrobe's), seen by their
+// inset cameras alone.
+inline constexpr int kPreview = 12;
 }  // namespace Layers
 
 class LayerManager : public DataAsset<LayerManager> {

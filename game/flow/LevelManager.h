@@ -22,6 +22,8 @@ class LevelManager : public Behaviour {
   // (1 the easiest): the player's level chooses the tier raced.
   std::string courseName;
   std::int32_t tier = 1;
+  // Whether the course turns anywhere (a floor laid at an angle to the start).
+  bool hasTurn = false;
 
   // Brings back every coin (inactive ones too) and re-arms the obstacles
   // on active objects.

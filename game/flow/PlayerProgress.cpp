@@ -69,6 +69,8 @@ const std::vector<GoalKind>& PlayerProgress::Catalogue() {
       {"races15", "Finish 15 races", M::Races, 15, 80},
       {"podium10", "Finish in the top 3 ten times", M::Podiums, 10, 100},
       {"win10", "Win 10 races", M::Wins, 10, 150},
+      // Later goals go at the end, so a stored draw position keeps its meaning.
+      {"winturn", "Win on a course with a turn", M::WinsOnTurns, 1, 40},
   };
   return kinds;
 }
@@ -145,6 +147,8 @@ std::int32_t PlayerProgress::GoalProgress(const GoalKind& kind, std::int32_t pro
       return SaturatingAdd(progress, race.finished && race.place >= 1 && race.place <= 3 ? 1 : 0);
     case M::Races:
       return SaturatingAdd(progress, race.finished ? 1 : 0);
+    case M::WinsOnTurns:
+      return SaturatingAdd(progress, race.finished && race.place == 1 && race.turns ? 1 : 0);
     case M::Dailies:
       return SaturatingAdd(progress, race.finished && race.daily ? 1 : 0);
   }
@@ -186,6 +190,7 @@ RaceReward PlayerProgress::Record(const RaceResult& race) {
     const GoalKind* kind = FindGoal(goal.id);
     if (!kind) continue;
     goal.progress = GoalProgress(*kind, goal.progress, race);
+    reward.goalsRaced.push_back(goal);
     if (goal.progress >= kind->target) {
       reward.goalsDone.push_back(goal.id);
       reward.goalCoins = SaturatingAdd(reward.goalCoins, kind->reward);

@@ -58,6 +58,7 @@ struct RaceResult {
   std::int32_t coins = 0;
   float seconds = 0;
   std::int32_t trampolines = 0;  // trampoline jumps of the main player
+  bool turns = false;            // the course has a turn
   bool daily = false;
   std::int32_t day = 0;  // the device's day, for the daily race
 };
@@ -70,13 +71,16 @@ struct RaceReward {
   std::int32_t dailyBonus = 0;         // coins for the day's daily race (0: none, e.g. already taken)
   bool daily = false;                  // the race was the day's daily race
   std::vector<std::string> goalsDone;  // ids of the goals met
-  std::int32_t goalCoins = 0;          // their rewards
+  // The goals active in the race, in their order, with their progress after
+  // it (a goal met at its target or beyond).
+  std::vector<ActiveGoal> goalsRaced;
+  std::int32_t goalCoins = 0;  // their rewards
 };
 
 // One goal of the catalogue: its text (with the target in it), what it
 // counts, how far it must count and what it pays.
 struct GoalKind {
-  enum class Measure { CoinsInRace, Wins, Podiums, Races, TrampolinesInRace, Dailies };
+  enum class Measure { CoinsInRace, Wins, Podiums, Races, TrampolinesInRace, Dailies, WinsOnTurns };
   const char* id;
   const char* text;
   Measure measure;

@@ -1,5 +1,6 @@
-// The wardrobe's cosmetic items: a body colour, a colour for the ears and a
-// colour for the dust of every hop (the hop trail). Each has a price in
+// The wardrobe's cosmetic items: a body colour, a colour for the ears, a
+// colour for the dust of every hop (the hop trail) and a model worn on the
+// head (a hat, a bow, headphones). Each has a price in
 // coins and some also need a number of stars from the course records. An
 // item changes only how a racer looks, never how it races.
 #pragma once
@@ -17,10 +18,11 @@ class PlayerProgress;
 struct WardrobeItem {
   const char* id;
   const char* name;
-  const char* kind;  // "body", "ears" or "trail"
+  const char* kind;  // "body", "ears", "trail" or "head"
   std::int32_t price;
-  std::int32_t stars;  // stars needed before it can be bought; 0: none
-  Color color;
+  std::int32_t stars;      // stars needed before it can be bought; 0: none
+  Color color;             // the colour it gives, or the one its swatch shows
+  const char* model = "";  // a head item's model ("Models/HatCap"); "" for a colour
 };
 
 // What a racer wears, as colours: absent where it wears nothing of a kind.
@@ -28,13 +30,14 @@ struct Outfit {
   std::optional<Color> body;
   std::optional<Color> ears;
   std::optional<Color> trail;
+  std::string head;  // the model worn on the head; "" for none
 };
 
 // Why a purchase did or did not happen.
 enum class BuyResult { Bought, Owned, TooFewCoins, TooFewStars, Unknown };
 
 namespace WardrobeItems {
-inline constexpr const char* kKinds[] = {"body", "ears", "trail"};
+inline constexpr const char* kKinds[] = {"body", "ears", "trail", "head"};
 const std::vector<WardrobeItem>& All();
 const WardrobeItem* Find(const std::string& id);
 // The outfit of a wardrobe's equipped items.

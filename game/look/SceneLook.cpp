@@ -7,6 +7,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
+#include "game/look/OutfitLook.h"
 #include "game/racers/Character.h"
 #include "game/racers/LandingMark.h"
 #include "game/racers/Obstacle.h"
@@ -195,7 +196,10 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
 Color SceneLook::RacerColor(const MeshRenderer& renderer) {
   const SceneObject& o = renderer.object();
   const auto racer = o.GetComponentInParent<PlayerManager>();
-  if (!racer) return kMainRacer;
+  if (!racer) {
+    const Outfit* worn = OutfitLook::Of(o);
+    return worn && worn->body ? *worn->body : kMainRacer;
+  }
   if (racer->isMainPlayer) return racer->outfit.body.value_or(kMainRacer);
   Color look = racer->outfit.body.value_or(
       kOpponents[static_cast<std::size_t>(racer->transform().GetSiblingIndex()) % kOpponents.size()]);
@@ -216,21 +220,25 @@ std::optional<Color> SceneLook::PartColor(const MeshRenderer& renderer, const Mo
   }
   if (part.material == "Chequer light" || part.material == "Chequer dark")
     return ChequerColor(part.material == "Chequer light");
+  if (renderer.mesh.name == OutfitLook::kWornMesh) {
+    // What a racer wears keeps its own colours and fades with the racer.
+    Color c = DrawStyle::PartColor(renderer, part).value_or(part.color);
+    c.a = RacerColor(renderer).a;
+    return c;
+  }
   if (renderer.mesh.name != "Character000") return DrawStyle::PartColor(renderer, part);
   // Every part of a racer fades with it.
   const Color racer = RacerColor(renderer);
   Color c = part.material == "Racer" ? racer : DrawStyle::PartColor(renderer, part).value_or(part.color);
   if (part.material == "Ear")
-    if (const auto wearer = renderer.object().GetComponentInParent<PlayerManager>();
-        wearer && wearer->outfit.ears)
-      c = *wearer->outfit.ears;
+    if (const Outfit* worn = OutfitLook::Of(renderer.object()); worn && worn->ears) c = *worn->ears;
   c.a = racer.a;
   return c;
 }
 
 ModelLook SceneLook::Look(const MeshRenderer& renderer) const {
   ModelLook look;
-  if (renderer.mesh.name == "Character000") {
+  if (renderer.mesh.name == "Character000" || renderer.mesh.name == OutfitLook::kWornMesh) {
     look.outline = 0.035f;
     look.rim = 0.45f;
   } else if (renderer.mesh.name == "Coin" || renderer.mesh.name == "CoinBig") {

@@ -81,8 +81,9 @@ class PlayerManager : public Behaviour {
   float tempo = 1;
   // What the racer wears from the wardrobe; set by every race set-up.
   Outfit outfit;
-  // Colours the hop dust with the outfit's trail, or the palette's light without one.
-  void WearTrail();
+  // Puts the outfit on the model: the hop dust in the trail's colour (or the
+  // palette's light without one) and the head item on the body.
+  void WearOutfit();
 
   // Prepares the racer for a new race (main player first, then opponents).
   void Setup(const Vector3& initPosition, const std::string& playerName, bool isMainPlayer);

@@ -6,13 +6,16 @@
 #include "game/common/TransformExtensions.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
 #include "game/look/CameraFollow.h"
+#include "game/look/OutfitLook.h"
 #include "game/racers/Character.h"
 #include "game/racers/HapticsHelper.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
 #include "game/sound/GameSounds.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
 
@@ -94,7 +97,11 @@ void PlayerManager::FinishJump() {
   if (isMainPlayer) HapticsHelper::TrampolineJumpHaptic();
 }
 
-void PlayerManager::WearTrail() {
+void PlayerManager::WearOutfit() {
+  if (model)
+    if (Transform* body = model->transform().Find("Body"))
+      if (const Handle<MeshRenderer> head = OutfitLook::WearHead(*body, outfit.head, Layers::kPlayer))
+        model->listMeshs.emplace_back(head.Raw());
   Transform* dust = ballVFX->transform().Find("Dust");
   if (!dust) return;
   ParticleEffect& fx = *dust->object().GetComponent<ParticleEffect>();

@@ -3,6 +3,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/flow/SplashDirector.h"
@@ -49,6 +50,8 @@ void BuildCameraRig(Transform& parent, PlayerManager& mainPlayer) {
   auto& camera = cameraObject.AddComponent<Camera>();
   camera.isMain = true;
   camera.fieldOfView = 55;
+  // The racers on the interface have cameras of their own.
+  camera.cullingMask = ~(1u << Layers::kPreview);
   auto& follow = rig.AddComponent<CameraFollow>();
   follow.cameraObj = Handle<Transform>(cameraObject.transform());
   follow.target = Handle<Transform>(mainPlayer.transform());

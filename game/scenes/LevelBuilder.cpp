@@ -1,5 +1,6 @@
 #include "game/scenes/LevelBuilder.h"
 
+#include <cmath>
 #include <map>
 
 #include "game/ai/HelpAIPoint.h"
@@ -244,6 +245,7 @@ void BuildInto(const std::string& name, const Json& json, LevelManager& level, s
   for (std::size_t i = 0; i < floors; ++i) {
     const JsonFields e = f.Element("floors", i);
     const Box box = ReadBox(e);
+    if (std::fmod(box.yaw, 360.0f) != 0) level.hasTurn = true;
     SceneObject& floor =
         BoxObject(root, "Floor " + std::to_string(i), box, "Untagged", Layers::kFloor, false);
     AddModel(floor, "Floor", box.size, Vector3(kFloorBevel)).sharedMaterials = {FloorMaterial()};

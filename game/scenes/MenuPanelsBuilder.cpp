@@ -9,7 +9,10 @@
 #include "game/ui/IdleHop.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
+#include "game/ui/PanelRecords.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/PanelWardrobe.h"
+#include "game/ui/RacerView.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -60,13 +63,17 @@ TuningRow BuildTuningRow(Scene& scene, SceneObject& window, const std::string& n
 // The game's name and its racer, so the menu says which game this is: the
 // splash's racer hopping on the spot over the name, in chunky white letters
 // on a dark edge.
-void BuildMenuTitle(Scene& scene, SceneObject& menu) {
+Handle<RacerView> BuildMenuTitle(Scene& scene, SceneObject& menu) {
   constexpr Color kShadow{kInk.r, kInk.g, kInk.b, 0.3f};
   SceneObject& stage = AddElement(scene, &menu, "RacerStage", Centred({0.5f, 0.735f}, {300, 36}));
   Image& shadow = AddImage(scene, stage, "RacerShadow", Centred({0.5f, 0.5f}, {210, 36}), "UI/Dot", kShadow);
   // Pivoted at its feet, standing on its shadow's top edge.
-  Image& racer =
-      AddImage(scene, stage, "Racer", {{0.5f, 1}, {0.5f, 1}, {270, 270}, {0, 0}, {0.5f, 0}}, "UI/Racer");
+  // The racer itself is drawn in 3D, in what the player wears.
+  SceneObject& racer =
+      AddElement(scene, &stage, "Racer", {{0.5f, 1}, {0.5f, 1}, {270, 270}, {0, 0}, {0.5f, 0}});
+  RacerView& view = RacerView::Build(scene, racer, Vector3(0, -3000, 0));
+  view.wearsProfile = true;
+  view.restYaw = -20;
   IdleHop& hop = stage.AddComponent<IdleHop>();
   hop.racer = Handle<Transform>(racer.transform());
   hop.shadow = Handle<Transform>(shadow.transform());
@@ -78,6 +85,7 @@ void BuildMenuTitle(Scene& scene, SceneObject& menu) {
   edge.outlineWidth = 0.1f;
   edge.outlineColor = kInk;
   AddText(scene, edge.object(), "Face", {{0, 0}, {1, 1}, {0, 0}, {0, 10}}, "HOP RACE", 150, kWhite);
+  return Handle<RacerView>(view);
 }
 
 Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
@@ -97,7 +105,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
                                kGearTint, "", 24, kWhite);
   out.buttonDebug->object().SetActive(DevMode::enabled());
 
-  BuildMenuTitle(scene, o);
+  out.menuRacer = BuildMenuTitle(scene, o);
   out.progress = BuildMenuProgress(scene, root, o, top);
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
@@ -118,6 +126,9 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
                                          SoundSettings::Switch::Haptics};
   for (int i = 0; i < 3; ++i)
     AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}));
+
+  // The goals between the switches and the play button: what to play for next.
+  menu.textGoals = &Outlined(AddText(scene, o, "Goals", Centred({0.5f, 0.195f}, {1000, 150}), "", 40));
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",
@@ -202,6 +213,11 @@ MenuPanels BuildMenuPanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   out.panelMenu = BuildMenu(scene, root, out);
   BuildDebugMenu(scene, root, out);
   out.panelLoading = BuildLoading(scene, canvas);
+  // The menu's racer is drawn over the interface: not while a panel covers it.
+  out.menuRacer->covers = {Handle<SceneObject>(&out.progress.panelWardrobe->object()),
+                           Handle<SceneObject>(&out.progress.panelRecords->object()),
+                           Handle<SceneObject>(&out.panelDebug->object()),
+                           Handle<SceneObject>(&out.panelLoading->object())};
   director.panelMenu = out.panelMenu;
   director.panelLoading = out.panelLoading;
   return out;

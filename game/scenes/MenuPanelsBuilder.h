@@ -14,6 +14,7 @@ class DebugMenu;
 class MenuDirector;
 class PanelMenu;
 class PanelTransitions;
+class RacerView;
 class Scene;
 class SceneObject;
 
@@ -27,6 +28,7 @@ struct MenuPanels {
   Handle<Button> buttonDebug;
   Handle<Button> buttonCloseDebug;
   ProgressPanels progress;
+  Handle<RacerView> menuRacer;  // the menu's racer, over the game's name
 };
 
 // Builds the panels under `canvas` (the loading panel on a canvas of its own

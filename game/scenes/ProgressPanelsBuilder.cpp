@@ -6,6 +6,7 @@
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelRecords.h"
 #include "game/ui/PanelWardrobe.h"
+#include "game/ui/RacerView.h"
 #include "game/ui/RewardBanner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -19,6 +20,8 @@ namespace {
 // Opaque: the menu beneath must not show through the lists.
 constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
 constexpr Color kCell{0.2f, 0.2f, 0.26f, 1};
+// Where the wardrobe's racer stands in the world: far under every course,
+// away from the menu's.
 
 // The buttons hang under the top bar, so they move down with it clear of a notch.
 void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, ProgressPanels& out) {
@@ -34,23 +37,36 @@ void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, Progr
   AddImage(scene, o, "CoinIcon", Centred({0, 1}, {80, 80}, {90, -70}), "UI/Coin");
   panel.textCoins = &AddText(scene, o, "Coins", {{0, 1}, {0, 1}, {300, 80}, {150, -70}, {0, 0.5f}}, "0", 56);
   panel.textCoins->alignment = TextAlignment::Left;
-  constexpr int kColumns = 4;
+  // The chosen item on a turning racer, its name and the button that buys it.
+  SceneObject& view = AddElement(scene, &o, "Preview", Centred({0.27f, 0.76f}, {330, 330}));
+  RacerView& preview = RacerView::Build(scene, view, Vector3(60, -3000, 0));
+  preview.degreesPerSecond = 60;
+  panel.preview = &preview;
+  panel.textChosen = &AddText(scene, o, "Chosen", Centred({0.7f, 0.815f}, {560, 90}), "Tap an item", 56);
+  panel.buttonBuy = &AddButton(scene, o, "ButtonBuy", Centred({0.7f, 0.71f}, {480, 130}), "UI/ButtonNext",
+                               kGold, "", 56, kInk);
+  panel.textBuy = panel.buttonBuy->object().transform().Find("Text")->object().GetComponent<Text>();
+  panel.buttonBuy->onClick.Subscribe(panel, &PanelWardrobe::Buy);
+  panel.buttonBuy->object().SetActive(false);
+
+  constexpr int kColumns = 5;
+  constexpr float kTop = 0.63f, kHeight = 0.61f;
   const auto& items = WardrobeItems::All();
   const int rows = static_cast<int>((items.size() + kColumns - 1) / kColumns);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const WardrobeItem& item = items[i];
     const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
     const float x0 = 0.03f + 0.94f * static_cast<float>(col) / kColumns;
-    const float y1 = 0.86f - 0.84f * static_cast<float>(row) / static_cast<float>(rows);
-    const Box box{{x0, y1 - 0.84f / static_cast<float>(rows)}, {x0 + 0.94f / kColumns, y1}, {-16, -16}};
+    const float y1 = kTop - kHeight * static_cast<float>(row) / static_cast<float>(rows);
+    const Box box{{x0, y1 - kHeight / static_cast<float>(rows)}, {x0 + 0.94f / kColumns, y1}, {-14, -14}};
     Button& cell = AddButton(scene, o, std::string("Item ") + item.id, box, "UI/Card", kCell, "", 30, kWhite);
     PanelWardrobe::Cell c;
     c.id = item.id;
     c.swatch =
-        &AddImage(scene, cell.object(), "Swatch", Centred({0.5f, 0.62f}, {120, 120}), "UI/Dot", item.color);
-    AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.4f}, {-12, 0}, {0, 0}}, item.name, 30);
+        &AddImage(scene, cell.object(), "Swatch", Centred({0.5f, 0.66f}, {76, 76}), "UI/Dot", item.color);
+    AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.44f}, {-10, 0}, {0, 0}}, item.name, 28);
     c.price =
-        &AddText(scene, cell.object(), "Price", {{0, 0.04f}, {1, 0.22f}, {-12, 0}, {0, 0}}, "", 36, kGold);
+        &AddText(scene, cell.object(), "Price", {{0, 0.03f}, {1, 0.25f}, {-10, 0}, {0, 0}}, "", 36, kGold);
     panel.cells.push_back(c);
     cell.onClick.Subscribe(
         [target = Handle<PanelWardrobe>(panel), id = std::string(item.id)] { target->Tap(id); });
@@ -98,12 +114,16 @@ void BuildRewardBanner(Scene& scene, SceneObject& window) {
   // Under the finish panel's standings, above its bottom bar.
   SceneObject& root = AddElement(scene, &window, "RewardBanner", Band(0.185f, 0.287f));
   RewardBanner& banner = root.AddComponent<RewardBanner>();
-  // The record and the stars side by side on the top line, the goals met
-  // and the daily bonus under them, up to three lines.
+  // The record and the stars side by side on the top line; under them a
+  // line for each goal of the race and the daily bonus.
   banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.27f, 0.85f}, {520, 60}),
                                         RewardBanner::kNewRecord, 52, kGold));
   banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.75f, 0.85f}, {420, 60}), "", 48));
-  banner.textEarned = &Outlined(AddText(scene, root, "Earned", Centred({0.5f, 0.34f}, {1000, 132}), "", 40));
+  for (int i = 0; i < RewardBanner::kLines; ++i) {
+    const float y = 0.6f - 0.19f * static_cast<float>(i);
+    banner.lines[i] =
+        &Outlined(AddText(scene, root, "Line" + std::to_string(i), Centred({0.5f, y}, {1000, 36}), "", 34));
+  }
   banner.textRecord->object().SetActive(false);
 }
 

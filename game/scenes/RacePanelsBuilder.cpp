@@ -14,6 +14,7 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/PanelWardrobe.h"
 #include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
@@ -211,7 +212,15 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   Text& headline = Outlined(AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120));
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
-  SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
+  // The wardrobe beside the next race: coins just won can be spent at once.
+  Button& wardrobe = AddButton(scene, bottom, "ButtonWardrobe", Centred({0.5f, 0.5f}, {320, 130}, {-360, 0}),
+                               "UI/ButtonNext", kGold, "WARDROBE", 44, kInk);
+  wardrobe.onClick.Subscribe([] {
+    if (const auto shop = Engine::Get().FindFirst<PanelWardrobe>(true)) shop->Open();
+  });
+  wardrobe.object().SetActive(false);
+  panel.buttonWardrobe = &wardrobe.object();
+  SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {620, 180}, {190, 0}));
   AddImage(scene, next, "Face", kFill, "UI/ButtonNext", kGold, true);
   AddText(scene, next, "Text", kFill, caption, 88, kInk);
   Button& button = next.AddComponent<Button>();

@@ -14,9 +14,9 @@ constexpr Color kPill{0.86f, 0.2f, 0.24f, 0.92f};
 
 SaveNotice& BuildSaveNotice(Scene& scene, SceneObject& canvas) {
   using namespace UiBuilder;
-  // Low on the screen: between the menu's switches and its Play button, and
-  // clear of the result panels' cards and buttons.
-  SceneObject& pill = AddElement(scene, &canvas, "SaveNotice", Centred({0.5f, 0.2f}, {560, 76}));
+  // Between the menu's name field and its switches (the goals stand under
+  // the switches), clear of the result panels' cards and buttons.
+  SceneObject& pill = AddElement(scene, &canvas, "SaveNotice", Centred({0.5f, 0.3625f}, {560, 76}));
   AddPicture(pill, "UI/Field", kPill).catchesTouches = false;
   AddText(scene, pill, "Text", kFill, SaveNotice::kText, 40, kWhite);
   pill.SetActive(false);

@@ -6,6 +6,7 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
+#include "game/ui/PanelRecords.h"
 #include "game/ui/PanelTopGame.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
@@ -16,6 +17,7 @@ void PanelMenu::Setup() {
   const PlayerDirector& profile = *PlayerDirector::instance;
   textCoins->text = std::to_string(profile.coins);
   textLevel->text = "Level \n" + std::to_string(profile.level);
+  if (textGoals) textGoals->text = PanelRecords::GoalsText(profile.progress);
   inputName->SetText(profile.nickname);
   levelMenu->SetActive(true);
   playStarted_ = false;

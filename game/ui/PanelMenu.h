@@ -1,5 +1,6 @@
-// The main menu: the profile's coins and level, the editable nickname, and
-// the play button that starts the first race behind the loading panel.
+// The main menu: the profile's coins and level, the editable nickname, the
+// three goals with their progress, and the play button that starts the first
+// race behind the loading panel.
 #pragma once
 #include "game/ui/PanelTransitions.h"
 
@@ -12,6 +13,7 @@ class PanelMenu : public PanelTransitions {
  public:
   Handle<Text> textCoins;
   Handle<Text> textLevel;
+  Handle<Text> textGoals;  // the three goals, one a line, with their progress
   Handle<TextField> inputName;
   // The menu's level block: shown while the menu is up, hidden when a race starts.
   Handle<SceneObject> levelMenu;

@@ -11,10 +11,14 @@ namespace hop {
 void PanelResult::HideButtonFor(float seconds) {
   tryingAgain_ = false;
   buttonNext->SetActive(false);
+  if (buttonWardrobe) buttonWardrobe->SetActive(false);
   CallLater("ShowButtons", seconds);
 }
 
-void PanelResult::ShowButtons() { buttonNext->SetActive(true); }
+void PanelResult::ShowButtons() {
+  buttonNext->SetActive(true);
+  if (buttonWardrobe) buttonWardrobe->SetActive(true);
+}
 
 void PanelResult::HideNamesAfter(float seconds) { CallLater("HideNames", seconds); }
 

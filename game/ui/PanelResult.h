@@ -1,5 +1,6 @@
-// Base of the result panels: a next-race button revealed some time after the
-// panel starts showing, the racers' names taken off the race beneath once it
+// Base of the result panels: a next-race button (and beside it the wardrobe's,
+// to spend what the race earned) revealed some time after the panel starts
+// showing, the racers' names taken off the race beneath once it
 // shows (the next race's set-up puts them back), and the way from the panel
 // into the next race. The
 // loading panel covers the screen; once its show has ended the palette
@@ -14,7 +15,8 @@ namespace hop {
 
 class PanelResult : public PanelTransitions {
  public:
-  Handle<SceneObject> buttonNext;  // the next-race button
+  Handle<SceneObject> buttonNext;      // the next-race button
+  Handle<SceneObject> buttonWardrobe;  // opens the wardrobe over the panel; optional
   // Seconds the loading veil stays opaque over the new race before it clears.
   static constexpr float kVeilHold = 0.15f;
 

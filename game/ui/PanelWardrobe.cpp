@@ -3,13 +3,18 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
+#include "game/ui/RacerView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace hop {
 
 void PanelWardrobe::Open() {
+  // Over whatever panel opened it: the menu's, or a race's result.
+  transform().SetAsLastSibling();
   short_.clear();
+  chosen_.clear();
   Refresh();
   Show(0);
 }
@@ -17,12 +22,20 @@ void PanelWardrobe::Open() {
 void PanelWardrobe::Close() { Hide(0); }
 
 void PanelWardrobe::Tap(const std::string& id) {
+  if (!WardrobeItems::Find(id)) return;
+  short_.clear();
+  chosen_ = id;
+  Refresh();
+}
+
+void PanelWardrobe::Buy() {
+  if (chosen_.empty()) return;
   PlayerDirector& profile = *PlayerDirector::instance;
   short_.clear();
-  if (profile.progress.wardrobe.Owns(id)) {
-    profile.Equip(id);
-  } else if (profile.Buy(id) == BuyResult::TooFewCoins) {
-    short_ = id;
+  if (profile.progress.wardrobe.Owns(chosen_)) {
+    profile.Equip(chosen_);
+  } else if (profile.Buy(chosen_) == BuyResult::TooFewCoins) {
+    short_ = chosen_;
   }
   Refresh();
 }
@@ -48,6 +61,20 @@ void PanelWardrobe::Refresh() {
     cell.price->color = !owned && profile.coins < item->price ? kShortColor : kPriceColor;
   }
   textCoins->text = std::to_string(profile.coins);
+  // The racer wears what is worn, with the chosen item in place of its kind's.
+  Outfit outfit = WardrobeItems::OutfitOf(profile.progress);
+  const WardrobeItem* chosen = WardrobeItems::Find(chosen_);
+  if (chosen) WardrobeItems::Wear(outfit, *chosen);
+  if (preview) preview->Wear(outfit);
+  if (textChosen) textChosen->text = chosen ? chosen->name : "Tap an item";
+  if (buttonBuy) buttonBuy->object().SetActive(chosen != nullptr);
+  if (chosen && textBuy) {
+    const std::string says = PriceText(*chosen, profile);
+    const bool owned = profile.progress.wardrobe.Owns(chosen_);
+    const bool number = !owned && profile.progress.TotalStars() >= chosen->stars;
+    textBuy->text = chosen_ == short_ ? "NEED " + says : number ? "BUY " + says : says;
+    textBuy->color = !owned && profile.coins < chosen->price ? kShortOnGold : kInkColor;
+  }
   // The menu's own count beneath the panel, too.
   if (MenuDirector::instance && MenuDirector::instance->panelMenu)
     MenuDirector::instance->panelMenu->textCoins->text = std::to_string(profile.coins);

@@ -7,23 +7,28 @@ namespace hop {
 void RewardBanner::Show(const RaceReward& reward) {
   textRecord->object().SetActive(reward.newRecord);
   textStars->text = StarsText(reward.stars);
-  textEarned->text = EarnedText(reward);
+  const std::vector<std::string> said = Lines(reward);
+  for (int i = 0; i < kLines; ++i) {
+    if (!lines[i]) continue;
+    const auto at = static_cast<std::size_t>(i);
+    lines[i]->object().SetActive(at < said.size());
+    if (at < said.size()) lines[i]->text = said[at];
+  }
 }
 
 std::string RewardBanner::StarsText(std::int32_t stars) { return "STARS " + std::to_string(stars) + "/3"; }
 
-std::string RewardBanner::EarnedText(const RaceReward& reward) {
-  std::string out;
-  for (const std::string& id : reward.goalsDone) {
-    const GoalKind* kind = PlayerProgress::FindGoal(id);
+std::vector<std::string> RewardBanner::Lines(const RaceReward& reward) {
+  std::vector<std::string> out;
+  for (const ActiveGoal& goal : reward.goalsRaced) {
+    const GoalKind* kind = PlayerProgress::FindGoal(goal.id);
     if (!kind) continue;
-    if (!out.empty()) out += '\n';
-    out += std::string(kind->text) + " +" + std::to_string(kind->reward);
+    const bool met = goal.progress >= kind->target;
+    out.push_back(std::string(kind->text) +
+                  (met ? " +" + std::to_string(kind->reward)
+                       : "  " + std::to_string(goal.progress) + "/" + std::to_string(kind->target)));
   }
-  if (reward.dailyBonus > 0) {
-    if (!out.empty()) out += '\n';
-    out += "Daily race +" + std::to_string(reward.dailyBonus);
-  }
+  if (reward.dailyBonus > 0) out.push_back("Daily race +" + std::to_string(reward.dailyBonus));
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelTransitions.h"
+#include "game/ui/RacerView.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
@@ -76,6 +77,15 @@ nlohmann::json Elements() {
     if (item.kind == InterfaceItem::Kind::Field) e["greyed"] = item.greyed;
     out.push_back(e);
   }
+  // Then the racers drawn in 3D over the interface, where they are drawn.
+  for (const auto& view : Engine::Get().FindAll<RacerView>())
+    if (view->camera && view->camera->inset)
+      out.push_back({{"path", PathOf(view->object())},
+                     {"kind", "view"},
+                     {"rect", RectJson(*view->camera->inset)},
+                     {"alpha", 1},
+                     {"color", Rgb(Color{1, 1, 1, 1})},
+                     {"quads", 0}});
   return out;
 }
 

@@ -1,6 +1,7 @@
 // A camera: perspective (vertical field of view) or orthographic (half the
 // view's height in world units), near and far planes and an aspect ratio,
-// drawing to the screen or into a target render texture.
+// drawing to the screen, into a target render texture, or as an inset: into
+// a rectangle of the screen over the interface (a racer turning on a panel).
 //
 // The aspect ratio is the target texture's width / height, or the screen's
 // when there is none, unless it has been set. The view matrix maps the world
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "platform/core/Object.h"
+#include "platform/input/Screen.h"
 #include "platform/render/RenderTexture.h"
 
 namespace hop {
@@ -26,6 +28,11 @@ class Camera : public Component {
   unsigned cullingMask = ~0u;  // layers drawn, one bit per layer
   Handle<RenderTexture> targetTexture;
   bool isMain = false;  // the camera the player looks through
+  // Set: an inset, drawn after the interface into this rectangle of the
+  // screen (pixels from the bottom-left, as the interface is laid out), over
+  // what is there, seeing only the models on its culling layers. Its aspect
+  // ratio stays its own, so a rectangle squashed from it squashes the view.
+  std::optional<Rect> inset;
 
   float aspect() const;
   void SetAspect(float aspect) { aspect_ = aspect; }

@@ -59,8 +59,19 @@ TEST(DrawnRewardTest, AFirstFinishReadsNewRecordWithItsStarsAndGoal) {
             RewardBanner::StarsText(stars));
   const GoalKind* goal = PlayerProgress::FindGoal(race["goals_done"][0]);
   ASSERT_NE(goal, nullptr);
-  EXPECT_EQ(Read(shot, ElementRect(drawn, "RewardBanner/Earned"), dir, "earned", {0, 0}, "eng", true),
-            std::string(goal->text) + " +" + std::to_string(goal->reward));
+  // The goal met has a line of its own with its coins; every goal of the
+  // race has one, the others with their progress.
+  const std::string met = std::string(goal->text) + " +" + std::to_string(goal->reward);
+  Rect line{0, 0, 0, 0};
+  int lines = 0;
+  for (const auto& e : drawn["elements"])
+    if (e["path"].get<std::string>().find("RewardBanner/Line") != std::string::npos) {
+      ++lines;
+      if (e["text"] == met) line = {e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]};
+    }
+  EXPECT_EQ(lines, PlayerProgress::kActiveGoals) << "a line for each goal of the race";
+  ASSERT_GT(line.width, 0) << "the met goal's line is drawn";
+  EXPECT_EQ(Read(shot, line, dir, "earned", {0, 0}, "eng", true), met);
 }
 
 }  // namespace

@@ -283,15 +283,16 @@ TEST_P(DrawnMenuTest, OcrReadsTheMenusWords) {
   EXPECT_TRUE(racer.x >= 0 && racer.y >= 0 && racer.xMax() <= size.width && racer.yMax() <= size.height)
       << window << ": the racer's rectangle leaves the screen";
   const RacerOnPicture drawn = MeasureRacer(menu, racer);
-  // Its dark outline reaches all four sides of its picture (the sprite's ink
-  // comes within 2.5 % of each edge): nothing of it is cut or left out.
-  const float slackX = 0.04f * racer.width + 2, slackY = 0.04f * racer.height + 2;
-  EXPECT_NEAR(drawn.outline.x, racer.x, slackX) << window << ": left";
-  EXPECT_NEAR(drawn.outline.xMax(), racer.xMax(), slackX) << window << ": right";
-  EXPECT_NEAR(drawn.outline.y, racer.y, slackY) << window << ": bottom";
-  EXPECT_NEAR(drawn.outline.yMax(), racer.yMax(), slackY) << window << ": top";
+  // The racer is drawn in 3D in its rectangle: its dark outline is large in
+  // it and stays clear of every side (nothing of it is cut at the edge).
+  EXPECT_GT(drawn.outline.x, racer.x) << window << ": left";
+  EXPECT_LT(drawn.outline.xMax(), racer.xMax()) << window << ": right";
+  EXPECT_GT(drawn.outline.y, racer.y) << window << ": bottom";
+  EXPECT_LT(drawn.outline.yMax(), racer.yMax()) << window << ": top";
+  EXPECT_GT(drawn.outline.width, 0.4f * racer.width) << window;
+  EXPECT_GT(drawn.outline.height, 0.6f * racer.height) << window;
   // And it is filled with its red body, not a hollow shape or another picture.
-  EXPECT_GT(drawn.body, 0.2f) << window;
+  EXPECT_GT(drawn.body, 0.05f) << window;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawnMenuTest,

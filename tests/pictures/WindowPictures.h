@@ -120,6 +120,22 @@ inline Rect ElementRect(const nlohmann::json& shot, const std::string& pathEnd) 
   return {0, 0, 0, 0};
 }
 
+// The share of the pixels in `r` (pixels from the bottom-left, clipped to the
+// picture) for which `test` holds; 0 for an empty rectangle.
+template <class Test>
+double ShareOf(const Texture& image, const Rect& r, Test&& test) {
+  const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+  const int x1 = std::min(image.Width(), static_cast<int>(r.xMax())),
+            y1 = std::min(image.Height(), static_cast<int>(r.yMax()));
+  int hits = 0, all = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      ++all;
+      hits += test(image.GetPixel(x, y)) ? 1 : 0;
+    }
+  return all ? static_cast<double>(hits) / all : 0.0;
+}
+
 // A rectangle of a screenshot's report ({x, y, width, height} in pixels from
 // the bottom-left) as whole pixels inside the picture; empty for none.
 inline PixelRect Clamp(const nlohmann::json& rect, const Texture& image) {

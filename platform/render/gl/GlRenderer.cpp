@@ -153,6 +153,7 @@ void GlRenderer::Draw(int width, int height) {
   DrawScene(width, height);
   if (drawParticles_) DrawParticles();
   DrawOverlay(width, height);
+  if (drawModels_) DrawInsets(width, height);
   // The floor projection for the next frame, drawn once this frame's picture
   // is queued: the floor reads what was drawn a frame ago, so neither waits
   // for the other on the device.
@@ -222,6 +223,36 @@ void GlRenderer::DrawParticles() {
   const GlParticles::Counts drawn = gl_->particles->Draw(*camera, style_->Fog(), kFogStart, kFogEnd);
   counts_.particles = drawn.particles;
   particleDrawCalls_ = drawn.drawCalls;
+}
+
+void GlRenderer::DrawInsets(int width, int height) {
+  const float scaleX =
+      framebufferWidth_ > 0 ? static_cast<float>(framebufferWidth_) / static_cast<float>(width) : 1.0f;
+  const float scaleY =
+      framebufferHeight_ > 0 ? static_cast<float>(framebufferHeight_) / static_cast<float>(height) : 1.0f;
+  bool drew = false;
+  Engine::Get().ForEachComponent<Camera>([&](const Camera& camera) {
+    if (!camera.inset || camera.isMain || camera.targetTexture) return;
+    const Rect& r = *camera.inset;
+    const auto x = static_cast<GLint>(std::lround(r.x * scaleX)),
+               y = static_cast<GLint>(std::lround(r.y * scaleY));
+    const auto w = static_cast<GLsizei>(std::lround(r.width * scaleX)),
+               h = static_cast<GLsizei>(std::lround(r.height * scaleY));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    counts_.models += models_->DrawScene(camera, *style_, scaleY);
+    glDisable(GL_SCISSOR_TEST);
+    drew = true;
+  });
+  if (!drew) return;
+  if (framebufferWidth_ > 0 && framebufferHeight_ > 0)
+    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+  else
+    glViewport(0, 0, width, height);
 }
 
 void GlRenderer::SetProjectionInterval(int frames) { models_->SetTargetInterval(frames); }

@@ -18,7 +18,9 @@
 //   element;
 // - names of 3D labels where their layout puts them (Label3D::Layout);
 // - the user interface (GlInterface): sprites and TrueType texts, faded by
-//   their fading groups.
+//   their fading groups;
+// - then the models seen by inset cameras (Camera::inset), each in its
+//   rectangle over the interface, on a depth buffer cleared there.
 // Limitations: meshes without a model are drawn as their bounding boxes.
 // Dependencies: GLES3 headers (system or emscripten).
 #pragma once
@@ -81,6 +83,7 @@ class GlRenderer {
   void DrawScene(int width, int height);
   void DrawParticles();
   void DrawOverlay(int width, int height);
+  void DrawInsets(int width, int height);
 
   std::unique_ptr<DrawStyle> style_;
   std::unique_ptr<Gl> gl_;

@@ -14,12 +14,15 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/WardrobeItems.h"
 #include "game/look/CameraFollow.h"
+#include "game/racers/Character.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LevelBuilder.h"
 #include "platform/core/Resources.h"
 #include "platform/maths/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Label3D.h"
@@ -330,6 +333,37 @@ TEST_F(GameDirectorTest, AGoalMetPaysItsRewardAndIsReported) {
   // The records are saved with the profile.
   const std::string course = director->CourseName();
   EXPECT_EQ(nlohmann::json::parse(Settings::GetString("RECORDS"))[course]["stars"], 3);
+}
+
+TEST_F(GameDirectorTest, ThePlayerWearsTheProfilesItemsAndOpponentsRandomOnes) {
+  AddLevel(0, 100);
+  profile->progress.wardrobe.owned = {"head.cap", "body.sky"};
+  profile->progress.wardrobe.equipped = {{"head", "head.cap"}, {"body", "body.sky"}};
+  const auto headOn = [](PlayerManager& racer) -> MeshRenderer* {
+    Transform* head = racer.model->transform().Find("Body/Head item");
+    return head ? head->object().GetComponent<MeshRenderer>().Raw() : nullptr;
+  };
+  std::set<std::string> opponentHeads;
+  bool bare = false;
+  for (int race = 0; race < 12; ++race) {
+    director->Setup();
+    EXPECT_EQ(Racer(0).outfit.head, "Models/HatCap");
+    ASSERT_TRUE(Racer(0).outfit.body);
+    EXPECT_EQ(Racer(0).outfit.body->b, WardrobeItems::Find("body.sky")->color.b);
+    MeshRenderer* cap = headOn(Racer(0));
+    ASSERT_NE(cap, nullptr) << "the cap sits on the player's racer";
+    EXPECT_FALSE(cap->model->empty()) << "its model is made and loads";
+    for (int i = 1; i < kRacers; ++i) {
+      const std::string& head = Racer(i).outfit.head;
+      EXPECT_EQ(headOn(Racer(i)) != nullptr, !head.empty()) << "race " << race << ", opponent " << i;
+      if (head.empty())
+        bare = true;
+      else
+        opponentHeads.insert(head);
+    }
+  }
+  EXPECT_GE(opponentHeads.size(), 2u) << "opponents wear head items drawn at random";
+  EXPECT_TRUE(bare) << "and sometimes none";
 }
 
 TEST_F(GameDirectorTest, HideHandTutorialEndsTheHandOnThePanel) {

@@ -10,6 +10,7 @@
 
 #include "game/flow/PlayerDirector.h"
 #include "game/flow/PlayerProgress.h"
+#include "game/flow/WardrobeItems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Analytics.h"
@@ -99,6 +100,37 @@ TEST_F(PlayerProgressTest, ASaveFromBeforeTheProgressRecordsLoadsUnchanged) {
   EXPECT_FLOAT_EQ(Settings::GetFloat("speedDrag"), 1.5f);
 }
 
+TEST_F(PlayerProgressTest, ASaveOfTodaysFormatLoadsUnchangedAndDressesTheRacer) {
+  // Every record as the game writes them today, colours worn and goals
+  // drawn up to the list's last place.
+  const std::string wardrobe =
+      R"({"owned":["body.mint","ears.gold","trail.gold"],"equipped":{"body":"body.mint","ears":"ears.gold"}})";
+  const std::string records = R"({"Meadow Hop":{"bestPlace":1,"bestMillis":27100,"stars":3,"races":4}})";
+  const std::string daily = R"({"lastDay":20457,"streak":3,"bestStreak":5,"done":7})";
+  const std::string goals =
+      R"({"active":[{"id":"win3","progress":2},{"id":"coins50","progress":41},{"id":"win10","progress":6}],)"
+      R"("done":9,"next":11})";
+  const nlohmann::json stored = {{"PLAYER", R"({"nickname":"Ana","coins":371,"level":24})"},
+                                 {"WARDROBE", wardrobe},
+                                 {"RECORDS", records},
+                                 {"DAILY", daily},
+                                 {"GOALS", goals}};
+  UseStored(stored.dump());
+  PlayerDirector& profile = Relaunch();
+  EXPECT_EQ(profile.coins, 371);
+  EXPECT_EQ(profile.progress.WardrobeJson(), wardrobe);
+  EXPECT_EQ(profile.progress.RecordsJson(), records);
+  EXPECT_EQ(profile.progress.DailyJson(), daily);
+  EXPECT_EQ(profile.progress.GoalsJson(), goals);
+  EXPECT_TRUE(Log::LinesOf(LogLevel::Warning).empty());
+  // What it wears, and nothing on the head.
+  const Outfit outfit = WardrobeItems::OutfitOf(profile.progress);
+  ASSERT_TRUE(outfit.body && outfit.ears);
+  EXPECT_EQ(outfit.body->g, WardrobeItems::Find("body.mint")->color.g);
+  EXPECT_FALSE(outfit.trail) << "owned, not worn";
+  EXPECT_EQ(outfit.head, "");
+}
+
 TEST_F(PlayerProgressTest, ADamagedPartIsKeptAsideAndResetAlone) {
   struct Case {
     const char* key;
@@ -159,7 +191,7 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
   MemoryAnalytics& analytics = *sink;
   Analytics::Use(std::move(sink));
   PlayerDirector& profile = Relaunch();
-  profile.coins = 100;
+  profile.coins = 80;
   profile.progress.records["Level01"] = {1, 9'000, 3, 1};
   struct Step {
     const char* id;
@@ -167,9 +199,9 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
     int coins;  // after the tap
   };
   for (const Step s :
-       {Step{"hat.none", BuyResult::Unknown, 100}, Step{"body.snow", BuyResult::TooFewStars, 100},
-        Step{"body.sky", BuyResult::TooFewCoins, 100}, Step{"body.mint", BuyResult::Bought, 10},
-        Step{"body.mint", BuyResult::Owned, 10}}) {
+       {Step{"hat.none", BuyResult::Unknown, 80}, Step{"body.snow", BuyResult::TooFewStars, 80},
+        Step{"body.sky", BuyResult::TooFewCoins, 80}, Step{"body.mint", BuyResult::Bought, 25},
+        Step{"body.mint", BuyResult::Owned, 25}}) {
     EXPECT_EQ(profile.Buy(s.id), s.result) << s.id;
     EXPECT_EQ(profile.coins, s.coins) << s.id;
   }
@@ -177,11 +209,11 @@ TEST_F(PlayerProgressTest, BuyingTakesThePriceOnlyWhenCoinsAndStarsAllow) {
   EXPECT_EQ(profile.progress.wardrobe.equipped.at("body"), "body.mint");
   ASSERT_EQ(analytics.events.size(), 1u);
   EXPECT_EQ(analytics.events[0].name, "Purchase");
-  EXPECT_EQ(analytics.events[0].fields, (nlohmann::json{{"item", "body.mint"}, {"price", 90.0f}}));
+  EXPECT_EQ(analytics.events[0].fields, (nlohmann::json{{"item", "body.mint"}, {"price", 55.0f}}));
   EXPECT_FALSE(profile.Equip("body.sky")) << "not owned";
   // Saved at once: a new run wears it.
   EXPECT_EQ(Relaunch().progress.wardrobe.equipped.at("body"), "body.mint");
-  EXPECT_EQ(PlayerDirector::instance->coins, 10);
+  EXPECT_EQ(PlayerDirector::instance->coins, 25);
   Analytics::Use(std::make_unique<MemoryAnalytics>());
 }
 
@@ -263,6 +295,32 @@ TEST(PlayerProgressGoals, AMetGoalPaysAndIsReplaced) {
   EXPECT_EQ(progress.goals.active[1].id, "podium3");
   EXPECT_EQ(progress.goals.active[2].id, "daily1");
   EXPECT_EQ(progress.goals.active[1].progress, 0);
+}
+
+TEST(PlayerProgressGoals, AWinOnACourseWithATurnCountsOnlyThere) {
+  const GoalKind* kind = PlayerProgress::FindGoal("winturn");
+  ASSERT_NE(kind, nullptr);
+  struct Case {
+    bool turns;
+    std::int32_t place;
+    std::int32_t after;
+  } cases[] = {{true, 1, 1}, {false, 1, 0}, {true, 2, 0}, {true, 0, 0}};
+  for (const Case& c : cases) {
+    RaceResult race = Finish("BreezyBend", c.place, 30, 0, 0);
+    race.finished = c.place > 0;
+    race.turns = c.turns;
+    EXPECT_EQ(PlayerProgress::GoalProgress(*kind, 0, race), c.after) << c.turns << " " << c.place;
+  }
+  // Its line in the reward says how far it got, and then what it paid.
+  PlayerProgress progress;
+  progress.goals.active = {{"winturn", 0}};
+  RaceResult race = Finish("BreezyBend", 1, 30, 0, 0);
+  EXPECT_EQ(progress.Record(race).goalsRaced[0].progress, 0) << "a win without the turn";
+  race.turns = true;
+  const RaceReward reward = progress.Record(race);
+  ASSERT_FALSE(reward.goalsDone.empty());
+  EXPECT_EQ(reward.goalsDone[0], "winturn");
+  EXPECT_EQ(reward.goalsRaced[0].progress, 1);
 }
 
 TEST(PlayerProgressGoals, StoredGoalsTheCatalogueLacksAreReplaced) {

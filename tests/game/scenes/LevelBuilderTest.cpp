@@ -56,9 +56,13 @@ TEST_F(LevelBuilderTest, EveryAuthoredLevelBuildsARaceableCourse) {
           Physics::Raycast(spawn->position() + Vector3(0, 1, 0), {0, -1, 0}, 1.1f, 1 << Layers::kFloor, &hit))
           << name;
     }
+    bool turnsHere = false;
     for (auto& t : level->object().GetComponentsInChildren<Trampoline>())
       if (std::abs(Quat::Angle(t->jumpDestination->rotation(), t->transform().rotation())) > 10)
-        anyTurn = true;
+        turnsHere = true;
+    // The course knows it turns (for the goal of a win on such a course).
+    EXPECT_EQ(level->hasTurn, turnsHere) << name;
+    anyTurn = anyTurn || turnsHere;
     for (auto& p : level->object().GetComponentsInChildren<HelpAIPoint>())
       if (p->nextPoints.size() > 1 &&
           p->nextPoints[0]->alternativeProbability != p->nextPoints[1]->alternativeProbability)

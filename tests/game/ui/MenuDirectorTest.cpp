@@ -299,9 +299,9 @@ TEST_F(MenuDirectorTest, AFailedSaveShowsASmallNoticeInNobodysWayUntilASaveWorks
   ASSERT_TRUE(notice.notice->activeSelf());
   EXPECT_EQ(notice.notice->GetComponentInChildren<Text>()->text, "progress not saved");
   const Rect shown = notice.notice->GetComponent<UiRect>()->screenRect();
-  for (const Component* other :
-       std::vector<const Component*>{menu().textCoins.Raw(), menu().textLevel.Raw(), menu().inputName.Raw(),
-                                     panels.buttonPlay.Raw(), panels.buttonDebug.Raw()})
+  for (const Component* other : std::vector<const Component*>{
+           menu().textCoins.Raw(), menu().textLevel.Raw(), menu().textGoals.Raw(), menu().inputName.Raw(),
+           panels.buttonPlay.Raw(), panels.buttonDebug.Raw()})
     EXPECT_FALSE(Overlap(shown, other->GetComponent<UiRect>()->screenRect())) << other->object().name;
   EXPECT_LT(shown.width * shown.height, 0.05f * 1080 * 2340) << "small";
   // It takes no touch: the controls under and around it work as before.

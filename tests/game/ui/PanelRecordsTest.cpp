@@ -1,6 +1,9 @@
 // What the records panel and the reward banner say for a profile's progress.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/flow/PlayerProgress.h"
 #include "game/ui/PanelRecords.h"
 #include "game/ui/RewardBanner.h"
@@ -26,13 +29,16 @@ TEST(PanelRecordsTest, TotalsCoursesAndGoalsReadAsLines) {
             "Win 3 races  1/3  +60\nCollect 50 coins in one race  50/50  +60");
 }
 
-TEST(RewardBannerTest, EarnedLinesNameEachGoalAndTheDailyBonus) {
+TEST(RewardBannerTest, LinesShowEachGoalMetOrItsProgressAndTheDailyBonus) {
   RaceReward reward;
-  EXPECT_EQ(RewardBanner::EarnedText(reward), "");
-  reward.goalsDone = {"win1", "tramp3"};
+  EXPECT_TRUE(RewardBanner::Lines(reward).empty());
+  // Met at the target or beyond: its coins; short of it: how far it got; an
+  // unknown goal is left out.
+  reward.goalsRaced = {{"win1", 1}, {"coins35", 22}, {"gone", 3}, {"tramp3", 4}};
   reward.dailyBonus = 30;
-  EXPECT_EQ(RewardBanner::EarnedText(reward),
-            "Win a race +25\nTake 3 trampolines in one race +30\nDaily race +30");
+  EXPECT_EQ(RewardBanner::Lines(reward),
+            (std::vector<std::string>{"Win a race +25", "Collect 35 coins in one race  22/35",
+                                      "Take 3 trampolines in one race +30", "Daily race +30"}));
   EXPECT_EQ(RewardBanner::StarsText(2), "STARS 2/3");
 }
 

@@ -129,7 +129,7 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
       if (!wanted) continue;
       // Confetti showers over its panel: it may cover anything there.
       if (b.kind == "confetti") continue;
-      if (b.kind == "image") {
+      if (b.kind == "image" || b.kind == "view") {
         // Backgrounds and shades behind whole panels are not pictures.
         if (b.rect.width * b.rect.height < 0.3f * static_cast<float>(s.width * s.height))
           pictures.push_back(b);
@@ -188,7 +188,7 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
     EXPECT_GT(racer->rect.height, 0.08f * safe.height) << where << ": the racer is too small to see";
     EXPECT_TRUE(Inside(racer->rect, safe)) << where << ": the racer is cut";
     for (const Box& b : drawn) {
-      if (!Under(b.path, "PanelMenu") || b.kind == "image") continue;
+      if (!Under(b.path, "PanelMenu") || b.kind == "image" || b.kind == "view") continue;
       EXPECT_FALSE(Overlap(racer->rect, b.rect)) << where << ": the racer covers \"" << b.text << "\"";
     }
   }
@@ -223,6 +223,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
   reward.newRecord = true;
   reward.stars = 1;
   reward.goalsDone = {"win1", "win3"};
+  reward.goalsRaced = {{"coins35", 12}, {"win1", 1}, {"win3", 3}};
   reward.daily = true;
   reward.dailyBonus = 30;
   for (const Handle<RewardBanner>& banner : Engine::Get().FindAll<RewardBanner>(true)) banner->Show(reward);
