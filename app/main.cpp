@@ -26,6 +26,8 @@
 #include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/HostEvents.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "platform/core/App.h"
@@ -220,7 +222,28 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // In a page the page drives the game from here on; under Node it plays
   // headless.
-  if (!options.headless) WebPlatform::Run(app);
+  if (!options.headless) {
+    app.afterFrame = [gameAfterFrame = app.afterFrame] {
+      gameAfterFrame();
+      // The hosting page hears the game's moments; a phone's Safari in a tab
+      // hears once, at the first menu, how to keep the game on its home
+      // screen.
+      static HostEvents host([](const std::string& name, const nlohmann::json& detail) {
+        WebPlatform::RaiseHostEvent(name, detail);
+        if (name == "ready")
+          WebPlatform::OfferHomeScreenHint(
+              "Add Hop Race to your Home Screen: tap Share, then \"Add to Home Screen\".");
+      });
+      host.Watch();
+      // Once there is a profile, the browser is asked to keep it.
+      static bool keepAsked = false;
+      if (!keepAsked && Settings::HasKey(PlayerDirector::kRecordKey)) {
+        keepAsked = true;
+        WebPlatform::AskToKeepStorage();
+      }
+    };
+    WebPlatform::Run(app);
+  }
 #endif
 #ifdef HOP_DESKTOP
   if (!options.headless) {

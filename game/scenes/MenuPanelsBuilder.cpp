@@ -1,6 +1,7 @@
 #include "game/scenes/MenuPanelsBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "game/flow/DevMode.h"
 #include "game/input/DebugMenu.h"
@@ -12,6 +13,7 @@
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
@@ -113,15 +115,16 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
-  // The sound, music and haptics switches, in a row above the play button.
+  // The sound, music and haptics switches, in a row above the play button;
+  // no haptics switch where nothing can vibrate (an iPhone's browser).
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
-  const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
-                                         SoundSettings::Switch::Haptics};
-  for (int i = 0; i < 3; ++i) {
+  std::vector<SoundSettings::Switch> kinds = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music};
+  if (Haptics::Device().CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string label = SoundSettings::LabelOf(kinds[i]);
-    Button& button =
-        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}),
-                  "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
+    const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * 330.0f;
+    Button& button = AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {x, 0}),
+                               "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
     SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
     toggle.which = kinds[i];
     toggle.button = &button;

@@ -25,6 +25,9 @@ class HapticDevice {
   // a whole session's are never kept, so memory stays flat.
   static constexpr std::size_t kMaxKept = 4096;  // more than a race asks
   virtual ~HapticDevice() = default;
+  // Whether a player can feel this device, so a switch for it is worth
+  // offering. A recorder says yes: it stands for a device that can.
+  virtual bool CanVibrate() const { return true; }
   // Keeps the request; a device with a vibrator also plays it (Output).
   void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
   const std::deque<HapticPulse>& pulses() const { return pulses_; }  // oldest first
