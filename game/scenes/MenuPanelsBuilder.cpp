@@ -1,5 +1,6 @@
 #include "game/scenes/MenuPanelsBuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,15 +116,18 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
-  // The sound, music and haptics switches, in a row above the play button;
-  // no haptics switch where nothing can vibrate (an iPhone's browser).
-  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
+  // The sound, music, haptics and motion switches, in a row above the play
+  // button; no haptics switch where nothing can vibrate (an iPhone's browser).
+  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {1000, 150}));
   std::vector<SoundSettings::Switch> kinds = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music};
   if (Haptics::Device().CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
+  kinds.push_back(SoundSettings::Switch::Motion);
+  const float spacing = std::min(330.0f, 1000.0f / static_cast<float>(kinds.size()));
+  const float width = std::min(280.0f, spacing - 30);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const std::string label = SoundSettings::LabelOf(kinds[i]);
-    const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * 330.0f;
-    Button& button = AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {x, 0}),
+    const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * spacing;
+    Button& button = AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {width, 150}, {x, 0}),
                                "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
     SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
     toggle.which = kinds[i];

@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Errors.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/Screen.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -20,6 +21,8 @@ void ApplyOne(SoundSettings::Switch which, bool on) {
     case SoundSettings::Switch::Haptics:
       Haptics::SetEnabled(on);
       break;
+    case SoundSettings::Switch::Motion:
+      break;  // read where the effects play
   }
 }
 }  // namespace
@@ -32,6 +35,8 @@ const char* SoundSettings::KeyOf(Switch which) {
       return kMusicKey;
     case Switch::Haptics:
       return kHapticsKey;
+    case Switch::Motion:
+      return kMotionKey;
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
@@ -44,11 +49,16 @@ const char* SoundSettings::LabelOf(Switch which) {
       return "MUSIC";
     case Switch::Haptics:
       return "BUZZ";
+    case Switch::Motion:
+      return "MOTION";
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
 
-bool SoundSettings::IsOn(Switch which) { return Settings::GetFloat(KeyOf(which), 1) != 0; }
+bool SoundSettings::IsOn(Switch which) {
+  const bool fallback = which != Switch::Motion || !Screen::prefersReducedMotion();
+  return Settings::GetFloat(KeyOf(which), fallback ? 1.0f : 0.0f) != 0;
+}
 
 void SoundSettings::Apply() {
   for (Switch which : {Switch::Sound, Switch::Music, Switch::Haptics}) ApplyOne(which, IsOn(which));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/sound/SoundSettings.h"
 #include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Shader.h"
@@ -22,8 +23,9 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
     imageCard->color = CardColor(Shader::GetGlobalColor(kCardProperty));
   textCoins->text = std::to_string(coins);
   if (textTitle) textTitle->text = TitleFor(position);
-  // Confetti for a win or the podium only; a place behind gets none.
-  if (FinishFor(position) != Finish::Behind)
+  // Confetti for a win or the podium only; a place behind gets none, nor
+  // does a player who turned motion off.
+  if (FinishFor(position) != Finish::Behind && SoundSettings::IsOn(SoundSettings::Switch::Motion))
     confetiFX->Play();
   else
     confetiFX->Stop(true, StopMode::ClearParticles);

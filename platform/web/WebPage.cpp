@@ -15,6 +15,7 @@ extern "C" void hop_canvas_box(const char* selector, double* out);
 extern "C" void hop_safe_insets(double* out);
 // ScreenOrientation's number.
 extern "C" int hop_orientation();
+extern "C" int hop_page_reduced_motion();
 extern "C" void hop_page_ready();
 extern "C" void hop_mark(const char* name);
 extern "C" void hop_frame_facts(double ratio);
@@ -50,6 +51,8 @@ Insets SafeInsets() {
 }
 
 ScreenOrientation Orientation() { return static_cast<ScreenOrientation>(hop_orientation()); }
+
+bool PrefersReducedMotion() { return hop_page_reduced_motion() != 0; }
 
 void Ready() { hop_page_ready(); }
 

@@ -32,6 +32,8 @@ struct Insets {
 Insets SafeInsets();
 
 ScreenOrientation Orientation();
+// The page's prefers-reduced-motion.
+bool PrefersReducedMotion();
 
 // The page's loading screen goes once the game draws its own splash.
 void Ready();

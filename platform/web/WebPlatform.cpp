@@ -482,6 +482,7 @@ RunResult WebPlatform::Run(const App& app) {
     if (ratio >= 0.25 && ratio <= 4) s.fixedRatio = ratio;
   }
   if (s.app.web.query) hop_query_install();
+  Screen::SetPrefersReducedMotion(WebPage::PrefersReducedMotion());
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
   if (s.app.start) s.app.start();

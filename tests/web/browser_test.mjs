@@ -39,7 +39,9 @@
 //   exists (and never again), and the "Add to Home Screen" hint once, gone at a tap;
 // - a hosting page (a portal's frame, README's example) hears hop:loading with rising progress,
 //   hop:ready, hop:paused/resumed, hop:gameplay-start/stop and hop:race-end, and its hop:mute silences
-//   the game while hop:pause holds it still until hop:resume.
+//   the game while hop:pause holds it still until hop:resume;
+// - prefers-reduced-motion turns the game's motion switch off (no speed lines, no confetti), and the
+//   menu's MOTION switch turns it back on, kept across a reload.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
@@ -1001,13 +1003,13 @@ async function checkIPhone(browser, origin, problems) {
   await page.goto(`${origin}index.html?seed=6&scale=${fixedRatio}`);
   await waitFor(page, "the menu on an iPhone", inMenu, 60);
 
-  // No BUZZ switch where nothing vibrates; SOUND and MUSIC share the row's middle.
+  // No BUZZ switch where nothing vibrates; the others share the row's middle.
   const buzz = await query(page, "button:SwitchBUZZ");
-  const sound = await query(page, "button:SwitchSOUND"), music = await query(page, "button:SwitchMUSIC");
+  const sound = await query(page, "button:SwitchSOUND"), motion = await query(page, "button:SwitchMOTION");
   if (buzz) problems.push("an iPhone's menu offers the BUZZ switch");
-  if (!sound || !music) problems.push("an iPhone's menu lacks the SOUND or MUSIC switch");
-  else if (Math.abs((sound.x + music.x + music.width) / 2 - phone.width / 2) > 2)
-    problems.push(`the SOUND and MUSIC switches are not in the middle: ${JSON.stringify([sound, music])}`);
+  if (!sound || !motion) problems.push("an iPhone's menu lacks the SOUND or MOTION switch");
+  else if (Math.abs((sound.x + motion.x + motion.width) / 2 - phone.width / 2) > 2)
+    problems.push(`the switches are not in the middle: ${JSON.stringify([sound, motion])}`);
   const session = await page.evaluate(() => navigator.audioSession.type);
   if (session !== "playback") problems.push(`the audio session is "${session}", not "playback"`);
 
@@ -1070,6 +1072,30 @@ async function checkIPhone(browser, origin, problems) {
   if (again.hint) problems.push("the home-screen hint came again on the next visit");
   say(`an iPhone: no BUZZ switch, audio session "${session}", hint "${hint && hint.text}", silent sound ` +
     `${JSON.stringify(silent)}, ${interrupted.join(", ")}, persistence asked ${asked} (then ${again.persist})`);
+  await context.close();
+}
+
+// A player who asked the device for less motion (prefers-reduced-motion) gets the game's motion switch
+// off: no speed lines, no confetti; the menu's MOTION switch turns it on again, and it is kept.
+async function checkReducedMotion(browser, origin, problems) {
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true, reducedMotion: "reduce" });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(`${origin}index.html?seed=9&scale=${fixedRatio}`);
+  await waitFor(page, "the menu with reduced motion", inMenu, 60);
+  const before = (await query(page, "switches")).motion;
+  const button = await query(page, "button:SwitchMOTION");
+  if (!button) problems.push("no MOTION switch on the menu");
+  else await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+  await page.waitForTimeout(300);
+  const after = (await query(page, "switches")).motion;
+  await page.reload();
+  await waitFor(page, "the menu after a reload with reduced motion", inMenu, 60);
+  const kept = (await query(page, "switches")).motion;
+  say(`reduced motion asked: motion ${before}, after a tap on MOTION ${after}, after a reload ${kept}`);
+  if (before !== false || after !== true || kept !== true)
+    problems.push(`with reduced motion asked the motion switch went ${before} -> ${after} -> ${kept}`);
   await context.close();
 }
 
@@ -1189,7 +1215,7 @@ async function main() {
   const only = (process.env.HOP_WEB_ONLY || "").split(",").filter(Boolean);
   if (only.length) {
     const alone = { orientations: checkOrientations, iphone: checkIPhone, host: checkHostPage,
-      window: checkDesktopWindow };
+      motion: checkReducedMotion, window: checkDesktopWindow };
     try {
       for (const name of only) {
         if (!alone[name]) fail(`HOP_WEB_ONLY: no check "${name}"; there are ${Object.keys(alone).join(", ")}`);
@@ -1252,6 +1278,7 @@ async function main() {
 
     await checkOrientations(browser, server.origin, problems);
     await checkIPhone(browser, server.origin, problems);
+    await checkReducedMotion(browser, server.origin, problems);
     await checkHostPage(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);

@@ -65,6 +65,10 @@ mergeInto(LibraryManager.library, {
     }
     return innerWidth > innerHeight ? 3 : 1;
   },
+  // Whether the player asked the device for less motion.
+  hop_page_reduced_motion: function () {
+    return window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+  },
   // The page's loading screen goes once the game draws its own splash.
   hop_page_ready: function () {
     if (Module.hopPageReady) Module.hopPageReady();
