@@ -41,7 +41,10 @@
 //   hop:ready, hop:paused/resumed, hop:gameplay-start/stop and hop:race-end, and its hop:mute silences
 //   the game while hop:pause holds it still until hop:resume;
 // - prefers-reduced-motion turns the game's motion switch off (no speed lines, no confetti), and the
-//   menu's MOTION switch turns it back on, kept across a reload.
+//   menu's MOTION switch turns it back on, kept across a reload;
+// - a slow phone (CPU 4x slower, ratio 3): the menu's time and the race's frame rate; a first visit at
+//   1.6 Mbit/s with 150 ms round trips: the menu's time and the loading bar's steps; the wasm heap (at
+//   most 64 MB) and the textures and renderbuffers (at most 48 MB), printed.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
@@ -1099,6 +1102,137 @@ async function checkReducedMotion(browser, origin, problems) {
   await context.close();
 }
 
+// What the page's WebGL holds in textures and renderbuffers, counted as the page makes and deletes them
+// (bytes per texel from the format; mipmaps and the canvas's own buffer left out): window.hopGpuBytes().
+function countGpuMemory() {
+  const bytesPer = (format, type) => {
+    const gl = WebGL2RenderingContext;
+    if (type === gl.FLOAT) return 16;
+    if (type === gl.HALF_FLOAT) return 8;
+    if (format === gl.RED || format === gl.ALPHA || format === gl.LUMINANCE || format === gl.R8) return 1;
+    if (format === gl.DEPTH_COMPONENT || format === gl.DEPTH_COMPONENT24 || format === gl.DEPTH24_STENCIL8 ||
+        format === gl.DEPTH_STENCIL) return 4;
+    return 4;
+  };
+  const sizes = new Map();  // texture or renderbuffer -> bytes
+  const bound = new WeakMap();  // context -> { unit, textures: Map(unit:target -> texture), renderbuffer }
+  const state = (gl) => {
+    if (!bound.has(gl)) bound.set(gl, { unit: 0, textures: new Map(), renderbuffer: null });
+    return bound.get(gl);
+  };
+  const P = WebGL2RenderingContext.prototype;
+  const wrap = (name, after) => {
+    const original = P[name];
+    P[name] = function (...args) {
+      const result = original.apply(this, args);
+      after(this, args);
+      return result;
+    };
+  };
+  wrap("activeTexture", (gl, [unit]) => { state(gl).unit = unit; });
+  wrap("bindTexture", (gl, [target, texture]) => { state(gl).textures.set(`${state(gl).unit}:${target}`, texture); });
+  wrap("bindRenderbuffer", (gl, [, buffer]) => { state(gl).renderbuffer = buffer; });
+  const texture = (gl, target) => state(gl).textures.get(`${state(gl).unit}:${target}`);
+  wrap("texImage2D", (gl, args) => {
+    if (args[1] !== 0) return;  // mip levels above the base
+    const [target, , internal] = args;
+    const source = args.length === 6 ? args[5] : null;
+    const width = source ? source.width : args[3], height = source ? source.height : args[4];
+    const format = source ? args[3] : args[6], type = source ? args[4] : args[7];
+    const t = texture(gl, target === gl.TEXTURE_2D ? target : gl.TEXTURE_CUBE_MAP);
+    if (t) sizes.set(t, (target === gl.TEXTURE_2D ? 0 : sizes.get(t) || 0) + width * height * bytesPer(internal || format, type));
+  });
+  wrap("texStorage2D", (gl, [target, levels, internal, width, height]) => {
+    const t = texture(gl, target);
+    if (t) sizes.set(t, width * height * bytesPer(internal) * (target === gl.TEXTURE_CUBE_MAP ? 6 : 1));
+  });
+  wrap("deleteTexture", (gl, [t]) => sizes.delete(t));
+  const storage = (gl, [, internal, width, height], samples = 1) => {
+    const r = state(gl).renderbuffer;
+    if (r) sizes.set(r, width * height * bytesPer(internal) * samples);
+  };
+  wrap("renderbufferStorage", (gl, args) => storage(gl, args));
+  wrap("renderbufferStorageMultisample", (gl, [target, samples, ...rest]) => storage(gl, [target, ...rest], Math.max(1, samples)));
+  wrap("deleteRenderbuffer", (gl, [r]) => sizes.delete(r));
+  window.hopGpuBytes = () => {
+    let textures = 0, renderbuffers = 0;
+    for (const [object, bytes] of sizes) {
+      if (object instanceof WebGLTexture) textures += bytes;
+      else renderbuffers += bytes;
+    }
+    return { textures, renderbuffers };
+  };
+}
+
+// A slow phone: Chromium's CPU slowed 4 times (DevTools' CPU throttling) at pixel ratio 3, the menu's time
+// from navigation and the race's frame rate with the render scale free to drop; then a first visit over
+// a slow network (1.6 Mbit/s down, 150 ms round trip), the menu's time and the loading bar's steps; and
+// the wasm heap and the textures the game holds. Times are judged only with HOP_WEB_JUDGE_TIMES=1; the
+// memory always (at most 64 MB of heap and 48 MB of textures and renderbuffers).
+async function checkSlowPhone(browser, origin, problems) {
+  const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(1);
+  {
+    const context = await newPhone(browser);
+    await context.addInitScript(countGpuMemory);
+    const page = await context.newPage();
+    watch(page, problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const started = Date.now();
+    await page.goto(`${origin}index.html?seed=6`);
+    const menu = await waitFor(page, "the menu on a slow phone", inMenu, 120);
+    const menuSeconds = menu.at / 1000;
+    const play = await query(page, "button:ButtonPlay");
+    await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+    await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 60000 })
+      .catch(() => problems.push("no race after a tap on Play on a slow phone"));
+    await page.waitForTimeout(3000);
+    const sample = () => page.evaluate(() => ({ frames: window.Module.hopFrames, at: performance.now(),
+      ratio: window.Module.hopPixelRatio }));
+    const from = await sample();
+    await page.waitForTimeout(5000);
+    const to = await sample();
+    const fps = ((to.frames - from.frames) * 1000) / (to.at - from.at);
+    const memory = await page.evaluate(() => ({ heap: typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength :
+      HEAPU8.length, ...window.hopGpuBytes() }));
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await context.close();
+    say(`slow phone (CPU 4x slower, ratio ${phone.scale}): menu at ${menuSeconds.toFixed(2)} s after navigation ` +
+      `(${((Date.now() - started) / 1000).toFixed(1)} s by the test's clock); race ${fps.toFixed(1)} frames per ` +
+      `second over 5 s at render ratio ${from.ratio.toFixed(2)} -> ${to.ratio.toFixed(2)}`);
+    say(`memory in the race: wasm heap ${mb(memory.heap)} MB; textures ${mb(memory.textures)} MB, renderbuffers ` +
+      `${mb(memory.renderbuffers)} MB`);
+    if (!(fps >= 30)) timeGoal(problems, `the race ran at ${fps.toFixed(1)} frames per second on a slow phone (at least 30)`);
+    if (!(menuSeconds <= 5)) timeGoal(problems, `the menu came ${menuSeconds.toFixed(2)} s after navigation on a slow phone (at most 5)`);
+    if (memory.heap > 64 * 1024 * 1024) problems.push(`the wasm heap is ${mb(memory.heap)} MB (at most 64)`);
+    if (memory.textures + memory.renderbuffers > 48 * 1024 * 1024)
+      problems.push(`textures and renderbuffers hold ${mb(memory.textures + memory.renderbuffers)} MB (at most 48)`);
+  }
+  {
+    // A first visit: a fresh context has no cache and no service worker.
+    const context = await newPhone(browser);
+    const page = await context.newPage();
+    watch(page, problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
+      downloadThroughput: (1.6e6 / 8), uploadThroughput: (0.75e6 / 8) });
+    await page.addInitScript(() => {
+      window.hopBar = [];
+      addEventListener("hop:loading", (e) => window.hopBar.push([Math.round(performance.now()), e.detail.progress]));
+    });
+    await page.goto(`${origin}index.html?seed=6`, { timeout: 120000 });
+    const menu = await waitFor(page, "the menu on a first visit over a slow network", inMenu, 120);
+    const bar = await page.evaluate(() => window.hopBar);
+    await context.close();
+    const steps = new Set(bar.map(([, p]) => p)).size;
+    say(`first visit at 1.6 Mbit/s, 150 ms: menu at ${(menu.at / 1000).toFixed(2)} s after navigation; the loading ` +
+      `bar moved in ${steps} steps (${bar.filter((_, i) => i % 10 === 0).map(([t, p]) => `${p} at ${t} ms`).join(", ")})`);
+    if (steps < 5) problems.push(`over a slow network the loading bar moved in only ${steps} steps`);
+    if (!(menu.at <= 9000)) timeGoal(problems, `over a slow network the menu came ${(menu.at / 1000).toFixed(2)} s after navigation (at most 9)`);
+  }
+}
+
 // The host page a portal would put the game in: README's example (section "A portal's frame"), run as
 // written but for the game's address; it logs each event it hears as "game: {json}".
 function hostPageFromReadme() {
@@ -1215,7 +1349,7 @@ async function main() {
   const only = (process.env.HOP_WEB_ONLY || "").split(",").filter(Boolean);
   if (only.length) {
     const alone = { orientations: checkOrientations, iphone: checkIPhone, host: checkHostPage,
-      motion: checkReducedMotion, window: checkDesktopWindow };
+      motion: checkReducedMotion, slow: checkSlowPhone, window: checkDesktopWindow };
     try {
       for (const name of only) {
         if (!alone[name]) fail(`HOP_WEB_ONLY: no check "${name}"; there are ${Object.keys(alone).join(", ")}`);
@@ -1279,6 +1413,7 @@ async function main() {
     await checkOrientations(browser, server.origin, problems);
     await checkIPhone(browser, server.origin, problems);
     await checkReducedMotion(browser, server.origin, problems);
+    await checkSlowPhone(browser, server.origin, problems);
     await checkHostPage(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
