@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/RunReport.h"
 #include "app/ScreenProbe.h"
 #include "app/TestTaps.h"
+#include "game/common/Strings.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
@@ -73,6 +75,19 @@ std::optional<std::string> OverwritesOwnFile(const std::string& report, const st
   for (const char* own : {"settings.json", "analytics.jsonl"})
     if (fs::exists(target, ec) && fs::equivalent(target, folder / own, ec)) return target.string();
   return std::nullopt;
+}
+
+// The language the device is set to: the browser's in a page, LANG (or
+// LC_ALL, LC_MESSAGES) on the desktop; none headless, whose report is the
+// same whatever the machine's locale.
+std::string DeviceLocale(bool headless) {
+#ifdef __EMSCRIPTEN__
+  if (const auto language = hop::WebPlatform::PageLanguage()) return *language;
+#endif
+  if (headless) return "";
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "";
 }
 
 }  // namespace
@@ -133,6 +148,7 @@ int main(int argc, char** argv) {
     GameDirector::onlyCourse = options.course;
     GameDirector::uniformDraw = options.uniformDraw;
     DailyRace::SetToday(options.date);
+    Strings::UseChoice(DeviceLocale(options.headless));
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {
@@ -230,9 +246,7 @@ int main(int argc, char** argv) {
       // screen.
       static HostEvents host([](const std::string& name, const nlohmann::json& detail) {
         WebPlatform::RaiseHostEvent(name, detail);
-        if (name == "ready")
-          WebPlatform::OfferHomeScreenHint(
-              "Add Hop Race to your Home Screen: tap Share, then \"Add to Home Screen\".");
+        if (name == "ready") WebPlatform::OfferHomeScreenHint(Strings::Get("hint.homeScreen"));
       });
       host.Watch();
       // Once there is a profile, the browser is asked to keep it.

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/common/Strings.h"
+
 namespace hop {
 
 namespace {
@@ -71,6 +73,10 @@ const std::vector<GoalKind>& PlayerProgress::Catalogue() {
       {"win10", "Win 10 races", M::Wins, 10, 150},
   };
   return kinds;
+}
+
+std::string PlayerProgress::GoalText(const GoalKind& kind) {
+  return Strings::Get(std::string("goal.") + kind.id);
 }
 
 const GoalKind* PlayerProgress::FindGoal(const std::string& id) {

@@ -1,5 +1,6 @@
 #include "game/flow/WardrobeItems.h"
 
+#include "game/common/Strings.h"
 #include "game/flow/PlayerProgress.h"
 
 namespace hop {
@@ -25,6 +26,10 @@ const std::vector<WardrobeItem>& WardrobeItems::All() {
       {"trail.fire", "Fire trail", "trail", 900, 15, {1.0f, 0.35f, 0.1f, 1}},
   };
   return items;
+}
+
+std::string WardrobeItems::NameOf(const WardrobeItem& item) {
+  return Strings::Get(std::string("item.") + item.id);
 }
 
 const WardrobeItem* WardrobeItems::Find(const std::string& id) {

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Strings.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/input/DebugMenu.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/IdleHop.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
@@ -106,13 +109,17 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
   menu.levelMenu = &level;
-  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 110));
+  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "", 110));
+  LocalizedText::On(*menu.textLevel, "menu.level").values = [] {
+    return std::vector<std::string>{
+        std::to_string(PlayerDirector::instance ? PlayerDirector::instance->level : 1)};
+  };
 
   SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.43f}, {820, 130}));
   AddPicture(name, "UI/Field", kField);
   TextField& field = name.AddComponent<TextField>();
   field.characterLimit = 0;
-  field.placeholder = "Your name";
+  LocalizedText::On(field, "menu.name");
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
@@ -125,7 +132,7 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   const float spacing = std::min(330.0f, 1000.0f / static_cast<float>(kinds.size()));
   const float width = std::min(280.0f, spacing - 30);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const std::string label = SoundSettings::LabelOf(kinds[i]);
+    const std::string label = SoundSettings::NameOf(kinds[i]);
     const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * spacing;
     Button& button = AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {width, 150}, {x, 0}),
                                "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
@@ -138,8 +145,14 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",
-                           kGold, "PLAY", 88, kInk);
+                           kGold, "", 88, kInk);
+  Localized(play, "menu.play");
   play.onClick.Subscribe(menu, &PanelMenu::Play);
+  // The language, by its own name; a tap goes on to the next.
+  Button& language = AddButton(scene, bottom, "ButtonLanguage", Centred({0.5f, 0.5f}, {190, 110}, {-425, 0}),
+                               "UI/ButtonNext", kGold, "", 40, kInk);
+  Localized(language, "language.name");
+  language.onClick.Subscribe([] { Strings::Next(); });
   out.buttonPlay = &play;
   return Handle<PanelMenu>(menu);
 }
@@ -162,7 +175,7 @@ Handle<PanelTransitions> BuildLoading(Scene& scene, const Canvas& canvas) {
   // The game's racer over the word, as on the splash: the veil between races
   // is the game's own too.
   AddImage(scene, o, "Racer", Centred({0.5f, 0.5f}, {240, 240}, {0, 210}), "UI/Racer");
-  AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "Loading...", 72);
+  Localized(AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "", 72), "loading");
   o.SetActive(false);
   return Handle<PanelTransitions>(loading);
 }

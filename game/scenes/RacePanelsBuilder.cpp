@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "game/common/Strings.h"
 #include "game/flow/DevMode.h"
 #include "game/scenes/ProgressPanelsBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
@@ -150,7 +152,8 @@ struct ResultFrame {
 // A result panel's shaded background, its punched window with a title and
 // its bottom bar with the next-race button, authored hidden.
 template <class P>
-ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, const std::string& caption) {
+ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& titleKey,
+                             const std::string& captionKey) {
   SceneObject& root = panel.object();
   // The shade catches touches: nothing of the race beneath can be tapped. It
   // reaches far past the column's sides, so a landscape window is shaded
@@ -160,12 +163,14 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
   SceneObject& behind = AddElement(scene, &window, "Behind", kFill);
-  Text& headline = Outlined(AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120));
+  // The title is the panel's to set at each showing.
+  Text& headline = Outlined(
+      AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), Strings::Get(titleKey), 120));
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
   SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {640, 180}));
   AddImage(scene, next, "Face", kFill, "UI/ButtonNext", kGold, true);
-  AddText(scene, next, "Text", kFill, caption, 88, kInk);
+  Localized(AddText(scene, next, "Text", kFill, "", 88, kInk), captionKey);
   Button& button = next.AddComponent<Button>();
   button.onClick.Subscribe([target = Handle<P>(panel)] { target->TryAgain(); });
   panel.buttonNext = &next;
@@ -184,7 +189,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
 
   PanelGameOver& gameOver =
       AddPanel<PanelGameOver>(scene, root, "PanelGameOver", Transition::Punch, Transition::Fade, 0.4f);
-  const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
+  const ResultFrame finish = BuildResultFrame(scene, gameOver, "finish.title", "finish.next");
   SceneObject& window = *finish.window;
   // The place with its face and the coins on an opaque bright card (the
   // palette's colour, set with the place), so they read at arm's length over
@@ -252,7 +257,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
 
   PanelLose& lose = AddPanel<PanelLose>(scene, root, "PanelLose", Transition::Punch, Transition::Fade, 0.4f);
   out.panelLose = Handle<PanelLose>(lose);
-  const ResultFrame loss = BuildResultFrame(scene, lose, "You fell!", "RETRY");
+  const ResultFrame loss = BuildResultFrame(scene, lose, "lose.title", "lose.retry");
   out.buttonNextLose = loss.buttonNext;
   lose.textTitle = loss.title;
   lose.imageFace = &AddImage(scene, *loss.window, "Face", Centred({0.5f, 0.56f}, {340, 340}), "Emojis/Dizzy");

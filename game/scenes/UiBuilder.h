@@ -65,6 +65,12 @@ Image& AddImage(Scene& scene, SceneObject& parent, const std::string& name, cons
 Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
                   const std::string& sprite, Color color, const std::string& caption, float fontSize,
                   Color captionColor);
+// A button's caption.
+Text& CaptionOf(Button& button);
+// A text (a button's caption) that says `key` in the player's language, and
+// follows every change of language.
+Text& Localized(Text& text, const std::string& key);
+Button& Localized(Button& button, const std::string& key);
 // A slider's fill (from the left end to its value) and round handle, drawn
 // over its track.
 void AddSliderVisuals(Scene& scene, Slider& slider, Color color);

@@ -1,6 +1,7 @@
 #include "game/sound/SoundSettings.h"
 
 #include "game/common/EventsManager.h"
+#include "game/common/Strings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Errors.h"
 #include "platform/haptics/Haptics.h"
@@ -41,7 +42,13 @@ const char* SoundSettings::KeyOf(Switch which) {
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
 
-const char* SoundSettings::LabelOf(Switch which) {
+std::string SoundSettings::LabelOf(Switch which) {
+  std::string key = "switch.";
+  for (const char* c = KeyOf(which); *c; ++c) key += *c;
+  return Strings::Get(key);
+}
+
+const char* SoundSettings::NameOf(Switch which) {
   switch (which) {
     case Switch::Sound:
       return "SOUND";

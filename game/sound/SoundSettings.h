@@ -26,8 +26,11 @@ class SoundSettings {
   static void Set(Switch which, bool on);
   static void Toggle(Switch which) { Set(which, !IsOn(which)); }
   static const char* KeyOf(Switch which);
-  // "SOUND", "MUSIC", "BUZZ", "MOTION": what the menu's switch says.
-  static const char* LabelOf(Switch which);
+  // "SOUND", "MUSIC", "BUZZ", "MOTION": the switch's name (its button is
+  // "Switch" + the name).
+  static const char* NameOf(Switch which);
+  // What the menu's switch says, in the player's language.
+  static std::string LabelOf(Switch which);
 };
 
 }  // namespace hop

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/Strings.h"
 #include "game/sound/SoundSettings.h"
 #include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
@@ -62,13 +63,13 @@ PanelGameOver::Finish PanelGameOver::FinishFor(std::int32_t position) {
 std::string PanelGameOver::TitleFor(std::int32_t position) {
   switch (FinishFor(position)) {
     case Finish::Win:
-      return "YOU WIN!";
+      return Strings::Get("finish.win");
     case Finish::Podium:
-      return PanelGame::Ordinal(position) + " PLACE!";
+      return Strings::Get("finish.podium", {PanelGame::Ordinal(position)});
     case Finish::Behind:
       break;
   }
-  return PanelGame::Ordinal(position) + " place";
+  return Strings::Get("finish.place", {PanelGame::Ordinal(position)});
 }
 
 void PanelGameOver::ShowStandings(const std::vector<Standing>& standings) {

@@ -1,5 +1,6 @@
 #include "game/ui/PanelWardrobe.h"
 
+#include "game/common/Strings.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
@@ -31,9 +32,11 @@ std::string PanelWardrobe::PriceText(const WardrobeItem& item, const PlayerDirec
   const Wardrobe& wardrobe = profile.progress.wardrobe;
   if (wardrobe.Owns(item.id)) {
     const auto worn = wardrobe.equipped.find(item.kind);
-    return worn != wardrobe.equipped.end() && worn->second == item.id ? "WORN" : "WEAR";
+    return Strings::Get(worn != wardrobe.equipped.end() && worn->second == item.id ? "wardrobe.worn"
+                                                                                   : "wardrobe.wear");
   }
-  if (profile.progress.TotalStars() < item.stars) return std::to_string(item.stars) + " STARS";
+  if (profile.progress.TotalStars() < item.stars)
+    return Strings::Get("wardrobe.stars", {std::to_string(item.stars)});
   return std::to_string(item.price);
 }
 
@@ -42,7 +45,9 @@ void PanelWardrobe::Refresh() {
   for (Cell& cell : cells) {
     const WardrobeItem* item = WardrobeItems::Find(cell.id);
     if (!item) continue;
-    cell.price->text = cell.id == short_ ? "NEED " + std::to_string(item->price) : PriceText(*item, profile);
+    cell.price->text = cell.id == short_ ? Strings::Get("wardrobe.need", {std::to_string(item->price)})
+                                         : PriceText(*item, profile);
+    if (cell.name) cell.name->text = WardrobeItems::NameOf(*item);
     // A price the coins do not reach is drawn in red.
     const bool owned = profile.progress.wardrobe.Owns(cell.id);
     cell.price->color = !owned && profile.coins < item->price ? kShortColor : kPriceColor;

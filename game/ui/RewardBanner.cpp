@@ -1,5 +1,6 @@
 #include "game/ui/RewardBanner.h"
 
+#include "game/common/Strings.h"
 #include "platform/ui/Text.h"
 
 namespace hop {
@@ -10,7 +11,9 @@ void RewardBanner::Show(const RaceReward& reward) {
   textEarned->text = EarnedText(reward);
 }
 
-std::string RewardBanner::StarsText(std::int32_t stars) { return "STARS " + std::to_string(stars) + "/3"; }
+std::string RewardBanner::StarsText(std::int32_t stars) {
+  return Strings::Get("reward.stars", {std::to_string(stars)});
+}
 
 std::string RewardBanner::EarnedText(const RaceReward& reward) {
   std::string out;
@@ -18,11 +21,11 @@ std::string RewardBanner::EarnedText(const RaceReward& reward) {
     const GoalKind* kind = PlayerProgress::FindGoal(id);
     if (!kind) continue;
     if (!out.empty()) out += '\n';
-    out += std::string(kind->text) + " +" + std::to_string(kind->reward);
+    out += Strings::Get("reward.goal", {PlayerProgress::GoalText(*kind), std::to_string(kind->reward)});
   }
   if (reward.dailyBonus > 0) {
     if (!out.empty()) out += '\n';
-    out += "Daily race +" + std::to_string(reward.dailyBonus);
+    out += Strings::Get("reward.daily", {std::to_string(reward.dailyBonus)});
   }
   return out;
 }

@@ -14,8 +14,6 @@ class Text;
 
 class RewardBanner : public Behaviour {
  public:
-  static constexpr const char* kNewRecord = "NEW RECORD!";
-
   Handle<Text> textRecord;  // "NEW RECORD!", shown only for one
   Handle<Text> textStars;   // the course's stars out of 3
   Handle<Text> textEarned;  // goals met and the daily bonus, one a line

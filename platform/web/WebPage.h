@@ -32,6 +32,8 @@ struct Insets {
 Insets SafeInsets();
 
 ScreenOrientation Orientation();
+// The browser's first language ("pt-BR").
+std::string Language();
 // The page's prefers-reduced-motion.
 bool PrefersReducedMotion();
 

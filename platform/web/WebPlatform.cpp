@@ -508,6 +508,11 @@ std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {
   return WebPage::Parameter(name);
 }
 
+std::optional<std::string> WebPlatform::PageLanguage() {
+  if (!WebPage::InBrowser()) return std::nullopt;
+  return WebPage::Language();
+}
+
 void WebPlatform::RaiseHostEvent(const std::string& name, const nlohmann::json& detail) {
   if (!WebPage::InBrowser()) return;
   hop_shell_raise(name.c_str(),

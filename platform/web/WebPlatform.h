@@ -48,6 +48,8 @@ class WebPlatform {
   // none outside a page or when the page has none of that name.
   static std::optional<std::string> PageParameter(const std::string& name);
 
+  // In a page, the browser's first language ("pt-BR"); none outside a page.
+  static std::optional<std::string> PageLanguage();
   // Tells the hosting page "hop:NAME" with its detail: an event on the
   // page's window, and a message to the parent window when framed.
   static void RaiseHostEvent(const std::string& name, const nlohmann::json& detail);

@@ -42,6 +42,8 @@
 //   the game while hop:pause holds it still until hop:resume;
 // - prefers-reduced-motion turns the game's motion switch off (no speed lines, no confetti), and the
 //   menu's MOTION switch turns it back on, kept across a reload;
+// - a Russian phone's menu speaks Russian (its Play button read back by OCR where tesseract reads
+//   Russian), and the menu's language button goes on to English, kept across a reload;
 // - a slow phone (CPU 4x slower, ratio 3): the menu's time and the race's frame rate; a first visit at
 //   1.6 Mbit/s with 150 ms round trips: the menu's time and the loading bar's steps; the wasm heap (at
 //   most 64 MB) and the textures and renderbuffers (at most 48 MB), printed.
@@ -1078,6 +1080,52 @@ async function checkIPhone(browser, origin, problems) {
   await context.close();
 }
 
+// The page speaks the browser's language (a Russian phone here): the menu's words from the game's
+// Russian file, drawn in the game's font (its Cyrillic read back by OCR where tesseract has it); the
+// language button goes on to the next language, English, kept across a reload.
+async function checkLanguage(browser, origin, problems) {
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true, locale: "ru-RU" });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(`${origin}index.html?seed=5&scale=${fixedRatio}`);
+  await waitFor(page, "the menu in Russian", inMenu, 60);
+  const caption = async (name) => {
+    const screen = await query(page, "screen");
+    const e = screen.elements.find((x) => x.kind === "text" && x.path.includes(`${name}/`));
+    return e ? e.text : null;
+  };
+  const play = await caption("ButtonPlay"), language = await caption("ButtonLanguage");
+  const button = await query(page, "button:ButtonPlay");
+  await setHidden(page, true);
+  await page.waitForTimeout(100);
+  await shoot(page, "menu-ru");
+  const russianOcr = spawnSync("sh", ["-c", "tesseract --list-langs 2>/dev/null | grep -qx rus"]).status === 0;
+  let read = "(no Russian OCR)";
+  if (russianOcr && button) {
+    const file = path.join(build, "browser-test-menu-ru-play.png");
+    await page.screenshot({ path: file, clip: { x: button.x + button.width * 0.12, y: button.y + button.height * 0.2,
+      width: button.width * 0.76, height: button.height * 0.6 } });
+    read = spawnSync("tesseract", [file, "stdout", "--psm", "7", "-l", "rus"], { encoding: "utf8" }).stdout.trim();
+    if (read !== "ИГРАТЬ") problems.push(`the Russian Play button reads "${read}" by OCR`);
+  }
+  await setHidden(page, false);
+  if (play !== "ИГРАТЬ" || language !== "РУССКИЙ")
+    problems.push(`a Russian phone's menu says "${play}" and "${language}", not ИГРАТЬ and РУССКИЙ`);
+  const next = await query(page, "button:ButtonLanguage");
+  await page.touchscreen.tap(next.x + next.width / 2, next.y + next.height / 2);
+  await page.waitForTimeout(300);
+  const after = await caption("ButtonPlay");
+  await page.reload();
+  await waitFor(page, "the menu after a reload (language)", inMenu, 60);
+  const kept = await caption("ButtonPlay");
+  say(`a Russian phone: Play says "${play}" (OCR "${read}"), the language button "${language}"; after a tap ` +
+    `"${after}", after a reload "${kept}"`);
+  if (after !== "PLAY" || kept !== "PLAY")
+    problems.push(`the language button went to "${after}" and a reload to "${kept}", not PLAY`);
+  await context.close();
+}
+
 // A player who asked the device for less motion (prefers-reduced-motion) gets the game's motion switch
 // off: no speed lines, no confetti; the menu's MOTION switch turns it on again, and it is kept.
 async function checkReducedMotion(browser, origin, problems) {
@@ -1349,7 +1397,7 @@ async function main() {
   const only = (process.env.HOP_WEB_ONLY || "").split(",").filter(Boolean);
   if (only.length) {
     const alone = { orientations: checkOrientations, iphone: checkIPhone, host: checkHostPage,
-      motion: checkReducedMotion, slow: checkSlowPhone, window: checkDesktopWindow };
+      motion: checkReducedMotion, language: checkLanguage, slow: checkSlowPhone, window: checkDesktopWindow };
     try {
       for (const name of only) {
         if (!alone[name]) fail(`HOP_WEB_ONLY: no check "${name}"; there are ${Object.keys(alone).join(", ")}`);
@@ -1413,6 +1461,7 @@ async function main() {
     await checkOrientations(browser, server.origin, problems);
     await checkIPhone(browser, server.origin, problems);
     await checkReducedMotion(browser, server.origin, problems);
+    await checkLanguage(browser, server.origin, problems);
     await checkSlowPhone(browser, server.origin, problems);
     await checkHostPage(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);

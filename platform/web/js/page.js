@@ -65,6 +65,13 @@ mergeInto(LibraryManager.library, {
     }
     return innerWidth > innerHeight ? 3 : 1;
   },
+  // The browser's language ("pt-BR") copied to buffer as UTF-8; the bytes it
+  // needs.
+  hop_page_language: function (buffer, size) {
+    var language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    stringToUTF8(language, buffer, size);
+    return lengthBytesUTF8(language);
+  },
   // Whether the player asked the device for less motion.
   hop_page_reduced_motion: function () {
     return window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;

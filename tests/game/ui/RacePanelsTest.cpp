@@ -182,7 +182,7 @@ TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
     Run(PanelGame::kBeat / 2);
   }
   Run(0.1f);
-  EXPECT_EQ(game().text321->text, PanelGame::kGoText);
+  EXPECT_EQ(game().text321->text, "GO!");
   EXPECT_EQ(manager->gameState, GameState::Game);
   Run(PanelGame::kGoShown + 0.4f);
   EXPECT_NEAR(game().text321->transform().localScale.x, 0, 1e-4f) << "GO! goes away";
