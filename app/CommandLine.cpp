@@ -62,7 +62,8 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
+         "               [--press-gear S] [--tap NAME@S] [--scene-on-screen FILE.json] [--boxes]\n"
+         "               [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
          "       or --uniform-draw: which courses are raced\n"
          "\n"
@@ -88,7 +89,8 @@ const char* CommandLine::Usage() {
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
          "  --tap NAME@S       tap the button of that object name after S seconds (repeatable)\n"
-         "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
+         "  --scene-on-screen FILE\n"
+         "                     with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
@@ -156,17 +158,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!v) return needs("a name");
       out.name = Unicode::FromOutside(*v, "The --name argument");
     } else if (option == "--data-dir" || option == "--report" || option == "--screenshot" ||
-               option == "--probe") {
+               option == "--scene-on-screen") {
       const std::string* v = value();
       if (!v || v->empty())
-        return needs(option == "--report"       ? "a file or -"
-                     : option == "--screenshot" ? "a PNG file"
-                     : option == "--probe"      ? "a JSON file"
-                                                : "a folder");
+        return needs(option == "--report"            ? "a file or -"
+                     : option == "--screenshot"      ? "a PNG file"
+                     : option == "--scene-on-screen" ? "a JSON file"
+                                                     : "a folder");
       (option == "--data-dir"     ? out.dataDir
        : option == "--report"     ? out.report
        : option == "--screenshot" ? out.screenshot
-                                  : out.probe) = *v;
+                                  : out.sceneOnScreen) = *v;
     } else if (option == "--window") {
       const std::string* v = value();
       if (!v) return needs("a size WIDTHxHEIGHT");
@@ -237,7 +239,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (out.help) return std::nullopt;
   if (!out.screenshot.empty() && out.headless)
     return std::string("--screenshot needs the window, not --headless");
-  if (!out.probe.empty() && out.screenshot.empty()) return std::string("--probe needs --screenshot");
+  if (!out.sceneOnScreen.empty() && out.screenshot.empty())
+    return std::string("--scene-on-screen needs --screenshot");
   return std::nullopt;
 }
 

@@ -36,9 +36,9 @@ struct CommandLine {
   std::string contentDir;
   std::string report = "-";
   std::string screenshot;
-  std::string probe;      // with --screenshot: where things are on the picture, as JSON
-  bool boxes = false;     // every mesh drawn as its bounding box (the debug view)
-  bool particles = true;  // --no-particles: effects left out of the picture
+  std::string sceneOnScreen;  // with --screenshot: where things of the scene are on the picture, as JSON
+  bool boxes = false;         // every mesh drawn as its bounding box (the debug view)
+  bool particles = true;      // --no-particles: effects left out of the picture
   // The desktop window's size in pixels, 64 to 8192 each way.
   int windowWidth = 720, windowHeight = 1280;
   bool dev = false;           // the developers' tuning controls on screen

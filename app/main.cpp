@@ -18,9 +18,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
-#include "app/GameProbe.h"
+#include "app/GameQuery.h"
 #include "app/RunReport.h"
-#include "app/ScreenProbe.h"
+#include "app/SceneOnScreen.h"
 #include "app/TestTaps.h"
 #include "game/common/Strings.h"
 #include "game/flow/ContentFailure.h"
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   app.stop = [] {
     const nlohmann::json settled =
         report.is_object() ? report.value("rss_kib_after_race_10", nlohmann::json()) : nlohmann::json();
-    report = GameProbe::Report();
+    report = GameQuery::Report();
     if (!settled.is_null()) {
       report["rss_kib_after_race_10"] = settled;
       report["rss_kib_at_end"] = ResidentKib();
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     }
   };
   app.drawStyle = [] { return std::make_unique<SceneLook>(); };
-  app.web.query = GameProbe::Answer;
+  app.web.query = GameQuery::Answer;
   app.desktop.width = options.windowWidth;
   app.desktop.height = options.windowHeight;
   app.desktop.screenshot = options.screenshot;
@@ -211,9 +211,9 @@ int main(int argc, char** argv) {
   app.desktop.boxes = options.boxes;
   app.desktop.particles = options.particles;
   // Each picture gets a report of what is on it beside it (FILE.json) and,
-  // with --probe, one of where things are (one per picture with --shots).
+  // with --scene-on-screen, one of where things are (one per picture with --shots).
   app.desktop.onShot = [](const std::string& png, int shot) {
-    WritePictureReports(png, shot, options.probe);
+    WritePictureReports(png, shot, options.sceneOnScreen);
   };
   app.headless.frameSeconds = static_cast<float>(1.0 / options.frameRate);
   if (options.autoplay) {

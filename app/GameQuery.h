@@ -9,7 +9,7 @@
 
 namespace hop {
 
-namespace GameProbe {
+namespace GameQuery {
 
 // The game state's name ("Menu", "Game", ...), or "none" before the game
 // manager exists.
@@ -47,6 +47,6 @@ nlohmann::json Report();
 // null when there is none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
-}  // namespace GameProbe
+}  // namespace GameQuery
 
 }  // namespace hop

@@ -1,4 +1,4 @@
-#include "app/GameProbe.h"
+#include "app/GameQuery.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
-namespace hop::GameProbe {
+namespace hop::GameQuery {
 
 nlohmann::json State() { return GameManager::instance ? ToString(GameManager::instance->gameState) : "none"; }
 
@@ -176,4 +176,4 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   return {{"error", "unknown query: " + query}};
 }
 
-}  // namespace hop::GameProbe
+}  // namespace hop::GameQuery
