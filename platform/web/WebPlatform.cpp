@@ -115,8 +115,6 @@ void SetHostPaused(bool paused) {
   ApplyPause();
   Log::Info(paused ? "WebPlatform: the hosting page paused the game"
                    : "WebPlatform: the hosting page resumed it");
-  // Back from the host's pause: the next frame's time starts now.
-  if (!paused) s.lastTime = emscripten_get_now();
 }
 
 // The canvas's drawing buffer at the render scale's ratio (never above the
