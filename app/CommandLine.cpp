@@ -62,8 +62,8 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--tap NAME@S] [--scene-on-screen FILE.json] [--boxes]\n"
-         "               [--no-particles]\n"
+         "               [--press-gear S] [--tap NAME@S] [--pause S,N] [--scene-on-screen FILE.json]\n"
+         "               [--boxes] [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
          "       or --uniform-draw: which courses are raced\n"
          "\n"
@@ -89,6 +89,7 @@ const char* CommandLine::Usage() {
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
          "  --tap NAME@S       tap the button of that object name after S seconds (repeatable)\n"
+         "  --pause S,N        tap the race's pause button after S seconds, carry on after N frames paused\n"
          "  --scene-on-screen FILE\n"
          "                     with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
@@ -211,6 +212,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto t = at == std::string::npos ? std::nullopt : ParseDecimal(v->substr(at + 1));
       if (at == 0 || !t || *t < 0 || *t > kMaxSeconds) return bad(*v, "NAME@S with S from 0 to 86400");
       out.taps.push_back({v->substr(0, at), *t});
+    } else if (option == "--pause") {
+      // S,N: pauses at S seconds for N frames.
+      const std::string* v = value();
+      if (!v) return needs("a time and a number of frames, S,N");
+      const std::size_t comma = v->find(',');
+      const auto t = comma == std::string::npos ? std::nullopt : ParseDecimal(v->substr(0, comma));
+      const auto n = comma == std::string::npos ? std::nullopt : ParseDecimal(v->substr(comma + 1));
+      if (!t || *t < 0 || *t > kMaxSeconds || !n || *n < 1 || *n > 1e6 || *n != std::floor(*n))
+        return bad(*v, "S,N with S from 0 to 86400 and N whole frames from 1 to 1000000");
+      out.pauseAt = *t;
+      out.pauseFrames = static_cast<long long>(*n);
     } else if (option == "--daily") {
       out.daily = true;
     } else if (option == "--date") {

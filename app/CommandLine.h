@@ -52,6 +52,10 @@ struct CommandLine {
     double seconds = 0;
   };
   std::vector<Tap> taps;  // --tap NAME@S, in the order given
+  // --pause S,N: the race's pause button tapped at S seconds (once a race can
+  // pause), and the overlay tapped to carry on after N frames paused.
+  double pauseAt = -1;
+  long long pauseFrames = 0;
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -8,6 +8,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/SoundSettings.h"
@@ -136,6 +137,13 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "time") return Engine::Get().time();
   if (query == "frames") return Engine::Get().frameCount();
   if (query == "paused") return Engine::Get().paused();
+  if (query == "pause") {
+    const auto why = PauseDirector::reason();
+    return {{"paused", PauseDirector::IsPaused()},
+            {"reason", why ? nlohmann::json(ToString(*why)) : nlohmann::json()},
+            {"canPause", PauseDirector::CanPause()},
+            {"timeHeld", Engine::Get().timeHeld()}};
+  }
   if (query == "switches") return Switches();
   if (query == "haptics") return Haptics::Device().Counts();
   // What is on screen, as written beside a desktop screenshot (rectangles in

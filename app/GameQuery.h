@@ -37,7 +37,8 @@ nlohmann::json Drop(const std::string& racer);
 nlohmann::json Report();
 
 // Answers one query: "state", "scenes", "errors", "panels", "player",
-// "time", "frames", "paused", "switches", "haptics" (the pulses asked for,
+// "time", "frames", "paused" (the engine's, while out of sight), "pause"
+// (the race's: paused, reason, canPause, timeHeld), "switches", "haptics" (the pulses asked for,
 // by hook), "screen" (the screen report, as beside a desktop screenshot),
 // "speedDrag", "drop:N" (see Drop), "button:NAME" (the first running,
 // interactable button whose name holds NAME), "rect:NAME" (the first

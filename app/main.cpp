@@ -29,6 +29,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HostEvents.h"
+#include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
   static TestTap playTap, gearTap;
   // The --tap list, one tap at a time: the next waits for the one before to lift.
   static std::vector<TestTap> taps;
+  // A pause of the race for some frames (--pause), which changes nothing of the race.
+  static TestPause pause;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -160,7 +163,11 @@ int main(int argc, char** argv) {
   playTap = TestTap("ButtonPlay", options.pressPlay);
   gearTap = TestTap("ButtonDebug", options.pressGear);
   for (const auto& tap : options.taps) taps.emplace_back(tap.button, tap.seconds);
+  pause = TestPause(options.pauseAt, options.pauseFrames);
   app.beforeFrame = [] {
+    pause.BeforeFrame();
+    // A paused player does nothing until the race carries on.
+    if (Engine::Get().timeHeld()) return;
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     playTap.BeforeFrame();
     gearTap.BeforeFrame();
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
     }
   };
   app.afterFrame = [] {
+    if (Engine::Get().timeHeld()) return;
     if (bot) bot->AfterFrame();
     // How much of the race the camera keeps the main racer wholly in view.
     if (bot && GameManager::instance && GameManager::instance->gameState == GameState::Game) {
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
       report["rss_kib_after_race_10"] = settled;
       report["rss_kib_at_end"] = ResidentKib();
     }
+    if (options.pauseAt >= 0) report["paused_frames"] = pause.heldFrames();
     if (bot) {
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
@@ -255,6 +264,14 @@ int main(int argc, char** argv) {
         keepAsked = true;
         WebPlatform::AskToKeepStorage();
       }
+    };
+    // The host's pause is the player's pause too: a race on shows the pause
+    // overlay, and carries on when the host resumes it.
+    app.web.hostPause = [](bool paused) {
+      if (paused)
+        PauseDirector::Pause(PauseDirector::Reason::Host);
+      else if (PauseDirector::reason() == PauseDirector::Reason::Host)
+        PauseDirector::Resume();
     };
     WebPlatform::Run(app);
   }

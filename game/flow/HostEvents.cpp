@@ -6,6 +6,7 @@
 
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PauseDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
@@ -14,12 +15,30 @@
 namespace hop {
 
 HostEvents::HostEvents(Sink sink) : sink_(std::move(sink)) {
-  Engine::Get().onPauseChanged.Subscribe(*this, &HostEvents::OnPauseChanged);
+  Engine::Get().onPauseChanged.Subscribe(*this, &HostEvents::OnEnginePaused);
+  PauseDirector::onChanged.Subscribe(*this, &HostEvents::OnRacePaused);
 }
 
-HostEvents::~HostEvents() { Engine::Get().onPauseChanged.Unsubscribe(*this, &HostEvents::OnPauseChanged); }
+HostEvents::~HostEvents() {
+  Engine::Get().onPauseChanged.Unsubscribe(*this, &HostEvents::OnEnginePaused);
+  PauseDirector::onChanged.Unsubscribe(*this, &HostEvents::OnRacePaused);
+}
 
-void HostEvents::OnPauseChanged(bool paused) {
+void HostEvents::OnEnginePaused(bool paused) {
+  enginePaused_ = paused;
+  Tell();
+}
+
+void HostEvents::OnRacePaused(bool paused) {
+  racePaused_ = paused;
+  Tell();
+}
+
+// Once for each stop and each going on, whichever pause came first or went last.
+void HostEvents::Tell() {
+  const bool paused = enginePaused_ || racePaused_;
+  if (paused == told_) return;
+  told_ = paused;
   sink_(paused ? "paused" : "resumed", nlohmann::json::object());
 }
 

@@ -11,7 +11,9 @@
 //   "gameplay-stop" {}              the race is over (state leaves Game)
 //   "race-end" {"finished", "place"} with it: place 1.. when the main player
 //                                   reached the exit, null when the race was lost
-//   "paused" {} / "resumed" {}      the engine paused or went on
+//   "paused" {} / "resumed" {}      the game stopped (the engine held: a
+//                                   hidden page, the host's pause; or the race
+//                                   paused for the player) or went on
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -38,6 +40,7 @@ class HostEvents {
   explicit HostEvents(Sink sink);
   ~HostEvents();
   HostEvents(const HostEvents&) = delete;
+  // (Watching the engine's pause and the race's.)
   HostEvents& operator=(const HostEvents&) = delete;
 
   // The game as it stands now (Look), read from its managers.
@@ -48,9 +51,12 @@ class HostEvents {
   void Watch() { Watch(LookAtGame()); }
 
  private:
-  void OnPauseChanged(bool paused);
+  void OnEnginePaused(bool paused);
+  void OnRacePaused(bool paused);
+  void Tell();
 
   Sink sink_;
+  bool enginePaused_ = false, racePaused_ = false, told_ = false;
   bool ready_ = false;
   bool racing_ = false;
 };

@@ -15,7 +15,6 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
-#include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
@@ -124,23 +123,17 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
   // The sound, music, haptics and motion switches, in a row above the play
-  // button; no haptics switch where nothing can vibrate (an iPhone's browser).
+  // button; no haptics switch where nothing can vibrate (an iPhone's browser,
+  // the desktop).
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {1000, 150}));
   std::vector<SoundSettings::Switch> kinds = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music};
-  if (Haptics::Device().CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
+  if (Haptics::CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
   kinds.push_back(SoundSettings::Switch::Motion);
   const float spacing = std::min(330.0f, 1000.0f / static_cast<float>(kinds.size()));
   const float width = std::min(280.0f, spacing - 30);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const std::string label = SoundSettings::NameOf(kinds[i]);
     const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * spacing;
-    Button& button = AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {width, 150}, {x, 0}),
-                               "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
-    SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
-    toggle.which = kinds[i];
-    toggle.button = &button;
-    toggle.picture = button.GetComponent<Image>();
-    toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
+    AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {width, 150}, {x, 0}));
   }
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "game/sound/SoundSettings.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,7 @@
 namespace hop {
 
 class Button;
+class SoundSwitch;
 class Canvas;
 class Slider;
 class Image;
@@ -71,6 +73,9 @@ Text& CaptionOf(Button& button);
 // follows every change of language.
 Text& Localized(Text& text, const std::string& key);
 Button& Localized(Button& button, const std::string& key);
+// One of the sound, music and vibration switches, as the menu and the pause
+// overlay show them (the same settings behind both).
+SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box);
 // A slider's fill (from the left end to its value) and round handle, drawn
 // over its track.
 void AddSliderVisuals(Scene& scene, Slider& slider, Color color);

@@ -25,12 +25,12 @@ class HapticDevice {
   // a whole session's are never kept, so memory stays flat.
   static constexpr std::size_t kMaxKept = 4096;  // more than a race asks
   virtual ~HapticDevice() = default;
-  // Whether a player can feel this device, so a switch for it is worth
-  // offering. A recorder says yes: it stands for a device that can.
-  virtual bool CanVibrate() const { return true; }
   // Keeps the request; a device with a vibrator also plays it (Output).
   void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
   const std::deque<HapticPulse>& pulses() const { return pulses_; }  // oldest first
+  // Whether the device can vibrate at all (a phone's browser with vibration):
+  // where it cannot, nothing offers a vibration switch.
+  virtual bool CanVibrate() const { return false; }
   // Hook name -> pulses asked.
   const std::map<std::string, int>& Counts() const { return counts_; }
 
@@ -47,6 +47,8 @@ namespace Haptics {
 void Use(std::unique_ptr<HapticDevice> device);
 HapticDevice& Device();
 void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
+// Whether the current device can vibrate.
+bool CanVibrate();
 void SetEnabled(bool on);
 bool enabled();
 }  // namespace Haptics

@@ -48,10 +48,11 @@ void SetFrameTouches(std::vector<Touch> list) { gGiven = std::move(list); }
 
 void BeginFrame() {
   gTouches.clear();
+  // A given list comes first; the finger states (the keyboard's finger
+  // beside a page's touches) follow it.
   if (gGiven) {
     gTouches = std::move(*gGiven);
     gGiven.reset();
-    return;
   }
   for (auto it = gFingers.begin(); it != gFingers.end();) {
     Finger& f = it->second;

@@ -30,6 +30,7 @@ void Frame();
 
 class WebHaptics : public HapticDevice {
  public:
+  // The page has navigator.vibrate.
   bool CanVibrate() const override;
 
  protected:

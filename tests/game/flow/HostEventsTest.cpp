@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/HostEvents.h"
+#include "game/flow/PauseDirector.h"
 #include "tests/support/EngineFixture.h"
 
 namespace hop {
@@ -56,6 +57,15 @@ TEST_F(HostEventsTest, PausingAndGoingOnAreToldOnceEach) {
   engine.SetPaused(true);
   engine.SetPaused(true);
   engine.SetPaused(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed"}));
+  // The race paused for the player, then the page hidden over it: one stop,
+  // told going on only once both are over.
+  heard.clear();
+  PauseDirector::onChanged.Notify(true);
+  engine.SetPaused(true);
+  engine.SetPaused(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"paused"}));
+  PauseDirector::onChanged.Notify(false);
   EXPECT_EQ(heard, (std::vector<std::string>{"paused", "resumed"}));
 }
 
