@@ -51,7 +51,8 @@ nlohmann::json Player() {
 nlohmann::json Switches() {
   return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
           {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
-          {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)}};
+          {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)},
+          {"motion", SoundSettings::IsOn(SoundSettings::Switch::Motion)}};
 }
 
 nlohmann::json Drop(const std::string& racer) {

@@ -22,7 +22,7 @@ nlohmann::json Errors();
 nlohmann::json Panels();
 // The main player's world position and its right-hand side, or null.
 nlohmann::json Player();
-// The menu's sound, music and haptics switches: {"sound", "music", "haptics"}.
+// The menu's switches: {"sound", "music", "haptics", "motion"}.
 nlohmann::json Switches();
 // During a race, racer `racer` (a number; 0 is the main player) drops below
 // the course, as a missed floor ends. The answer: its name, the state it was

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,11 +22,15 @@
 #include "app/RunReport.h"
 #include "app/SceneOnScreen.h"
 #include "app/TestTaps.h"
+#include "game/common/Strings.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/HostEvents.h"
+#include "game/flow/PauseDirector.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
 #include "platform/core/App.h"
@@ -71,6 +76,19 @@ std::optional<std::string> OverwritesOwnFile(const std::string& report, const st
   for (const char* own : {"settings.json", "analytics.jsonl"})
     if (fs::exists(target, ec) && fs::equivalent(target, folder / own, ec)) return target.string();
   return std::nullopt;
+}
+
+// The language the device is set to: the browser's in a page, LANG (or
+// LC_ALL, LC_MESSAGES) on the desktop; none headless, whose report is the
+// same whatever the machine's locale.
+std::string DeviceLocale(bool headless) {
+#ifdef __EMSCRIPTEN__
+  if (const auto language = hop::WebPlatform::PageLanguage()) return *language;
+#endif
+  if (headless) return "";
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "";
 }
 
 }  // namespace
@@ -133,6 +151,7 @@ int main(int argc, char** argv) {
     GameDirector::onlyCourse = options.course;
     GameDirector::uniformDraw = options.uniformDraw;
     DailyRace::SetToday(options.date);
+    Strings::UseChoice(DeviceLocale(options.headless));
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {
@@ -228,7 +247,34 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // In a page the page drives the game from here on; under Node it plays
   // headless.
-  if (!options.headless) WebPlatform::Run(app);
+  if (!options.headless) {
+    app.afterFrame = [gameAfterFrame = app.afterFrame] {
+      gameAfterFrame();
+      // The hosting page hears the game's moments; a phone's Safari in a tab
+      // hears once, at the first menu, how to keep the game on its home
+      // screen.
+      static HostEvents host([](const std::string& name, const nlohmann::json& detail) {
+        WebPlatform::RaiseHostEvent(name, detail);
+        if (name == "ready") WebPlatform::OfferHomeScreenHint(Strings::Get("hint.homeScreen"));
+      });
+      host.Watch();
+      // Once there is a profile, the browser is asked to keep it.
+      static bool keepAsked = false;
+      if (!keepAsked && Settings::HasKey(PlayerDirector::kRecordKey)) {
+        keepAsked = true;
+        WebPlatform::AskToKeepStorage();
+      }
+    };
+    // The host's pause is the player's pause too: a race on shows the pause
+    // overlay, and carries on when the host resumes it.
+    app.web.hostPause = [](bool paused) {
+      if (paused)
+        PauseDirector::Pause(PauseDirector::Reason::Host);
+      else if (PauseDirector::reason() == PauseDirector::Reason::Host)
+        PauseDirector::Resume();
+    };
+    WebPlatform::Run(app);
+  }
 #endif
 #ifdef HOP_DESKTOP
   if (!options.headless) {

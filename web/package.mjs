@@ -30,7 +30,7 @@ const kinds = [["models", [".glb", ".gltf"]], ["fonts", [".ttf", ".otf"]], ["ima
 const racerSprite = path.join(here, "..", "content", "UI", "Racer.png");
 const soundBudget = 400 * 1024;  // gzipped bytes for every sound and the music
 const downloadBudget = 2.5 * 1024 * 1024;  // gzipped bytes of every file the page loads
-// The game's font, served beside the page for its own texts (the "turn your phone" card).
+// The game's font, served beside the page for its own texts (the home-screen hint).
 const fontFile = "Comfortaa-Bold.ttf";
 const font = path.join(content, "Fonts", fontFile);
 
@@ -210,7 +210,7 @@ function pack(folder) {
     start_url: "./index.html",
     scope: "./",
     display: "fullscreen",
-    orientation: "portrait",
+    orientation: "any",
     theme_color: themeColour,
     background_color: backgroundColour,
     icons: [192, 512].map((size) => ({ src: `icon-${size}.png`, sizes: `${size}x${size}`, type: "image/png",

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/common/Strings.h"
+
 namespace hop {
 
 namespace {
@@ -73,6 +75,10 @@ const std::vector<GoalKind>& PlayerProgress::Catalogue() {
       {"winturn", "Win on a course with a turn", M::WinsOnTurns, 1, 40},
   };
   return kinds;
+}
+
+std::string PlayerProgress::GoalText(const GoalKind& kind) {
+  return Strings::Get(std::string("goal.") + kind.id);
 }
 
 const GoalKind* PlayerProgress::FindGoal(const std::string& id) {

@@ -106,6 +106,8 @@ class PlayerProgress {
 
   static const std::vector<GoalKind>& Catalogue();
   static const GoalKind* FindGoal(const std::string& id);
+  // A goal's text in the player's language.
+  static std::string GoalText(const GoalKind& kind);
 
   // Resets every part to its default (three goals from the catalogue's start).
   void Reset();

@@ -1,5 +1,6 @@
 #include "game/flow/WardrobeItems.h"
 
+#include "game/common/Strings.h"
 #include "game/flow/PlayerProgress.h"
 
 namespace hop {
@@ -32,6 +33,10 @@ const std::vector<WardrobeItem>& WardrobeItems::All() {
       {"head.crown", "Crown", "head", 900, 9, {1.0f, 0.76f, 0.12f, 1}, "Models/HatCrown"},
   };
   return items;
+}
+
+std::string WardrobeItems::NameOf(const WardrobeItem& item) {
+  return Strings::Get(std::string("item.") + item.id);
 }
 
 const WardrobeItem* WardrobeItems::Find(const std::string& id) {

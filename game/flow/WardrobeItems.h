@@ -40,6 +40,8 @@ namespace WardrobeItems {
 inline constexpr const char* kKinds[] = {"body", "ears", "trail", "head"};
 const std::vector<WardrobeItem>& All();
 const WardrobeItem* Find(const std::string& id);
+// An item's name in the player's language.
+std::string NameOf(const WardrobeItem& item);
 // The outfit of a wardrobe's equipped items.
 Outfit OutfitOf(const PlayerProgress& progress);
 // An opponent's outfit: for each kind, one item of it or none, drawn from

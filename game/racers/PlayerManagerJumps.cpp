@@ -15,6 +15,7 @@
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
 #include "game/sound/GameSounds.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/Tweens.h"
@@ -71,8 +72,9 @@ void PlayerManager::StartJump(std::int32_t direction) {
   PlayAtModel(*trampolineVFX, *model);
   // The jump's arc is one loop of the hop animation from its start.
   playerAnimator->DoJump();
-  // The camera follows the main player: the speed lines are its jumps' only.
-  if (!isMainPlayer) return;
+  // The camera follows the main player: the speed lines are its jumps' only,
+  // and none for a player who turned motion off.
+  if (!isMainPlayer || !SoundSettings::IsOn(SoundSettings::Switch::Motion)) return;
   CameraFollow& camera = *CameraFollow::instance;
   StopSpeedLines(camera);
   switch (direction) {

@@ -1,12 +1,17 @@
 #include "game/scenes/MenuPanelsBuilder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "game/common/Strings.h"
 #include "game/flow/DevMode.h"
+#include "game/flow/PlayerDirector.h"
 #include "game/input/DebugMenu.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/IdleHop.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelRecords.h"
@@ -14,6 +19,7 @@
 #include "game/ui/PanelWardrobe.h"
 #include "game/ui/RacerView.h"
 #include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
@@ -110,30 +116,47 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   SceneObject& level = AddElement(scene, &o, "LevelMenu", Centred({0.5f, 0.555f}, {700, 230}));
   menu.levelMenu = &level;
-  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "Level \n1", 110));
+  menu.textLevel = &Outlined(AddText(scene, level, "Level", kFill, "", 110));
+  LocalizedText::On(*menu.textLevel, "menu.level").values = [] {
+    return std::vector<std::string>{
+        std::to_string(PlayerDirector::instance ? PlayerDirector::instance->level : 1)};
+  };
 
   SceneObject& name = AddElement(scene, &o, "InputName", Centred({0.5f, 0.43f}, {820, 130}));
   AddPicture(name, "UI/Field", kField);
   TextField& field = name.AddComponent<TextField>();
   field.characterLimit = 0;
-  field.placeholder = "Your name";
+  LocalizedText::On(field, "menu.name");
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
-  // The sound, music and haptics switches, in a row above the play button.
-  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
-  const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
-                                         SoundSettings::Switch::Haptics};
-  for (int i = 0; i < 3; ++i)
-    AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}));
+  // The sound, music, haptics and motion switches, in a row above the play
+  // button; no haptics switch where nothing can vibrate (an iPhone's browser,
+  // the desktop).
+  SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {1000, 150}));
+  std::vector<SoundSettings::Switch> kinds = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music};
+  if (Haptics::CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
+  kinds.push_back(SoundSettings::Switch::Motion);
+  const float spacing = std::min(330.0f, 1000.0f / static_cast<float>(kinds.size()));
+  const float width = std::min(280.0f, spacing - 30);
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(kinds.size() - 1) / 2) * spacing;
+    AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {width, 150}, {x, 0}));
+  }
 
   // The goals between the switches and the play button: what to play for next.
   menu.textGoals = &Outlined(AddText(scene, o, "Goals", Centred({0.5f, 0.195f}, {1000, 150}), "", 40));
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",
-                           kGold, "PLAY", 88, kInk);
+                           kGold, "", 88, kInk);
+  Localized(play, "menu.play");
   play.onClick.Subscribe(menu, &PanelMenu::Play);
+  // The language, by its own name; a tap goes on to the next.
+  Button& language = AddButton(scene, bottom, "ButtonLanguage", Centred({0.5f, 0.5f}, {190, 110}, {-425, 0}),
+                               "UI/ButtonNext", kGold, "", 40, kInk);
+  Localized(language, "language.name");
+  language.onClick.Subscribe([] { Strings::Next(); });
   out.buttonPlay = &play;
   return Handle<PanelMenu>(menu);
 }
@@ -156,7 +179,7 @@ Handle<PanelTransitions> BuildLoading(Scene& scene, const Canvas& canvas) {
   // The game's racer over the word, as on the splash: the veil between races
   // is the game's own too.
   AddImage(scene, o, "Racer", Centred({0.5f, 0.5f}, {240, 240}, {0, 210}), "UI/Racer");
-  AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "Loading...", 72);
+  Localized(AddText(scene, o, "Text", Centred({0.5f, 0.5f}, {800, 160}), "", 72), "loading");
   o.SetActive(false);
   return Handle<PanelTransitions>(loading);
 }

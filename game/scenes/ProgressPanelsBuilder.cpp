@@ -26,16 +26,19 @@ constexpr Color kCell{0.2f, 0.2f, 0.26f, 1};
 // The buttons hang under the top bar, so they move down with it clear of a notch.
 void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, ProgressPanels& out) {
   out.buttonWardrobe = &AddButton(scene, topBar, "ButtonWardrobe", Centred({0, -0.6f}, {330, 100}, {200, 0}),
-                                  "UI/ButtonNext", kGold, "WARDROBE", 44, kInk);
+                                  "UI/ButtonNext", kGold, "", 44, kInk);
+  Localized(*out.buttonWardrobe, "menu.wardrobe");
   SceneObject& o =
       AddElement(scene, &column, "PanelWardrobe", {{0.02f, 0.17f}, {0.98f, 0.9f}, {0, 0}, {0, 0}});
   AddPicture(o, "UI/Card", kWindow);
   PanelWardrobe& panel = MakePanel<PanelWardrobe>(o, Transition::Fade, Transition::Fade, 0.2f);
-  AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Wardrobe", 64, kGold);
+  // The title between the coins on its left and the close button on its right.
+  Localized(AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-720, 110}, {0, -70}, {0.5f, 0.5f}}, "", 64, kGold),
+            "wardrobe.title");
   out.buttonCloseWardrobe = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
                                        "UI/Close", kGold, "", 56, kInk);
   AddImage(scene, o, "CoinIcon", Centred({0, 1}, {80, 80}, {90, -70}), "UI/Coin");
-  panel.textCoins = &AddText(scene, o, "Coins", {{0, 1}, {0, 1}, {300, 80}, {150, -70}, {0, 0.5f}}, "0", 56);
+  panel.textCoins = &AddText(scene, o, "Coins", {{0, 1}, {0, 1}, {200, 80}, {150, -70}, {0, 0.5f}}, "0", 56);
   panel.textCoins->alignment = TextAlignment::Left;
   // The chosen item on a turning racer, its name and the button that buys it.
   SceneObject& view = AddElement(scene, &o, "Preview", Centred({0.27f, 0.76f}, {330, 330}));
@@ -64,7 +67,8 @@ void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, Progr
     c.id = item.id;
     c.swatch =
         &AddImage(scene, cell.object(), "Swatch", Centred({0.5f, 0.66f}, {76, 76}), "UI/Dot", item.color);
-    AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.44f}, {-10, 0}, {0, 0}}, item.name, 28);
+    c.name = &AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.44f}, {-10, 0}, {0, 0}},
+                      WardrobeItems::NameOf(item), 28);
     c.price =
         &AddText(scene, cell.object(), "Price", {{0, 0.03f}, {1, 0.25f}, {-10, 0}, {0, 0}}, "", 36, kGold);
     panel.cells.push_back(c);
@@ -81,18 +85,21 @@ void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, Progr
 ProgressPanels BuildMenuProgress(Scene& scene, SceneObject& column, SceneObject& menu, SceneObject& topBar) {
   ProgressPanels out;
   out.buttonRecords = &AddButton(scene, topBar, "ButtonRecords", Centred({1, 0.5f}, {330, 100}, {-310, 0}),
-                                 "UI/ButtonNext", kGold, "RECORDS", 48, kInk);
+                                 "UI/ButtonNext", kGold, "", 48, kInk);
+  Localized(*out.buttonRecords, "menu.records");
 
   SceneObject& o =
       AddElement(scene, &column, "PanelRecords", {{0.04f, 0.2f}, {0.96f, 0.88f}, {0, 0}, {0, 0}});
   AddPicture(o, "UI/Card", kWindow);  // catches touches: the menu beneath cannot be tapped through it
   PanelRecords& panel = MakePanel<PanelRecords>(o, Transition::Fade, Transition::Fade, 0.2f);
-  AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "Records", 64, kGold);
+  Localized(AddText(scene, o, "Title", {{0, 1}, {1, 1}, {-200, 110}, {0, -70}, {0.5f, 0.5f}}, "", 64, kGold),
+            "records.title");
   out.buttonCloseRecords = &AddButton(scene, o, "ButtonClose", Centred({1, 1}, {110, 110}, {-75, -70}),
                                       "UI/Close", kGold, "", 56, kInk);
   panel.textTotals = &AddText(scene, o, "Totals", {{0, 0.8f}, {1, 0.9f}, {-80, 0}, {0, 0}}, "", 44);
   panel.textCourses = &AddText(scene, o, "Courses", {{0, 0.4f}, {1, 0.78f}, {-80, 0}, {0, 0}}, "", 40);
-  AddText(scene, o, "GoalsTitle", {{0, 0.32f}, {1, 0.38f}, {-80, 0}, {0, 0}}, "Goals", 52, kGold);
+  Localized(AddText(scene, o, "GoalsTitle", {{0, 0.32f}, {1, 0.38f}, {-80, 0}, {0, 0}}, "", 52, kGold),
+            "records.goals");
   panel.textGoals = &AddText(scene, o, "Goals", {{0, 0.04f}, {1, 0.3f}, {-80, 0}, {0, 0}}, "", 40);
   out.buttonRecords->onClick.Subscribe(panel, &PanelRecords::Open);
   out.buttonCloseRecords->onClick.Subscribe(panel, &PanelRecords::Close);
@@ -116,8 +123,8 @@ void BuildRewardBanner(Scene& scene, SceneObject& window) {
   RewardBanner& banner = root.AddComponent<RewardBanner>();
   // The record and the stars side by side on the top line; under them a
   // line for each goal of the race and the daily bonus.
-  banner.textRecord = &Outlined(AddText(scene, root, "NewRecord", Centred({0.27f, 0.85f}, {520, 60}),
-                                        RewardBanner::kNewRecord, 52, kGold));
+  banner.textRecord = &Outlined(Localized(
+      AddText(scene, root, "NewRecord", Centred({0.27f, 0.85f}, {520, 60}), "", 52, kGold), "reward.record"));
   banner.textStars = &Outlined(AddText(scene, root, "Stars", Centred({0.75f, 0.85f}, {420, 60}), "", 48));
   for (int i = 0; i < RewardBanner::kLines; ++i) {
     const float y = 0.6f - 0.19f * static_cast<float>(i);

@@ -3,12 +3,14 @@
 #include <string>
 #include <utility>
 
+#include "game/common/Strings.h"
 #include "game/flow/DevMode.h"
 #include "game/flow/PauseDirector.h"
 #include "game/scenes/ProgressPanelsBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelGameOver.h"
@@ -118,7 +120,7 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   arrow.object().SetActive(false);
   // Under the hand, on the first race: what holding and lifting do.
   panel.textTeach = &Outlined(
-      AddText(scene, root, "TextTeach", Centred({0.5f, 0.14f}, {900, 100}), PanelGame::kTeachText, 60));
+      Localized(AddText(scene, root, "TextTeach", Centred({0.5f, 0.14f}, {900, 100}), "", 60), "race.teach"));
   panel.textTeach->object().SetActive(false);
 
   // Faint, in the bottom bar where the thumb rests: for whoever tunes the
@@ -169,8 +171,10 @@ void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
   Button& resume = AddButton(scene, overlay, "ButtonResume", {{0, 0}, {1, 1}, {kBeyondSides, 0}}, "",
                              kPauseShade, "", 40, kWhite);
   resume.focusable = false;  // Enter carries on when the ring is on none
-  Outlined(AddText(scene, overlay, "Title", Centred({0.5f, 0.68f}, {980, 220}), "Paused", 160));
-  Outlined(AddText(scene, overlay, "Hint", Centred({0.5f, 0.6f}, {980, 110}), "tap to continue", 72));
+  Outlined(Localized(AddText(scene, overlay, "Title", Centred({0.5f, 0.68f}, {980, 220}), "", 160),
+                     "pause.title"));
+  Outlined(
+      Localized(AddText(scene, overlay, "Hint", Centred({0.5f, 0.6f}, {980, 110}), "", 72), "pause.hint"));
   PauseDirector& director = holder.AddComponent<PauseDirector>();
   SceneObject& switches = AddElement(scene, &overlay, "Switches", Centred({0.5f, 0.42f}, {1000, 150}));
   for (const SoundSettings::Switch which :
@@ -181,7 +185,8 @@ void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
       director.hapticsSwitch = Handle<SceneObject>(toggle.object());
   }
   director.buttonMenu = &AddButton(scene, overlay, "ButtonMenu", Centred({0.5f, 0.24f}, {560, 170}),
-                                   "UI/ButtonPlay", kGold, "MENU", 84, kInk);
+                                   "UI/ButtonPlay", kGold, "", 84, kInk);
+  Localized(*director.buttonMenu, "pause.menu");
   director.buttonResume = &resume;
   director.overlay = Handle<SceneObject>(overlay);
   director.buttonPause = out.panelGame->buttonPause;
@@ -199,7 +204,8 @@ struct ResultFrame {
 // A result panel's shaded background, its punched window with a title and
 // its bottom bar with the next-race button, authored hidden.
 template <class P>
-ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, const std::string& caption) {
+ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& titleKey,
+                             const std::string& captionKey) {
   SceneObject& root = panel.object();
   // The shade catches touches: nothing of the race beneath can be tapped. It
   // reaches far past the column's sides, so a landscape window is shaded
@@ -209,12 +215,16 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   SceneObject& window = AddElement(scene, &root, "Window", kFill);
   panel.panelPunch = Handle<Transform>(window.transform());
   SceneObject& behind = AddElement(scene, &window, "Behind", kFill);
-  Text& headline = Outlined(AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), title, 120));
+  // The title is the panel's to set at each showing.
+  Text& headline = Outlined(
+      AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), Strings::Get(titleKey), 120));
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
   // The wardrobe beside the next race: coins just won can be spent at once.
-  Button& wardrobe = AddButton(scene, bottom, "ButtonWardrobe", Centred({0.5f, 0.5f}, {320, 130}, {-360, 0}),
-                               "UI/ButtonNext", kGold, "WARDROBE", 44, kInk);
+  Button& wardrobe =
+      Localized(AddButton(scene, bottom, "ButtonWardrobe", Centred({0.5f, 0.5f}, {320, 130}, {-360, 0}),
+                          "UI/ButtonNext", kGold, "", 44, kInk),
+                "menu.wardrobe");
   wardrobe.onClick.Subscribe([] {
     if (const auto shop = Engine::Get().FindFirst<PanelWardrobe>(true)) shop->Open();
   });
@@ -222,7 +232,7 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& title, c
   panel.buttonWardrobe = &wardrobe.object();
   SceneObject& next = AddElement(scene, &bottom, "ButtonNext", Centred({0.5f, 0.5f}, {620, 180}, {190, 0}));
   AddImage(scene, next, "Face", kFill, "UI/ButtonNext", kGold, true);
-  AddText(scene, next, "Text", kFill, caption, 88, kInk);
+  Localized(AddText(scene, next, "Text", kFill, "", 88, kInk), captionKey);
   Button& button = next.AddComponent<Button>();
   button.onClick.Subscribe([target = Handle<P>(panel)] { target->TryAgain(); });
   panel.buttonNext = &next;
@@ -241,7 +251,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
 
   PanelGameOver& gameOver =
       AddPanel<PanelGameOver>(scene, root, "PanelGameOver", Transition::Punch, Transition::Fade, 0.4f);
-  const ResultFrame finish = BuildResultFrame(scene, gameOver, "FINISH!", "NEXT");
+  const ResultFrame finish = BuildResultFrame(scene, gameOver, "finish.title", "finish.next");
   SceneObject& window = *finish.window;
   // The place with its face and the coins on an opaque bright card (the
   // palette's colour, set with the place), so they read at arm's length over
@@ -309,7 +319,7 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
 
   PanelLose& lose = AddPanel<PanelLose>(scene, root, "PanelLose", Transition::Punch, Transition::Fade, 0.4f);
   out.panelLose = Handle<PanelLose>(lose);
-  const ResultFrame loss = BuildResultFrame(scene, lose, "You fell!", "RETRY");
+  const ResultFrame loss = BuildResultFrame(scene, lose, "lose.title", "lose.retry");
   out.buttonNextLose = loss.buttonNext;
   lose.textTitle = loss.title;
   lose.imageFace = &AddImage(scene, *loss.window, "Face", Centred({0.5f, 0.56f}, {340, 340}), "Emojis/Dizzy");

@@ -18,7 +18,7 @@ SaveNotice& BuildSaveNotice(Scene& scene, SceneObject& canvas) {
   // the switches), clear of the result panels' cards and buttons.
   SceneObject& pill = AddElement(scene, &canvas, "SaveNotice", Centred({0.5f, 0.3625f}, {560, 76}));
   AddPicture(pill, "UI/Field", kPill).catchesTouches = false;
-  AddText(scene, pill, "Text", kFill, SaveNotice::kText, 40, kWhite);
+  Localized(AddText(scene, pill, "Text", kFill, "", 40, kWhite), "save.failed");
   pill.SetActive(false);
   SaveNotice& component = scene.CreateObject("SaveNoticeDriver").AddComponent<SaveNotice>();
   component.notice = Handle<SceneObject>(pill);

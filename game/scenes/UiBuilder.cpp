@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PortraitColumn.h"
 #include "game/ui/SoundSwitch.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,20 @@ Text& AddText(Scene& scene, SceneObject& parent, const std::string& name, const 
   return label;
 }
 
+Text& CaptionOf(Button& button) {
+  return *button.object().transform().Find("Text")->object().GetComponent<Text>();
+}
+
+Text& Localized(Text& text, const std::string& key) {
+  LocalizedText::On(text, key);
+  return text;
+}
+
+Button& Localized(Button& button, const std::string& key) {
+  Localized(CaptionOf(button), key);
+  return button;
+}
+
 Text& Outlined(Text& text) {
   text.outlineWidth = 0.07f;
   text.outlineColor = {0.1f, 0.08f, 0.16f, 0.75f};
@@ -71,12 +86,14 @@ Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, co
   SceneObject& o = AddElement(scene, &parent, name, box);
   AddPicture(o, sprite, color);
   Button& button = o.AddComponent<Button>();
-  AddText(scene, o, "Text", kFill, caption, fontSize, captionColor);
+  // A little in from the button's sides: a long caption shrinks to fit short
+  // of its edges.
+  AddText(scene, o, "Text", {{0, 0}, {1, 1}, {-36, 0}}, caption, fontSize, captionColor);
   return button;
 }
 
 SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box) {
-  Button& button = AddButton(scene, parent, std::string("Switch") + SoundSettings::LabelOf(which), box,
+  Button& button = AddButton(scene, parent, std::string("Switch") + SoundSettings::NameOf(which), box,
                              "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
   // The switch reads its parts when it is created, which in a live scene is
   // as soon as it is added to an active object.

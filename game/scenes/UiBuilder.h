@@ -67,6 +67,12 @@ Image& AddImage(Scene& scene, SceneObject& parent, const std::string& name, cons
 Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
                   const std::string& sprite, Color color, const std::string& caption, float fontSize,
                   Color captionColor);
+// A button's caption.
+Text& CaptionOf(Button& button);
+// A text (a button's caption) that says `key` in the player's language, and
+// follows every change of language.
+Text& Localized(Text& text, const std::string& key);
+Button& Localized(Button& button, const std::string& key);
 // One of the sound, music and vibration switches, as the menu and the pause
 // overlay show them (the same settings behind both).
 SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box);

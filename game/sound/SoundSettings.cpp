@@ -1,9 +1,11 @@
 #include "game/sound/SoundSettings.h"
 
 #include "game/common/EventsManager.h"
+#include "game/common/Strings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Errors.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/Screen.h"
 #include "platform/storage/Settings.h"
 
 namespace hop {
@@ -20,6 +22,8 @@ void ApplyOne(SoundSettings::Switch which, bool on) {
     case SoundSettings::Switch::Haptics:
       Haptics::SetEnabled(on);
       break;
+    case SoundSettings::Switch::Motion:
+      break;  // read where the effects play
   }
 }
 }  // namespace
@@ -32,11 +36,19 @@ const char* SoundSettings::KeyOf(Switch which) {
       return kMusicKey;
     case Switch::Haptics:
       return kHapticsKey;
+    case Switch::Motion:
+      return kMotionKey;
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
 
-const char* SoundSettings::LabelOf(Switch which) {
+std::string SoundSettings::LabelOf(Switch which) {
+  std::string key = "switch.";
+  for (const char* c = KeyOf(which); *c; ++c) key += *c;
+  return Strings::Get(key);
+}
+
+const char* SoundSettings::NameOf(Switch which) {
   switch (which) {
     case Switch::Sound:
       return "SOUND";
@@ -44,11 +56,16 @@ const char* SoundSettings::LabelOf(Switch which) {
       return "MUSIC";
     case Switch::Haptics:
       return "BUZZ";
+    case Switch::Motion:
+      return "MOTION";
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
 
-bool SoundSettings::IsOn(Switch which) { return Settings::GetFloat(KeyOf(which), 1) != 0; }
+bool SoundSettings::IsOn(Switch which) {
+  const bool fallback = which != Switch::Motion || !Screen::prefersReducedMotion();
+  return Settings::GetFloat(KeyOf(which), fallback ? 1.0f : 0.0f) != 0;
+}
 
 void SoundSettings::Apply() {
   for (Switch which : {Switch::Sound, Switch::Music, Switch::Haptics}) ApplyOne(which, IsOn(which));

@@ -1,8 +1,10 @@
-// The player's three switches: sound, music and haptics, each on or off.
-// They are kept in the settings store ("sound", "music", "haptics": 1 on,
-// 0 off; on when missing), applied to the platform's audio and haptics, and
+// The player's switches: sound, music, haptics and motion, each on or off.
+// They are kept in the settings store ("sound", "music", "haptics",
+// "motion": 1 on, 0 off), applied to the platform's audio and haptics, and
 // every change raises EventsManager::OnChangeSound so whatever shows them
-// can follow.
+// can follow. A missing switch is on, but for motion on a device whose
+// player asked for less motion: then the camera's speed lines and the
+// finish's confetti stay off until the player turns them on.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,10 +13,11 @@ namespace hop {
 
 class SoundSettings {
  public:
-  enum class Switch : std::int32_t { Sound = 0, Music = 1, Haptics = 2 };
+  enum class Switch : std::int32_t { Sound = 0, Music = 1, Haptics = 2, Motion = 3 };
   static constexpr const char* kSoundKey = "sound";
   static constexpr const char* kMusicKey = "music";
   static constexpr const char* kHapticsKey = "haptics";
+  static constexpr const char* kMotionKey = "motion";
 
   // Reads every switch from the settings store and applies it.
   static void Apply();
@@ -23,8 +26,11 @@ class SoundSettings {
   static void Set(Switch which, bool on);
   static void Toggle(Switch which) { Set(which, !IsOn(which)); }
   static const char* KeyOf(Switch which);
-  // "SOUND", "MUSIC", "BUZZ": what the menu's switch says.
-  static const char* LabelOf(Switch which);
+  // "SOUND", "MUSIC", "BUZZ", "MOTION": the switch's name (its button is
+  // "Switch" + the name).
+  static const char* NameOf(Switch which);
+  // What the menu's switch says, in the player's language.
+  static std::string LabelOf(Switch which);
 };
 
 }  // namespace hop

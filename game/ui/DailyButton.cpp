@@ -1,5 +1,7 @@
 #include "game/ui/DailyButton.h"
 
+#include "game/common/EventsManager.h"
+#include "game/common/Strings.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/PlayerDirector.h"
@@ -9,7 +11,12 @@
 
 namespace hop {
 
-void DailyButton::OnEnabled() { Refresh(); }
+void DailyButton::OnEnabled() {
+  EventsManager::OnChangeLanguage.Subscribe(*this, &DailyButton::Refresh);
+  Refresh();
+}
+
+void DailyButton::OnDisabled() { EventsManager::OnChangeLanguage.Unsubscribe(*this, &DailyButton::Refresh); }
 
 // Also once the profile is surely loaded, if the button was enabled before it.
 void DailyButton::OnStarted() { Refresh(); }
@@ -24,7 +31,7 @@ void DailyButton::Refresh() {
 }
 
 std::string DailyButton::CaptionFor(bool open, std::int32_t bonus) {
-  return open ? "DAILY +" + std::to_string(bonus) : "DAILY DONE";
+  return open ? Strings::Get("menu.daily", {std::to_string(bonus)}) : Strings::Get("menu.dailyDone");
 }
 
 void DailyButton::Tap() {

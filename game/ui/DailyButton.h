@@ -18,6 +18,7 @@ class DailyButton : public Behaviour {
   Handle<PanelMenu> menu;
 
   void OnEnabled() override;
+  void OnDisabled() override;
   void OnStarted() override;
   // Shows whether the day's race is open.
   void Refresh();

@@ -5,6 +5,7 @@
 
 #include "game/common/BrivantUtils.h"
 #include "game/common/MathUtil.h"
+#include "game/common/Strings.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
@@ -71,7 +72,7 @@ Sequence PanelGame::StartGame(Handle<PanelGame> panel) {
     co_await Seconds(kBeat);
   }
   if (panel) {
-    panel->Beat(kGoText);
+    panel->Beat(Strings::Get("race.go"), true);
     panel->countingDown_ = false;
   }
   if (GameDirector::instance)
@@ -85,35 +86,16 @@ Sequence PanelGame::StartGame(Handle<PanelGame> panel) {
   if (panel && panel->textTeach) panel->textTeach->object().SetActive(false);
 }
 
-void PanelGame::Beat(const std::string& text) {
+void PanelGame::Beat(const std::string& text, bool go) {
   text321->text = text;
   Transform& t = text321->transform();
   Tweens::KillAll(t);
   t.localScale = {1, 1, 1};
   Tweens::PunchScale(t, {0.35f, 0.35f, 0.35f}, 0.3f, 6, 0.5f);
-  GameSounds::Countdown(text == kGoText);
+  GameSounds::Countdown(go);
 }
 
-std::string PanelGame::Ordinal(std::int32_t place) {
-  const std::int32_t tens = place % 100;
-  const char* suffix = "th";
-  if (tens < 11 || tens > 13) {
-    switch (place % 10) {
-      case 1:
-        suffix = "st";
-        break;
-      case 2:
-        suffix = "nd";
-        break;
-      case 3:
-        suffix = "rd";
-        break;
-      default:
-        break;
-    }
-  }
-  return std::to_string(place) + suffix;
-}
+std::string PanelGame::Ordinal(std::int32_t place) { return Strings::Ordinal(place); }
 
 void PanelGame::ShowStandings(std::int32_t place, const std::vector<float>& progress) {
   for (std::size_t i = 0; i < progressMarks.size(); ++i) {

@@ -35,8 +35,6 @@ class PanelGame : public PanelTransitions {
   static constexpr float kGoAfter = kStartDelay + kCountFrom * kBeat;
   // Seconds "GO!" stays up before it shrinks away.
   static constexpr float kGoShown = 0.6f;
-  // The countdown's word at GO.
-  static constexpr const char* kGoText = "GO!";
 
   Handle<Slider> sliderDebug;  // debug slider for speedDrag
   Handle<Text> sliderText;     // shows the slider's value
@@ -53,7 +51,6 @@ class PanelGame : public PanelTransitions {
   // The first race's lesson beside the hand's: holding runs, lifting stops
   // (at the end of the hop). Shown from set-up to kTeachShown after GO.
   Handle<Text> textTeach;
-  static constexpr const char* kTeachText = "Hold to run, lift to stop";
   static constexpr float kTeachShown = 6;
   Handle<Button> buttonPause;  // shown while the race can pause (PauseDirector)
   Handle<FingerSwipeAnim> finger;
@@ -65,7 +62,8 @@ class PanelGame : public PanelTransitions {
   // The main player's place (a pop when it changes) and each racer's mark
   // at its progress, clamped to the bar.
   void ShowStandings(std::int32_t place, const std::vector<float>& progress);
-  // "1st", "2nd", "3rd", "4th", "11th", "21st", ...
+  // In English "1st", "2nd", "3rd", "4th", "11th", "21st", ...; in the
+  // player's language (Strings::Ordinal).
   static std::string Ordinal(std::int32_t place);
   // True from set-up until GO.
   bool countingDown() const { return countingDown_; }
@@ -82,8 +80,8 @@ class PanelGame : public PanelTransitions {
   // runs on the game manager and touches nothing of the panel after its
   // first wait.
   static Sequence StartGame(Handle<PanelGame> panel);
-  // Shows one beat of the countdown with a pop.
-  void Beat(const std::string& text);
+  // Shows one beat of the countdown with a pop; `go` for the last ("GO!").
+  void Beat(const std::string& text, bool go = false);
 
   SequenceHandle startSequence_;
   std::int32_t shownPlace_ = 0;

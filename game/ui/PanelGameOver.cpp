@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/common/Strings.h"
+#include "game/sound/SoundSettings.h"
 #include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Shader.h"
@@ -22,8 +24,9 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
     imageCard->color = CardColor(Shader::GetGlobalColor(kCardProperty));
   textCoins->text = std::to_string(coins);
   if (textTitle) textTitle->text = TitleFor(position);
-  // Confetti for a win or the podium only; a place behind gets none.
-  if (FinishFor(position) != Finish::Behind)
+  // Confetti for a win or the podium only; a place behind gets none, nor
+  // does a player who turned motion off.
+  if (FinishFor(position) != Finish::Behind && SoundSettings::IsOn(SoundSettings::Switch::Motion))
     confetiFX->Play();
   else
     confetiFX->Stop(true, StopMode::ClearParticles);
@@ -60,13 +63,13 @@ PanelGameOver::Finish PanelGameOver::FinishFor(std::int32_t position) {
 std::string PanelGameOver::TitleFor(std::int32_t position) {
   switch (FinishFor(position)) {
     case Finish::Win:
-      return "YOU WIN!";
+      return Strings::Get("finish.win");
     case Finish::Podium:
-      return PanelGame::Ordinal(position) + " PLACE!";
+      return Strings::Get("finish.podium", {PanelGame::Ordinal(position)});
     case Finish::Behind:
       break;
   }
-  return PanelGame::Ordinal(position) + " place";
+  return Strings::Get("finish.place", {PanelGame::Ordinal(position)});
 }
 
 void PanelGameOver::ShowStandings(const std::vector<Standing>& standings) {

@@ -1,5 +1,6 @@
 #include "game/ui/PanelLose.h"
 
+#include "game/common/Strings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -12,8 +13,8 @@ void PanelLose::Setup(float delay) {
 }
 
 std::string PanelLose::FallenText(bool mainPlayer, const std::string& name) {
-  if (mainPlayer) return "You fell!";
-  return (name.empty() ? std::string("A racer") : name) + " fell!";
+  if (mainPlayer) return Strings::Get("lose.title");
+  return Strings::Get("lose.racer", {name.empty() ? Strings::Get("lose.someone") : name});
 }
 
 std::string PanelLose::FaceFor(bool mainPlayer) { return mainPlayer ? "Emojis/Dizzy" : "Emojis/Scream"; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/Strings.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
@@ -16,7 +17,7 @@ namespace hop {
 void PanelMenu::Setup() {
   const PlayerDirector& profile = *PlayerDirector::instance;
   textCoins->text = std::to_string(profile.coins);
-  textLevel->text = "Level \n" + std::to_string(profile.level);
+  textLevel->text = Strings::Get("menu.level", {std::to_string(profile.level)});
   if (textGoals) textGoals->text = PanelRecords::GoalsText(profile.progress);
   inputName->SetText(profile.nickname);
   levelMenu->SetActive(true);

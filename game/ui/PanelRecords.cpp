@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/common/Strings.h"
 #include "game/flow/PlayerDirector.h"
 #include "platform/ui/Text.h"
 
@@ -18,10 +19,9 @@ void PanelRecords::Open() {
 void PanelRecords::Close() { Hide(0); }
 
 std::string PanelRecords::TotalsText(const PlayerProgress& progress) {
-  return "Stars " + std::to_string(progress.TotalStars()) + "   Courses won " +
-         std::to_string(progress.TotalWins()) + "\nCourses finished " +
-         std::to_string(progress.CoursesFinished()) + "   Daily streak " +
-         std::to_string(progress.daily.streak);
+  return Strings::Get("records.totals",
+                      {std::to_string(progress.TotalStars()), std::to_string(progress.TotalWins()),
+                       std::to_string(progress.CoursesFinished()), std::to_string(progress.daily.streak)});
 }
 
 std::string PanelRecords::CoursesText(const PlayerProgress& progress) {
@@ -30,7 +30,7 @@ std::string PanelRecords::CoursesText(const PlayerProgress& progress) {
     if (!out.empty()) out += '\n';
     out += name;
     if (record.bestPlace == 0) {
-      out += "  not finished";
+      out += "  " + Strings::Get("records.notFinished");
       continue;
     }
     char time[32];
@@ -38,7 +38,7 @@ std::string PanelRecords::CoursesText(const PlayerProgress& progress) {
     out +=
         "  #" + std::to_string(record.bestPlace) + "  " + time + "  " + std::to_string(record.stars) + "/3";
   }
-  return out.empty() ? "No course finished yet" : out;
+  return out.empty() ? Strings::Get("records.none") : out;
 }
 
 std::string PanelRecords::GoalsText(const PlayerProgress& progress) {
@@ -47,8 +47,8 @@ std::string PanelRecords::GoalsText(const PlayerProgress& progress) {
     const GoalKind* kind = PlayerProgress::FindGoal(goal.id);
     if (!kind) continue;
     if (!out.empty()) out += '\n';
-    out += std::string(kind->text) + "  " + std::to_string(std::min(goal.progress, kind->target)) + "/" +
-           std::to_string(kind->target) + "  +" + std::to_string(kind->reward);
+    out += PlayerProgress::GoalText(*kind) + "  " + std::to_string(std::min(goal.progress, kind->target)) +
+           "/" + std::to_string(kind->target) + "  +" + std::to_string(kind->reward);
   }
   return out;
 }

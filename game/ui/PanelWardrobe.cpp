@@ -1,5 +1,6 @@
 #include "game/ui/PanelWardrobe.h"
 
+#include "game/common/Strings.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
@@ -44,9 +45,11 @@ std::string PanelWardrobe::PriceText(const WardrobeItem& item, const PlayerDirec
   const Wardrobe& wardrobe = profile.progress.wardrobe;
   if (wardrobe.Owns(item.id)) {
     const auto worn = wardrobe.equipped.find(item.kind);
-    return worn != wardrobe.equipped.end() && worn->second == item.id ? "WORN" : "WEAR";
+    return Strings::Get(worn != wardrobe.equipped.end() && worn->second == item.id ? "wardrobe.worn"
+                                                                                   : "wardrobe.wear");
   }
-  if (profile.progress.TotalStars() < item.stars) return std::to_string(item.stars) + " STARS";
+  if (profile.progress.TotalStars() < item.stars)
+    return Strings::Get("wardrobe.stars", {std::to_string(item.stars)});
   return std::to_string(item.price);
 }
 
@@ -55,7 +58,9 @@ void PanelWardrobe::Refresh() {
   for (Cell& cell : cells) {
     const WardrobeItem* item = WardrobeItems::Find(cell.id);
     if (!item) continue;
-    cell.price->text = cell.id == short_ ? "NEED " + std::to_string(item->price) : PriceText(*item, profile);
+    cell.price->text = cell.id == short_ ? Strings::Get("wardrobe.need", {std::to_string(item->price)})
+                                         : PriceText(*item, profile);
+    if (cell.name) cell.name->text = WardrobeItems::NameOf(*item);
     // A price the coins do not reach is drawn in red.
     const bool owned = profile.progress.wardrobe.Owns(cell.id);
     cell.price->color = !owned && profile.coins < item->price ? kShortColor : kPriceColor;
@@ -66,13 +71,15 @@ void PanelWardrobe::Refresh() {
   const WardrobeItem* chosen = WardrobeItems::Find(chosen_);
   if (chosen) WardrobeItems::Wear(outfit, *chosen);
   if (preview) preview->Wear(outfit);
-  if (textChosen) textChosen->text = chosen ? chosen->name : "Tap an item";
+  if (textChosen) textChosen->text = chosen ? WardrobeItems::NameOf(*chosen) : Strings::Get("wardrobe.tap");
   if (buttonBuy) buttonBuy->object().SetActive(chosen != nullptr);
   if (chosen && textBuy) {
     const std::string says = PriceText(*chosen, profile);
     const bool owned = profile.progress.wardrobe.Owns(chosen_);
     const bool number = !owned && profile.progress.TotalStars() >= chosen->stars;
-    textBuy->text = chosen_ == short_ ? "NEED " + says : number ? "BUY " + says : says;
+    textBuy->text = chosen_ == short_ ? Strings::Get("wardrobe.need", {says})
+                    : number          ? Strings::Get("wardrobe.buy", {says})
+                                      : says;
     textBuy->color = !owned && profile.coins < chosen->price ? kShortOnGold : kInkColor;
   }
   // The menu's own count beneath the panel, too.

@@ -25,6 +25,7 @@ class PanelWardrobe : public PanelTransitions {
     std::string id;
     Handle<Image> swatch;
     Handle<Text> price;
+    Handle<Text> name;
   };
   std::vector<Cell> cells;
   static constexpr Color kPriceColor{0.98f, 0.76f, 0.18f, 1};

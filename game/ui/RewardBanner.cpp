@@ -1,5 +1,6 @@
 #include "game/ui/RewardBanner.h"
 
+#include "game/common/Strings.h"
 #include "platform/ui/Text.h"
 
 namespace hop {
@@ -16,7 +17,9 @@ void RewardBanner::Show(const RaceReward& reward) {
   }
 }
 
-std::string RewardBanner::StarsText(std::int32_t stars) { return "STARS " + std::to_string(stars) + "/3"; }
+std::string RewardBanner::StarsText(std::int32_t stars) {
+  return Strings::Get("reward.stars", {std::to_string(stars)});
+}
 
 std::vector<std::string> RewardBanner::Lines(const RaceReward& reward) {
   std::vector<std::string> out;
@@ -24,11 +27,12 @@ std::vector<std::string> RewardBanner::Lines(const RaceReward& reward) {
     const GoalKind* kind = PlayerProgress::FindGoal(goal.id);
     if (!kind) continue;
     const bool met = goal.progress >= kind->target;
-    out.push_back(std::string(kind->text) +
-                  (met ? " +" + std::to_string(kind->reward)
-                       : "  " + std::to_string(goal.progress) + "/" + std::to_string(kind->target)));
+    out.push_back(
+        met ? Strings::Get("reward.goal", {PlayerProgress::GoalText(*kind), std::to_string(kind->reward)})
+            : Strings::Get("reward.progress", {PlayerProgress::GoalText(*kind), std::to_string(goal.progress),
+                                               std::to_string(kind->target)}));
   }
-  if (reward.dailyBonus > 0) out.push_back("Daily race +" + std::to_string(reward.dailyBonus));
+  if (reward.dailyBonus > 0) out.push_back(Strings::Get("reward.daily", {std::to_string(reward.dailyBonus)}));
   return out;
 }
 

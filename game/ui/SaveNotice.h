@@ -10,7 +10,6 @@ namespace hop {
 
 class SaveNotice : public Behaviour {
  public:
-  static constexpr const char* kText = "progress not saved";
   // The pill with the text; shown and hidden as the store's state changes.
   Handle<SceneObject> notice;
 

@@ -1,7 +1,8 @@
 // One of the main menu's switches (sound, music, haptics): a button whose
-// caption says the switch's name and state ("SOUND\nON") and whose colour
-// is bright when on, dim when off. A tap flips the switch; the look follows
-// every change of any switch (OnChangeSound).
+// caption says the switch's name and state ("SOUND\nON", in the player's
+// language) and whose colour is bright when on, dim when off. A tap flips
+// the switch; the look follows every change of any switch (OnChangeSound)
+// and of the language.
 #pragma once
 #include "game/sound/SoundSettings.h"
 #include "platform/core/Object.h"

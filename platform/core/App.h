@@ -81,6 +81,9 @@ struct App {
     // the page's CSS pixels from its top-left, as {x, y, width, height}.
     using ToPage = std::function<nlohmann::json(Rect screenRect)>;
     std::function<nlohmann::json(const std::string& text, const ToPage& toPage)> query;
+    // Told when the hosting page pauses the game (hop:pause) and resumes it,
+    // before the engine holds and after it goes on.
+    std::function<void(bool paused)> hostPause;
   } web;
 };
 

@@ -27,6 +27,7 @@ namespace {
 // A portrait phone until a platform says otherwise.
 int gWidth = 1080, gHeight = 1920, gDisplayWidth = 1080, gDisplayHeight = 1920;
 float gDpi = 440;
+bool gReducedMotion = false;
 Rect gSafe{0, 0, 1080, 1920};
 ScreenOrientation gOrientation = ScreenOrientation::Portrait;
 }  // namespace
@@ -34,6 +35,7 @@ ScreenOrientation gOrientation = ScreenOrientation::Portrait;
 int width() { return gWidth; }
 int height() { return gHeight; }
 float dpi() { return gDpi; }
+bool prefersReducedMotion() { return gReducedMotion; }
 int displayWidth() { return gDisplayWidth; }
 int displayHeight() { return gDisplayHeight; }
 Rect safeArea() { return gSafe; }
@@ -51,4 +53,5 @@ void SetDisplaySize(int w, int h) {
 void SetSafeArea(Rect area) { gSafe = area; }
 void SetOrientation(ScreenOrientation o) { gOrientation = o; }
 void SetDpi(float dpi) { gDpi = dpi; }
+void SetPrefersReducedMotion(bool reduced) { gReducedMotion = reduced; }
 }  // namespace hop::Screen

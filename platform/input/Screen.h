@@ -38,6 +38,9 @@ int displayWidth();
 int displayHeight();
 Rect safeArea();
 ScreenOrientation orientation();
+// The player asked the device for less motion (a browser's
+// prefers-reduced-motion); false where the platform cannot tell.
+bool prefersReducedMotion();
 
 // Platform side. SetSize also resets the display size and the safe area to
 // the whole screen.
@@ -46,6 +49,7 @@ void SetDisplaySize(int width, int height);
 void SetSafeArea(Rect area);
 void SetOrientation(ScreenOrientation orientation);
 void SetDpi(float dpi);
+void SetPrefersReducedMotion(bool reduced);
 }  // namespace Screen
 
 }  // namespace hop

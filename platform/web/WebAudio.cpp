@@ -4,20 +4,23 @@
 
 // The page's side of these, in JavaScript: platform/web/js/.
 extern "C" void hop_audio_resume_on_gesture();
-// 0 none, 1 running, 2 suspended, 3 closed, 4 anything else (an "interrupted" page).
+// 0 none, 1 running, 2 suspended, 3 closed, 4 interrupted, 5 anything else.
 extern "C" int hop_audio_state();
-extern "C" void hop_vibrate(const int* pattern, int count);
+extern "C" void hop_audio_frame();
 extern "C" int hop_can_vibrate();
+extern "C" void hop_vibrate(const int* pattern, int count);
 
 namespace hop {
 
 void WebAudio::ResumeOnGesture() { hop_audio_resume_on_gesture(); }
 
 std::string WebAudio::State() {
-  static const char* const kStates[] = {"none", "running", "suspended", "closed", "interrupted"};
+  static const char* const kStates[] = {"none", "running", "suspended", "closed", "interrupted", "other"};
   const int state = hop_audio_state();
-  return kStates[state >= 0 && state <= 4 ? state : 0];
+  return kStates[state >= 0 && state <= 5 ? state : 5];
 }
+
+void WebAudio::Frame() { hop_audio_frame(); }
 
 bool WebHaptics::CanVibrate() const { return hop_can_vibrate() != 0; }
 

@@ -1,9 +1,13 @@
 // The page's sound and vibration. Browsers start a page's audio suspended
 // until the player touches, clicks or types (their autoplay rule), so every
 // such gesture resumes it, unless the game is paused (the page hidden),
-// when the audio stays suspended until the game goes on. Vibration goes to
-// navigator.vibrate where the browser has it (phones with Chrome, Firefox);
-// elsewhere it is only recorded.
+// when the audio stays suspended until the game goes on; the first gesture
+// also plays one silent sample, which Safari on iPhone asks before it lets
+// any sound out. A phone that interrupted the sound (a call) has it resumed
+// when the page comes back. A hosting page's mute silences it all.
+// Vibration goes to navigator.vibrate where the browser has it (Chrome on
+// phones); elsewhere (iPhones, Firefox) it is only recorded and the device
+// says it cannot vibrate.
 // Dependencies: emscripten's OpenAL (-lopenal), whose Web Audio context is
 // the one resumed.
 #pragma once
@@ -17,8 +21,11 @@ namespace hop {
 namespace WebAudio {
 // Resumes the audio at every touch, click or key from now on.
 void ResumeOnGesture();
-// The page's audio context: "running", "suspended", "closed" or "none".
+// The page's audio context: "running", "suspended", "interrupted",
+// "closed" or "none".
 std::string State();
+// Once a frame: follows the hosting page's mute.
+void Frame();
 }  // namespace WebAudio
 
 class WebHaptics : public HapticDevice {

@@ -1,5 +1,6 @@
 #include "platform/web/WebPage.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // The page's side of these, in JavaScript: platform/web/js/page.js.
@@ -15,6 +16,8 @@ extern "C" void hop_canvas_box(const char* selector, double* out);
 extern "C" void hop_safe_insets(double* out);
 // ScreenOrientation's number.
 extern "C" int hop_orientation();
+extern "C" int hop_page_reduced_motion();
+extern "C" int hop_page_language(char* buffer, int size);
 extern "C" void hop_page_ready();
 extern "C" void hop_mark(const char* name);
 extern "C" void hop_frame_facts(double ratio);
@@ -50,6 +53,15 @@ Insets SafeInsets() {
 }
 
 ScreenOrientation Orientation() { return static_cast<ScreenOrientation>(hop_orientation()); }
+
+std::string Language() {
+  std::string value(32, '\0');
+  const int length = hop_page_language(value.data(), static_cast<int>(value.size()));
+  value.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(value.size()) - 1)));
+  return value;
+}
+
+bool PrefersReducedMotion() { return hop_page_reduced_motion() != 0; }
 
 void Ready() { hop_page_ready(); }
 

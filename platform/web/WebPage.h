@@ -18,7 +18,7 @@ double SeedParameter();
 std::optional<std::string> Parameter(const std::string& name);
 
 // The canvas's box in CSS pixels, the device pixel ratio, and whether the
-// page hides the game (hidden, or covered by its "turn your phone" card).
+// page is hidden.
 struct CanvasBox {
   double left = 0, top = 0, width = 0, height = 0, ratio = 1;
   bool hidden = false;
@@ -32,6 +32,10 @@ struct Insets {
 Insets SafeInsets();
 
 ScreenOrientation Orientation();
+// The browser's first language ("pt-BR").
+std::string Language();
+// The page's prefers-reduced-motion.
+bool PrefersReducedMotion();
 
 // The page's loading screen goes once the game draws its own splash.
 void Ready();

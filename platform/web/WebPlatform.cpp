@@ -41,6 +41,11 @@ extern "C" void hop_query_install();
 extern "C" int hop_query_text_length();
 extern "C" void hop_query_text(char* buffer, int size);
 extern "C" void hop_query_answer(const char* json);
+// The hosting page's side (platform/web/js/shell.js): events out, its pause in.
+extern "C" void hop_shell_raise(const char* name, const char* detailJson);
+extern "C" int hop_shell_host_paused();
+extern "C" int hop_page_home_hint(const char* text);
+extern "C" int hop_storage_persist();
 
 namespace hop {
 namespace {
@@ -66,9 +71,10 @@ struct State {
   int width = 0, height = 0;              // the screen in device pixels
   int bufferWidth = 0, bufferHeight = 0;  // the canvas's drawing buffer
   RenderScale scale{{.minRatio = 1, .maxRatio = kMaxPixelRatio}};
-  double fixedRatio = 0;  // ?scale=R draws at R always (pictures that compare); 0 adapts
-  bool hidden = false;
-  bool started = false;  // the renderer made (or tried) for the first frame that draws
+  double fixedRatio = 0;    // ?scale=R draws at R always (pictures that compare); 0 adapts
+  bool hidden = false;      // the page is hidden
+  bool hostPaused = false;  // the hosting page asked for a pause (hop:pause)
+  bool started = false;     // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
   bool quickFrames = false;  // frames as soon as the last one ends, not at the display's rate
   int heldFrames = 0;        // frames run while the first scenes load
@@ -88,14 +94,30 @@ Vector2 ToScreen(double clientX, double clientY) {
           static_cast<float>(gState->height - (clientY - b.top) * sy)};
 }
 
-// The game pauses while the page is hidden or covered, and goes on where it
-// was: the time it spent away is not game time.
+// The game pauses while the page is hidden or its host asks, until neither
+// holds, and goes on where it was: the time it spent away is not game time.
+void ApplyPause() {
+  State& s = *gState;
+  Engine::Get().SetPaused(s.hidden || s.hostPaused);
+}
+
 void SetHidden(bool hidden) {
   State& s = *gState;
   if (hidden == s.hidden) return;
   s.hidden = hidden;
-  Engine::Get().SetPaused(hidden);
-  Log::Info(hidden ? "WebPlatform: page hidden, game paused" : "WebPlatform: page shown, game resumed");
+  ApplyPause();
+  Log::Info(hidden ? "WebPlatform: page hidden" : "WebPlatform: page shown");
+}
+
+void SetHostPaused(bool paused) {
+  State& s = *gState;
+  if (paused == s.hostPaused) return;
+  s.hostPaused = paused;
+  if (paused && s.app.web.hostPause) s.app.web.hostPause(true);
+  ApplyPause();
+  if (!paused && s.app.web.hostPause) s.app.web.hostPause(false);
+  Log::Info(paused ? "WebPlatform: the hosting page paused the game"
+                   : "WebPlatform: the hosting page resumed it");
 }
 
 // The canvas's drawing buffer at the render scale's ratio (never above the
@@ -122,7 +144,7 @@ void UpdateBuffer() {
 }
 
 // The screen in device pixels, its safe area and orientation; while the page
-// is hidden or covered they keep their last values.
+// is hidden they keep their last values.
 void UpdateScreen() {
   State& s = *gState;
   const WebPage::CanvasBox box = WebPage::Canvas(s.canvas);
@@ -227,8 +249,10 @@ void Frame() {
   const double frameMs = now - s.lastTime;
   s.lastTime = now;
   UpdateScreen();
-  // Hidden: nothing runs and nothing is drawn; the canvas keeps its picture.
-  if (s.hidden) {
+  SetHostPaused(hop_shell_host_paused() != 0);
+  WebAudio::Frame();
+  // Paused: nothing runs and nothing is drawn; the canvas keeps its picture.
+  if (s.hidden || s.hostPaused) {
     PaceFrames(false);
     return;
   }
@@ -482,6 +506,7 @@ RunResult WebPlatform::Run(const App& app) {
     if (ratio >= 0.25 && ratio <= 4) s.fixedRatio = ratio;
   }
   if (s.app.web.query) hop_query_install();
+  Screen::SetPrefersReducedMotion(WebPage::PrefersReducedMotion());
   // The canvas first, so the scenes start on the page's real screen size.
   Open(s.app.web.canvas);
   if (s.app.start) s.app.start();
@@ -506,5 +531,22 @@ std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {
   if (!WebPage::InBrowser()) return std::nullopt;
   return WebPage::Parameter(name);
 }
+
+std::optional<std::string> WebPlatform::PageLanguage() {
+  if (!WebPage::InBrowser()) return std::nullopt;
+  return WebPage::Language();
+}
+
+void WebPlatform::RaiseHostEvent(const std::string& name, const nlohmann::json& detail) {
+  if (!WebPage::InBrowser()) return;
+  hop_shell_raise(name.c_str(),
+                  detail.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+bool WebPlatform::OfferHomeScreenHint(const std::string& text) {
+  return WebPage::InBrowser() && hop_page_home_hint(text.c_str()) != 0;
+}
+
+bool WebPlatform::AskToKeepStorage() { return WebPage::InBrowser() && hop_storage_persist() != 0; }
 
 }  // namespace hop

@@ -5,7 +5,8 @@
 // device pixels; the canvas draws at a pixel ratio of at most 2, lowered (to
 // 1 at least) while frames run long (RenderScale), or always at R with the
 // page parameter ?scale=R (pictures that must compare). While the page is hidden,
-// or covered by its "turn your phone" card, the engine is paused. It reports
+// or its hosting page has asked for a pause (hop:pause, index.html's
+// hopShell), the engine is paused. It reports
 // the screen size, safe area (the page's
 // env(safe-area-inset-*)) and orientation, turns touches (real multi-touch
 // with phases) and the mouse (finger 0) into the frame's touch list, and
@@ -21,6 +22,7 @@
 // (-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2).
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -45,6 +47,17 @@ class WebPlatform {
   // In a page, the value of one of its parameters (index.html?name=value);
   // none outside a page or when the page has none of that name.
   static std::optional<std::string> PageParameter(const std::string& name);
+
+  // In a page, the browser's first language ("pt-BR"); none outside a page.
+  static std::optional<std::string> PageLanguage();
+  // Tells the hosting page "hop:NAME" with its detail: an event on the
+  // page's window, and a message to the parent window when framed.
+  static void RaiseHostEvent(const std::string& name, const nlohmann::json& detail);
+  // On Safari for iPhone in a tab, the first time ever: shows `text`, how to
+  // add the game to the home screen. True when it was shown.
+  static bool OfferHomeScreenHint(const std::string& text);
+  // Asks the browser once ever to keep the page's storage; true when asked now.
+  static bool AskToKeepStorage();
 };
 
 }  // namespace hop

@@ -54,7 +54,7 @@ TEST(DrawnRewardTest, AFirstFinishReadsNewRecordWithItsStarsAndGoal) {
 
   const Rect record = ElementRect(drawn, "RewardBanner/NewRecord");
   ASSERT_GT(record.width, 0) << "the banner's record line is drawn";
-  EXPECT_EQ(Read(InkOnly(shot, UiBuilder::kGold), record, dir, "record"), RewardBanner::kNewRecord);
+  EXPECT_EQ(Read(InkOnly(shot, UiBuilder::kGold), record, dir, "record"), "NEW RECORD!");
   EXPECT_EQ(Read(shot, ElementRect(drawn, "RewardBanner/Stars"), dir, "stars", {0, 0}, "eng", true),
             RewardBanner::StarsText(stars));
   const GoalKind* goal = PlayerProgress::FindGoal(race["goals_done"][0]);

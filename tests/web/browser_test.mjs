@@ -34,8 +34,23 @@
 //   is picked up on the next visit with the old build's cache gone;
 // - a desktop window in landscape (1280 x 720 and 2532 x 1170) lays the menu and the race out with no
 //   text box cut by the screen edge and none overlapping another;
-// - a landscape phone viewport shows the "turn your phone" card whole, in the game's font (the page's
-//   own copy), with the game paused behind it, and turning back to portrait resumes the game.
+// - a phone plays in both orientations (844 x 390 and 390 x 844 at pixel ratio 3): the menu and the race
+//   with no text box cut or overlapping, PLAY read by OCR, the menu's column in the middle of a sideways
+//   screen, and the race going on when the phone turns;
+// - an iPhone's Safari (its user agent, no navigator.vibrate): no BUZZ switch, the audio session set to
+//   "playback", a silent sound started inside the first touch's end, the audio resumed from
+//   "interrupted" by a tap and when the page comes back, storage persistence asked once a profile
+//   exists (and never again), and the "Add to Home Screen" hint once, gone at a tap;
+// - a hosting page (a portal's frame, README's example) hears hop:loading with rising progress,
+//   hop:ready, hop:paused/resumed, hop:gameplay-start/stop and hop:race-end, and its hop:mute silences
+//   the game while hop:pause holds it still until hop:resume (in a race, as the player's pause);
+// - prefers-reduced-motion turns the game's motion switch off (no speed lines, no confetti), and the
+//   menu's MOTION switch turns it back on, kept across a reload;
+// - a Russian phone's menu speaks Russian (its Play button read back by OCR where tesseract reads
+//   Russian), and the menu's language button goes on to English, kept across a reload;
+// - a slow phone (CPU 4x slower, ratio 3): the menu's time and the race's frame rate; a first visit at
+//   1.6 Mbit/s with 150 ms round trips: the menu's time and the loading bar's steps; the wasm heap (at
+//   most 64 MB) and the textures and renderbuffers (at most 48 MB), printed.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
@@ -180,7 +195,7 @@ function get(url, headers) {
 }
 
 // scripts/serve sends each file with its type, as brotli or gzip when asked and raw otherwise; the app
-// manifest names the game, its icons (192 and 512 px PNGs), portrait, full screen and a theme colour.
+// manifest names the game, its icons (192 and 512 px PNGs), any orientation, full screen and a theme colour.
 async function checkServing(origin, problems) {
   const expected = { "index.html": "text/html", "hoprace.js": "text/javascript", "hoprace.wasm": "application/wasm",
     "sw.js": "text/javascript", "manifest.webmanifest": "application/manifest+json", "icon-192.png": "image/png",
@@ -203,9 +218,9 @@ async function checkServing(origin, problems) {
   }
   say(`served with types and encodings: ${lines.join(", ")}`);
   const manifest = JSON.parse(readFileSync(path.join(folder, "manifest.webmanifest"), "utf8"));
-  if (manifest.name !== "Hop Race" || manifest.display !== "fullscreen" || manifest.orientation !== "portrait" ||
+  if (manifest.name !== "Hop Race" || manifest.display !== "fullscreen" || manifest.orientation !== "any" ||
       !/^#[0-9a-f]{6}$/i.test(manifest.theme_color || ""))
-    problems.push(`the app manifest lacks name, full screen, portrait or theme colour: ${JSON.stringify(manifest)}`);
+    problems.push(`the app manifest lacks name, full screen, any orientation or theme colour: ${JSON.stringify(manifest)}`);
   for (const size of [192, 512]) {
     const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
     const picture = icon && decodePng(readFileSync(path.join(folder, icon.src)));
@@ -980,9 +995,31 @@ async function checkOffline(browser, server, problems) {
   return again;
 }
 
-// A desktop browser window in landscape (no touch screen, so no "turn your phone" card) lays the menu and
-// the race out in their portrait column: every text box (texts and the name field) on screen whole, and
-// no two of them overlapping, read from the rectangles the game draws.
+// Every text box (texts and the name field) of the panels whose paths hold one of `parts` on screen whole,
+// and no two of them overlapping, read from the rectangles the game draws; the number of boxes.
+function checkTextBoxes(screen, parts, what, problems) {
+  const texts = screen.elements.filter((e) => (e.kind === "text" || e.kind === "field") &&
+    parts.some((p) => e.path.includes(p)));
+  if (texts.length < 2) problems.push(`${what}: only ${texts.length} text boxes`);
+  for (const t of texts) {
+    const [x, y, w, h] = t.rect;
+    if (x < -0.5 || y < -0.5 || x + w > screen.width + 0.5 || y + h > screen.height + 0.5)
+      problems.push(`${what}: "${t.text}" (${t.path}) is cut by the screen edge`);
+  }
+  for (let i = 0; i < texts.length; ++i)
+    for (let j = i + 1; j < texts.length; ++j) {
+      const a = texts[i], b = texts[j];
+      // A caption on its own button or field is one box.
+      if (a.path === b.path || a.path.startsWith(b.path + "/") || b.path.startsWith(a.path + "/")) continue;
+      const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
+      if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
+        problems.push(`${what}: "${a.text}" and "${b.text}" overlap`);
+    }
+  return texts.length;
+}
+
+// A desktop browser window in landscape lays the menu and the race out in their portrait column: every
+// text box on screen whole, none overlapping another.
 async function checkDesktopWindow(browser, origin, problems) {
   for (const size of [{ width: 1280, height: 720 }, { width: 2532, height: 1170 }]) {
     const context = await browser.newContext({ viewport: size, deviceScaleFactor: 1 });
@@ -990,29 +1027,9 @@ async function checkDesktopWindow(browser, origin, problems) {
     watch(page, problems);
     await page.goto(`${origin}index.html?seed=5`);
     await waitFor(page, `the menu in a ${size.width}x${size.height} window`, inMenu, 60);
-    const boxes = (screen, parts) => screen.elements.filter((e) => (e.kind === "text" || e.kind === "field") &&
-      parts.some((p) => e.path.includes(p)));
-    const check = (screen, parts, what) => {
-      const texts = boxes(screen, parts);
-      if (texts.length < 2) problems.push(`${size.width}x${size.height} ${what}: only ${texts.length} text boxes`);
-      for (const t of texts) {
-        const [x, y, w, h] = t.rect;
-        if (x < -0.5 || y < -0.5 || x + w > screen.width + 0.5 || y + h > screen.height + 0.5)
-          problems.push(`${size.width}x${size.height} ${what}: "${t.text}" (${t.path}) is cut by the screen edge`);
-      }
-      for (let i = 0; i < texts.length; ++i)
-        for (let j = i + 1; j < texts.length; ++j) {
-          const a = texts[i], b = texts[j];
-          // A caption on its own button or field is one box.
-          if (a.path === b.path || a.path.startsWith(b.path + "/") || b.path.startsWith(a.path + "/")) continue;
-          const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
-          if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
-            problems.push(`${size.width}x${size.height} ${what}: "${a.text}" and "${b.text}" overlap`);
-        }
-      return texts.length;
-    };
+    const label = `${size.width}x${size.height}`;
     const menu = await query(page, "screen");
-    const inMenuBoxes = check(menu, ["PanelMenu/"], "menu");
+    const inMenuBoxes = checkTextBoxes(menu, ["PanelMenu/"], `${label} menu`, problems);
     if (menu.width !== size.width || menu.height !== size.height)
       problems.push(`a ${size.width}x${size.height} window gave the game a ${menu.width}x${menu.height} screen`);
     const play = await query(page, "button:ButtonPlay");
@@ -1021,7 +1038,7 @@ async function checkDesktopWindow(browser, origin, problems) {
       .catch(() => fail(`no race after a click on Play in a ${size.width}x${size.height} window`));
     await page.waitForTimeout(1000);
     const race = await query(page, "screen");
-    const inRaceBoxes = check(race, ["PanelGame/", "PanelTopGame/"], "race");
+    const inRaceBoxes = checkTextBoxes(race, ["PanelGame/", "PanelTopGame/"], `${label} race`, problems);
     await shoot(page, `window-${size.width}x${size.height}`);
     say(`a ${size.width}x${size.height} window: ${inMenuBoxes} text boxes on the menu and ${inRaceBoxes} in the ` +
       "race, none cut or overlapping");
@@ -1029,63 +1046,479 @@ async function checkDesktopWindow(browser, origin, problems) {
   }
 }
 
-async function checkLandscape(browser, origin, problems) {
-  const landscape = { width: phone.height, height: phone.width, scale: phone.scale };
-  const context = await newPhone(browser, landscape);
+// A phone plays held either way: sideways the race is as wide as the screen with the menu's column in its
+// middle (as in a landscape window), upright the column is the screen. Nothing pauses or covers the game,
+// and a phone turned during a race goes on racing on the new screen.
+async function checkOrientations(browser, origin, problems) {
+  const sideways = { width: phone.height, height: phone.width, scale: phone.scale };
+  for (const [size, turned] of [[sideways, phone], [phone, sideways]]) {
+    const label = `${size.width}x${size.height}`;
+    const context = await newPhone(browser, size);
+    const page = await context.newPage();
+    watch(page, problems);
+    await page.goto(`${origin}index.html?seed=4&scale=${fixedRatio}`);
+    await waitFor(page, `the menu on a ${label} phone`, inMenu, 60);
+    if (await query(page, "paused")) problems.push(`the game is paused on a ${label} phone`);
+    const menu = await query(page, "screen");
+    if (menu.width !== size.width * size.scale || menu.height !== size.height * size.scale)
+      problems.push(`a ${label} phone at ratio ${size.scale} gave the game a ${menu.width}x${menu.height} screen`);
+    const menuBoxes = checkTextBoxes(menu, ["PanelMenu/"], `${label} phone menu`, problems);
+    const play = await query(page, "button:ButtonPlay");
+    const middle = play.x + play.width / 2;
+    if (Math.abs(middle - size.width / 2) > size.width * 0.02)
+      problems.push(`on a ${label} phone the Play button stands at x ${middle.toFixed(0)}, not in the middle`);
+    if (play.x < 0 || play.y < 0 || play.x + play.width > size.width || play.y + play.height > size.height)
+      problems.push(`on a ${label} phone the Play button is cut: ${JSON.stringify(play)}`);
+    await setHidden(page, true);
+    await page.waitForTimeout(100);
+    const words = await readPage(page, { play: { rect: play, inset: { x: 0.12, y: 0.2 } } });
+    await shoot(page, `phone-${label}-menu`);
+    await setHidden(page, false);
+    if (words && words.play !== "PLAY") problems.push(`on a ${label} phone the Play button reads "${words.play}"`);
+
+    await page.touchscreen.tap(middle, play.y + play.height / 2);
+    await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 })
+      .catch(() => problems.push(`no race after a tap on Play on a ${label} phone`));
+    await page.waitForTimeout(1000);
+    const race = await query(page, "screen");
+    const raceBoxes = checkTextBoxes(race, ["PanelGame/", "PanelTopGame/"], `${label} phone race`, problems);
+    await shoot(page, `phone-${label}-race`);
+
+    // Turned during the race: game time goes on and the screen is the new one.
+    const before = await query(page, "time");
+    await page.setViewportSize({ width: turned.width, height: turned.height });
+    const going = await page.waitForFunction((t) => window.Module.hopQuery("time") > t + 0.3, before, { timeout: 20000 })
+      .then(() => true, () => false);
+    if (!going || (await query(page, "paused"))) problems.push(`the game stopped when a ${label} phone turned`);
+    await page.waitForTimeout(300);
+    const after = await query(page, "screen");
+    if (after.width !== turned.width * turned.scale || after.height !== turned.height * turned.scale)
+      problems.push(`turned to ${turned.width}x${turned.height}, the game kept a ${after.width}x${after.height} screen`);
+    if (after.state === "Game")
+      checkTextBoxes(after, ["PanelGame/", "PanelTopGame/"], `${label} phone turned during a race`, problems);
+    await shoot(page, `phone-${label}-turned`);
+    say(`a ${label} phone at ratio ${size.scale}: ${menuBoxes} text boxes on the menu and ${raceBoxes} in the race, ` +
+      `none cut or overlapping; PLAY read "${words ? words.play : "(no tesseract)"}" at x ${middle.toFixed(0)}; ` +
+      `turned to ${turned.width}x${turned.height} the race went on (${after.state})`);
+    await context.close();
+  }
+}
+
+// Safari on an iPhone, as far as Chromium can stand in for it: its user agent, no navigator.vibrate, and
+// the audio session of Safari 17 (which Chromium lacks); the page's audio context is watched, its
+// "interrupted" state (a phone call) made up, and the storage's persist() counted.
+const iPhoneAgent = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 " +
+  "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
+async function checkIPhone(browser, origin, problems) {
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true, userAgent: iPhoneAgent });
+  await context.addInitScript(() => {
+    delete Navigator.prototype.vibrate;
+    navigator.audioSession = { type: "auto" };
+    const seen = (window.hopSeen = { started: [], persist: 0 });
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      seen.started.push({ frames: this.buffer ? this.buffer.length : 0, during: window.event ? window.event.type : null });
+      return start.apply(this, args);
+    };
+    if (navigator.storage && navigator.storage.persist) {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { seen.persist += 1; return persist(); };
+    }
+  });
   const page = await context.newPage();
   watch(page, problems);
-  await page.goto(`${origin}index.html?seed=4`);
-  await page.waitForFunction(() => window.Module && window.Module.hopQuery && window.Module.hopQuery("paused"),
-    null, { timeout: 30000 }).catch(() => problems.push("the game is not paused behind the landscape card"));
-  await page.waitForTimeout(500);
-  const card = await page.evaluate(() => {
-    const turn = document.getElementById("turn");
-    const box = turn.getBoundingClientRect();
-    const parts = [...turn.querySelectorAll("*")].map((e) => e.getBoundingClientRect());
-    const inside = [box, ...parts].every((r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 &&
-      r.bottom <= innerHeight + 0.5);
-    return { shown: getComputedStyle(turn).display !== "none", text: turn.innerText.replace(/\s+/g, " ").trim(), inside,
-      box: { width: box.width, height: box.height } };
-  });
-  // The card's words are set in the game's font, loaded from the page's own file (not a system face).
-  const font = await page.evaluate(async () => {
-    await document.fonts.ready;
-    const words = [...document.querySelectorAll("#turn div")].pop();
-    const face = [...document.fonts].find((f) => f.family.replace(/"/g, "") === "Comfortaa");
-    const file = performance.getEntriesByType("resource").find((e) => e.name.includes("Comfortaa-Bold.ttf"));
-    return { family: getComputedStyle(words).fontFamily, status: face ? face.status : "none",
-      bytes: file ? file.decodedBodySize : 0 };
-  });
-  say(`landscape card font: ${JSON.stringify(font)}`);
-  if (!/^"?Comfortaa"?,/.test(font.family) || font.status !== "loaded" || font.bytes < 50000)
-    problems.push(`the landscape card is not set in the game's font: ${JSON.stringify(font)}`);
-  const picture = await shoot(page, "landscape");
-  // Each line of the words in its white ink alone (the dark drop shadow would make hollow shapes of it).
-  const words = await page.evaluate(() => {
-    const r = [...document.querySelectorAll("#turn div")].pop().getBoundingClientRect();
-    return { x: r.left, y: r.top, width: r.width, height: r.height };
-  });
-  const lines = await readPage(page, {
-    first: { rect: { ...words, height: words.height / 2 }, inset: { x: 0, y: 0 }, bright: true },
-    second: { rect: { ...words, y: words.y + words.height / 2, height: words.height / 2 }, inset: { x: 0, y: 0 },
-      bright: true },
-  });
-  const read = lines ? `${lines.first} ${lines.second}` : "";
-  say(`landscape ${landscape.width}x${landscape.height}: card ${JSON.stringify(card)}; read on screen: "${read}"`);
-  if (!card.shown) problems.push("no card in a landscape phone viewport");
-  if (!card.inside) problems.push("the landscape card is cut by the viewport");
-  if (card.box.width < landscape.width - 1 || card.box.height < landscape.height - 1)
-    problems.push(`the landscape card does not cover the screen: ${JSON.stringify(card.box)}`);
-  if (lines && !/turn your phone upright to play/i.test(read))
-    problems.push(`the card does not read "Turn your phone upright to play": "${read}"`);
-  if (colourCount(picture) < 2) problems.push("the landscape screen is one colour");
+  await page.goto(`${origin}index.html?seed=6&scale=${fixedRatio}`);
+  await waitFor(page, "the menu on an iPhone", inMenu, 60);
 
-  // Upright again: the card goes and the game comes to its menu.
-  await page.setViewportSize({ width: phone.width, height: phone.height });
-  await waitFor(page, "the menu after turning upright", inMenu, 60);
-  const paused = await query(page, "paused");
-  if (paused) problems.push("the game stayed paused after turning upright");
-  say("turned upright: the card went and the menu came");
+  // No BUZZ switch where nothing vibrates; the others share the row's middle.
+  const buzz = await query(page, "button:SwitchBUZZ");
+  const sound = await query(page, "button:SwitchSOUND"), motion = await query(page, "button:SwitchMOTION");
+  if (buzz) problems.push("an iPhone's menu offers the BUZZ switch");
+  if (!sound || !motion) problems.push("an iPhone's menu lacks the SOUND or MOTION switch");
+  else if (Math.abs((sound.x + motion.x + motion.width) / 2 - phone.width / 2) > 2)
+    problems.push(`the switches are not in the middle: ${JSON.stringify([sound, motion])}`);
+  const session = await page.evaluate(() => navigator.audioSession.type);
+  if (session !== "playback") problems.push(`the audio session is "${session}", not "playback"`);
+
+  // The home-screen hint, on screen whole; a tap takes it away (and is the first touch's end).
+  const hint = await page.waitForFunction(() => {
+    const e = document.getElementById("home-hint");
+    if (!e) return null;
+    const r = e.getBoundingClientRect();
+    return { text: e.textContent, x: r.left, y: r.top, width: r.width, height: r.height };
+  }, null, { timeout: 10000 }).then((h) => h.jsonValue(), () => null);
+  if (!hint) problems.push("no \"Add to Home Screen\" hint on an iPhone's Safari");
+  else {
+    if (!/Add to Home Screen/.test(hint.text)) problems.push(`the home-screen hint reads "${hint.text}"`);
+    if (hint.x < 0 || hint.y < 0 || hint.x + hint.width > phone.width || hint.y + hint.height > phone.height)
+      problems.push(`the home-screen hint is cut: ${JSON.stringify(hint)}`);
+    await shoot(page, "iphone-menu");
+    await page.touchscreen.tap(hint.x + hint.width / 2, hint.y + hint.height / 2);
+    if (await page.evaluate(() => !!document.getElementById("home-hint"))) problems.push("a tap left the hint up");
+  }
+  // The audio context is made a moment after the menu: the first touch after it plays the silent sample.
+  await page.waitForFunction(() => typeof AL !== "undefined" && AL.currentCtx, null, { timeout: 20000 })
+    .catch(() => problems.push("no audio context on an iPhone"));
+  await page.touchscreen.tap(phone.width * 0.1, phone.height * 0.5);
+  await page.touchscreen.tap(phone.width * 0.1, phone.height * 0.5);
+  const silent = await page.evaluate(() => window.hopSeen.started.filter((s) => s.frames === 1));
+  if (silent.length !== 1 || silent[0].during !== "touchend")
+    problems.push(`not one silent sound started inside a touch's end: ${JSON.stringify(silent)}`);
+
+  // "interrupted" (a call took the sound): resumed when the page comes back, and by a tap.
+  await page.evaluate(() => {
+    const audio = AL.currentCtx.audioCtx;
+    const real = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "state").get;
+    const fake = (window.hopFake = { state: null, resumes: 0 });
+    Object.defineProperty(audio, "state", { configurable: true, get() { return fake.state || real.call(this); } });
+    const resume = audio.resume.bind(audio);
+    audio.resume = () => { fake.resumes += 1; fake.state = null; return resume(); };
+  });
+  const interrupted = [];
+  for (const [how, act] of [["the page coming back", () => page.evaluate(() => dispatchEvent(new Event("pageshow")))],
+    ["a tap", () => page.touchscreen.tap(phone.width * 0.1, phone.height * 0.5)]]) {
+    await page.evaluate(() => { window.hopFake.state = "interrupted"; });
+    const held = await query(page, "audio");
+    await act();
+    const state = await page.waitForFunction(() => window.Module.hopQuery("audio") === "running", null,
+      { timeout: 5000 }).then(() => "running", () => query(page, "audio"));
+    interrupted.push(`${held} -> ${state} after ${how}`);
+    if (held !== "interrupted" || state !== "running") problems.push(`audio ${held} stayed ${state} after ${how}`);
+  }
+
+  // Persistent storage asked once there is a profile, and not again on the next visit; no hint again.
+  const profile = await page.evaluate((key) => !!JSON.parse(localStorage.getItem(key) || "{}").PLAYER, settingsKey);
+  const asked = await page.waitForFunction(() => window.hopSeen.persist > 0, null, { timeout: 10000 })
+    .then(() => page.evaluate(() => window.hopSeen.persist), () => 0);
+  if (!profile || asked !== 1) problems.push(`storage persistence asked ${asked} times (profile: ${profile})`);
+  await page.reload();
+  await waitFor(page, "the menu on an iPhone's second visit", inMenu, 60);
+  await page.waitForTimeout(1000);
+  const again = await page.evaluate(() => ({ persist: window.hopSeen.persist, hint: !!document.getElementById("home-hint") }));
+  if (again.persist !== 0) problems.push(`storage persistence asked again on the next visit (${again.persist})`);
+  if (again.hint) problems.push("the home-screen hint came again on the next visit");
+  say(`an iPhone: no BUZZ switch, audio session "${session}", hint "${hint && hint.text}", silent sound ` +
+    `${JSON.stringify(silent)}, ${interrupted.join(", ")}, persistence asked ${asked} (then ${again.persist})`);
+  await context.close();
+}
+
+// The page speaks the browser's language (a Russian phone here): the menu's words from the game's
+// Russian file, drawn in the game's font (its Cyrillic read back by OCR where tesseract has it); the
+// language button goes on to the next language, English, kept across a reload.
+async function checkLanguage(browser, origin, problems) {
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true, locale: "ru-RU" });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(`${origin}index.html?seed=5&scale=${fixedRatio}`);
+  await waitFor(page, "the menu in Russian", inMenu, 60);
+  const caption = async (name) => {
+    const screen = await query(page, "screen");
+    const e = screen.elements.find((x) => x.kind === "text" && x.path.includes(`${name}/`));
+    return e ? e.text : null;
+  };
+  const play = await caption("ButtonPlay"), language = await caption("ButtonLanguage");
+  const button = await query(page, "button:ButtonPlay");
+  await setHidden(page, true);
+  await page.waitForTimeout(100);
+  await shoot(page, "menu-ru");
+  const russianOcr = spawnSync("sh", ["-c", "tesseract --list-langs 2>/dev/null | grep -qx rus"]).status === 0;
+  let read = "(no Russian OCR)";
+  if (russianOcr && button) {
+    const file = path.join(build, "browser-test-menu-ru-play.png");
+    await page.screenshot({ path: file, clip: { x: button.x + button.width * 0.12, y: button.y + button.height * 0.2,
+      width: button.width * 0.76, height: button.height * 0.6 } });
+    read = spawnSync("tesseract", [file, "stdout", "--psm", "7", "-l", "rus"], { encoding: "utf8" }).stdout.trim();
+    if (read !== "ИГРАТЬ") problems.push(`the Russian Play button reads "${read}" by OCR`);
+  }
+  await setHidden(page, false);
+  if (play !== "ИГРАТЬ" || language !== "РУССКИЙ")
+    problems.push(`a Russian phone's menu says "${play}" and "${language}", not ИГРАТЬ and РУССКИЙ`);
+  const next = await query(page, "button:ButtonLanguage");
+  await page.touchscreen.tap(next.x + next.width / 2, next.y + next.height / 2);
+  await page.waitForTimeout(300);
+  const after = await caption("ButtonPlay");
+  await page.reload();
+  await waitFor(page, "the menu after a reload (language)", inMenu, 60);
+  const kept = await caption("ButtonPlay");
+  say(`a Russian phone: Play says "${play}" (OCR "${read}"), the language button "${language}"; after a tap ` +
+    `"${after}", after a reload "${kept}"`);
+  if (after !== "PLAY" || kept !== "PLAY")
+    problems.push(`the language button went to "${after}" and a reload to "${kept}", not PLAY`);
+  await context.close();
+}
+
+// A player who asked the device for less motion (prefers-reduced-motion) gets the game's motion switch
+// off: no speed lines, no confetti; the menu's MOTION switch turns it on again, and it is kept.
+async function checkReducedMotion(browser, origin, problems) {
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale, isMobile: true, hasTouch: true, reducedMotion: "reduce" });
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(`${origin}index.html?seed=9&scale=${fixedRatio}`);
+  await waitFor(page, "the menu with reduced motion", inMenu, 60);
+  const before = (await query(page, "switches")).motion;
+  const button = await query(page, "button:SwitchMOTION");
+  if (!button) problems.push("no MOTION switch on the menu");
+  else await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+  await page.waitForTimeout(300);
+  const after = (await query(page, "switches")).motion;
+  await page.reload();
+  await waitFor(page, "the menu after a reload with reduced motion", inMenu, 60);
+  const kept = (await query(page, "switches")).motion;
+  say(`reduced motion asked: motion ${before}, after a tap on MOTION ${after}, after a reload ${kept}`);
+  if (before !== false || after !== true || kept !== true)
+    problems.push(`with reduced motion asked the motion switch went ${before} -> ${after} -> ${kept}`);
+  await context.close();
+}
+
+// What the page's WebGL holds in textures and renderbuffers, counted as the page makes and deletes them
+// (bytes per texel from the format; mipmaps and the canvas's own buffer left out): window.hopGpuBytes().
+function countGpuMemory() {
+  const bytesPer = (format, type) => {
+    const gl = WebGL2RenderingContext;
+    if (type === gl.FLOAT) return 16;
+    if (type === gl.HALF_FLOAT) return 8;
+    if (format === gl.RED || format === gl.ALPHA || format === gl.LUMINANCE || format === gl.R8) return 1;
+    if (format === gl.DEPTH_COMPONENT || format === gl.DEPTH_COMPONENT24 || format === gl.DEPTH24_STENCIL8 ||
+        format === gl.DEPTH_STENCIL) return 4;
+    return 4;
+  };
+  const sizes = new Map();  // texture or renderbuffer -> bytes
+  const bound = new WeakMap();  // context -> { unit, textures: Map(unit:target -> texture), renderbuffer }
+  const state = (gl) => {
+    if (!bound.has(gl)) bound.set(gl, { unit: 0, textures: new Map(), renderbuffer: null });
+    return bound.get(gl);
+  };
+  const P = WebGL2RenderingContext.prototype;
+  const wrap = (name, after) => {
+    const original = P[name];
+    P[name] = function (...args) {
+      const result = original.apply(this, args);
+      after(this, args);
+      return result;
+    };
+  };
+  wrap("activeTexture", (gl, [unit]) => { state(gl).unit = unit; });
+  wrap("bindTexture", (gl, [target, texture]) => { state(gl).textures.set(`${state(gl).unit}:${target}`, texture); });
+  wrap("bindRenderbuffer", (gl, [, buffer]) => { state(gl).renderbuffer = buffer; });
+  const texture = (gl, target) => state(gl).textures.get(`${state(gl).unit}:${target}`);
+  wrap("texImage2D", (gl, args) => {
+    if (args[1] !== 0) return;  // mip levels above the base
+    const [target, , internal] = args;
+    const source = args.length === 6 ? args[5] : null;
+    const width = source ? source.width : args[3], height = source ? source.height : args[4];
+    const format = source ? args[3] : args[6], type = source ? args[4] : args[7];
+    const t = texture(gl, target === gl.TEXTURE_2D ? target : gl.TEXTURE_CUBE_MAP);
+    if (t) sizes.set(t, (target === gl.TEXTURE_2D ? 0 : sizes.get(t) || 0) + width * height * bytesPer(internal || format, type));
+  });
+  wrap("texStorage2D", (gl, [target, levels, internal, width, height]) => {
+    const t = texture(gl, target);
+    if (t) sizes.set(t, width * height * bytesPer(internal) * (target === gl.TEXTURE_CUBE_MAP ? 6 : 1));
+  });
+  wrap("deleteTexture", (gl, [t]) => sizes.delete(t));
+  const storage = (gl, [, internal, width, height], samples = 1) => {
+    const r = state(gl).renderbuffer;
+    if (r) sizes.set(r, width * height * bytesPer(internal) * samples);
+  };
+  wrap("renderbufferStorage", (gl, args) => storage(gl, args));
+  wrap("renderbufferStorageMultisample", (gl, [target, samples, ...rest]) => storage(gl, [target, ...rest], Math.max(1, samples)));
+  wrap("deleteRenderbuffer", (gl, [r]) => sizes.delete(r));
+  window.hopGpuBytes = () => {
+    let textures = 0, renderbuffers = 0;
+    for (const [object, bytes] of sizes) {
+      if (object instanceof WebGLTexture) textures += bytes;
+      else renderbuffers += bytes;
+    }
+    return { textures, renderbuffers };
+  };
+}
+
+// A slow phone: Chromium's CPU slowed 4 times (DevTools' CPU throttling) at pixel ratio 3, the menu's time
+// from navigation and the race's frame rate with the render scale free to drop; then a first visit over
+// a slow network (1.6 Mbit/s down, 150 ms round trip), the menu's time and the loading bar's steps; and
+// the wasm heap and the textures the game holds. Times are judged only with HOP_WEB_JUDGE_TIMES=1; the
+// memory always (at most 64 MB of heap and 48 MB of textures and renderbuffers).
+async function checkSlowPhone(browser, origin, problems) {
+  const mb = (bytes) => (bytes / (1024 * 1024)).toFixed(1);
+  {
+    const context = await newPhone(browser);
+    await context.addInitScript(countGpuMemory);
+    const page = await context.newPage();
+    watch(page, problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const started = Date.now();
+    await page.goto(`${origin}index.html?seed=6`);
+    const menu = await waitFor(page, "the menu on a slow phone", inMenu, 120);
+    const menuSeconds = menu.at / 1000;
+    const play = await query(page, "button:ButtonPlay");
+    await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+    await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 60000 })
+      .catch(() => problems.push("no race after a tap on Play on a slow phone"));
+    await page.waitForTimeout(3000);
+    const sample = () => page.evaluate(() => ({ frames: window.Module.hopFrames, at: performance.now(),
+      ratio: window.Module.hopPixelRatio }));
+    const from = await sample();
+    await page.waitForTimeout(5000);
+    const to = await sample();
+    const fps = ((to.frames - from.frames) * 1000) / (to.at - from.at);
+    const memory = await page.evaluate(() => ({ heap: typeof wasmMemory !== "undefined" ? wasmMemory.buffer.byteLength :
+      HEAPU8.length, ...window.hopGpuBytes() }));
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    await context.close();
+    say(`slow phone (CPU 4x slower, ratio ${phone.scale}): menu at ${menuSeconds.toFixed(2)} s after navigation ` +
+      `(${((Date.now() - started) / 1000).toFixed(1)} s by the test's clock); race ${fps.toFixed(1)} frames per ` +
+      `second over 5 s at render ratio ${from.ratio.toFixed(2)} -> ${to.ratio.toFixed(2)}`);
+    say(`memory in the race: wasm heap ${mb(memory.heap)} MB; textures ${mb(memory.textures)} MB, renderbuffers ` +
+      `${mb(memory.renderbuffers)} MB`);
+    if (!(fps >= 30)) timeGoal(problems, `the race ran at ${fps.toFixed(1)} frames per second on a slow phone (at least 30)`);
+    if (!(menuSeconds <= 5)) timeGoal(problems, `the menu came ${menuSeconds.toFixed(2)} s after navigation on a slow phone (at most 5)`);
+    if (memory.heap > 64 * 1024 * 1024) problems.push(`the wasm heap is ${mb(memory.heap)} MB (at most 64)`);
+    if (memory.textures + memory.renderbuffers > 48 * 1024 * 1024)
+      problems.push(`textures and renderbuffers hold ${mb(memory.textures + memory.renderbuffers)} MB (at most 48)`);
+  }
+  {
+    // A first visit: a fresh context has no cache and no service worker.
+    const context = await newPhone(browser);
+    const page = await context.newPage();
+    watch(page, problems);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
+      downloadThroughput: (1.6e6 / 8), uploadThroughput: (0.75e6 / 8) });
+    await page.addInitScript(() => {
+      window.hopBar = [];
+      addEventListener("hop:loading", (e) => window.hopBar.push([Math.round(performance.now()), e.detail.progress]));
+    });
+    await page.goto(`${origin}index.html?seed=6`, { timeout: 120000 });
+    const menu = await waitFor(page, "the menu on a first visit over a slow network", inMenu, 120);
+    const bar = await page.evaluate(() => window.hopBar);
+    await context.close();
+    const steps = new Set(bar.map(([, p]) => p)).size;
+    say(`first visit at 1.6 Mbit/s, 150 ms: menu at ${(menu.at / 1000).toFixed(2)} s after navigation; the loading ` +
+      `bar moved in ${steps} steps (${bar.filter((_, i) => i % 10 === 0).map(([t, p]) => `${p} at ${t} ms`).join(", ")})`);
+    if (steps < 5) problems.push(`over a slow network the loading bar moved in only ${steps} steps`);
+    if (!(menu.at <= 9000)) timeGoal(problems, `over a slow network the menu came ${(menu.at / 1000).toFixed(2)} s after navigation (at most 9)`);
+  }
+}
+
+// The host page a portal would put the game in: README's example (section "A portal's frame"), run as
+// written but for the game's address; it logs each event it hears as "game: {json}".
+function hostPageFromReadme() {
+  const readme = readFileSync(path.join(repo, "README.md"), "utf8");
+  const section = readme.slice(readme.indexOf("### A portal's frame"));
+  const example = /```html\n([\s\S]*?)```/.exec(section);
+  if (!example) fail("README has no example host page under \"A portal's frame\"");
+  return example[1].replace(/src="[^"]*"/, `src="index.html?seed=8&scale=${fixedRatio}"`);
+}
+
+async function checkHostPage(browser, origin, problems) {
+  const context = await newPhone(browser);
+  await context.route(`${origin}host.html`, (route) =>
+    route.fulfill({ contentType: "text/html", body: hostPageFromReadme() }));
+  // The host's own site would have an icon.
+  await context.route(`${origin}favicon.ico`, (route) => route.fulfill({ status: 204 }));
+  const page = await context.newPage();
+  watch(page, problems);
+  const heard = [];
+  page.on("console", (message) => {
+    const text = message.text();
+    if (text.startsWith("game: ")) heard.push(JSON.parse(text.slice(6)));
+  });
+  const hears = async (type, what, after = 0) => {
+    const until = Date.now() + 60000;
+    while (Date.now() < until) {
+      const found = heard.findIndex((e, i) => i >= after && e.type === type);
+      if (found >= 0) return found;
+      await page.waitForTimeout(25);
+    }
+    problems.push(`the host page never heard ${type} (${what}); it heard ${JSON.stringify(heard)}`);
+    return -1;
+  };
+  await page.goto(`${origin}host.html`);
+  const ready = await hears("hop:ready", "the menu up");
+  const frame = page.frames().find((f) => f.url().includes("index.html"));
+  if (!frame || ready < 0) {
+    await context.close();
+    return;
+  }
+  const progress = heard.filter((e) => e.type === "hop:loading").map((e) => e.progress);
+  if (progress.length < 2 || progress[0] !== 0 || progress[progress.length - 1] !== 1 ||
+      progress.some((p, i) => i > 0 && p < progress[i - 1]))
+    problems.push(`hop:loading did not rise from 0 to 1: ${JSON.stringify(progress)}`);
+  if (heard.findIndex((e) => e.type === "hop:loading" && e.progress === 1) > ready)
+    problems.push("hop:ready came before the download was done");
+
+  // Mute: the game's whole sound silent, and back.
+  const gain = () => frame.evaluate(() => typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.gain.gain.value : null);
+  await frame.waitForFunction(() => typeof AL !== "undefined" && AL.currentCtx, null, { timeout: 20000 }).catch(() => {});
+  await page.evaluate(() => tell("hop:mute", { muted: true }));
+  const muted = await frame.waitForFunction(() => AL.currentCtx.gain.gain.value === 0, null, { timeout: 5000 })
+    .then(() => 0, gain);
+  await page.evaluate(() => tell("hop:mute", { muted: false }));
+  const unmuted = await frame.waitForFunction(() => AL.currentCtx.gain.gain.value === 1, null, { timeout: 5000 })
+    .then(() => 1, gain);
+  if (muted !== 0 || unmuted !== 1) problems.push(`hop:mute set the game's gain to ${muted}, unmute to ${unmuted}`);
+
+  // Pause: no game time passes until resume; the host hears both.
+  await page.evaluate(() => tell("hop:pause"));
+  const paused = await hears("hop:paused", "after hop:pause", ready);
+  const t0 = await query(frame, "time");
+  await page.waitForTimeout(500);
+  const t1 = await query(frame, "time");
+  const held = (await query(frame, "paused")) && t1 === t0;
+  await page.evaluate(() => tell("hop:resume"));
+  const resumed = await hears("hop:resumed", "after hop:resume", Math.max(paused, 0));
+  await frame.waitForFunction((t) => window.Module.hopQuery("time") > t, t1, { timeout: 20000 }).catch(() => {});
+  if (!held) problems.push(`hop:pause did not hold the game (time ${t0} -> ${t1})`);
+  if (await query(frame, "paused")) problems.push("the game stayed paused after hop:resume");
+  // The same asked by an event on the game's own window (a host script inside the page).
+  const own = await frame.evaluate(() => {
+    const events = [];
+    addEventListener("hop:paused", () => events.push("paused"));
+    dispatchEvent(new CustomEvent("hop:pause"));
+    window.Module.hopQuery("frames");
+    return events;
+  });
+  await frame.waitForFunction(() => window.Module.hopQuery("paused"), null, { timeout: 5000 })
+    .catch(() => problems.push("a hop:pause event on the game's window did not pause it"));
+  await frame.evaluate(() => dispatchEvent(new CustomEvent("hop:resume")));
+  await frame.waitForFunction(() => !window.Module.hopQuery("paused"), null, { timeout: 5000 })
+    .catch(() => problems.push("a hop:resume event on the game's window did not resume it"));
+
+  // A race: gameplay-start at its start; a fall loses it: gameplay-stop, then race-end with no place.
+  const play = await query(frame, "button:ButtonPlay");
+  await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+  const start = await hears("hop:gameplay-start", "after a tap on Play", Math.max(resumed, 0));
+  await frame.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 20000 }).catch(() => {});
+  // The host's pause in a race is the player's pause: the race holds with the pause overlay for reason
+  // "host", and the host's resume carries it on.
+  await frame.waitForFunction(() => window.Module.hopQuery("pause").canPause, null, { timeout: 20000 }).catch(() => {});
+  const beforeRacePause = heard.length;
+  await page.evaluate(() => tell("hop:pause"));
+  await hears("hop:paused", "hop:pause in a race", beforeRacePause);
+  await frame.waitForFunction(() => window.Module.hopQuery("paused"), null, { timeout: 5000 }).catch(() => {});
+  const racePause = await query(frame, "pause");
+  await page.evaluate(() => tell("hop:resume"));
+  await hears("hop:resumed", "hop:resume in a race", beforeRacePause);
+  await frame.waitForFunction(() => !window.Module.hopQuery("pause").paused, null, { timeout: 5000 }).catch(() => {});
+  const raceResumed = await query(frame, "pause");
+  if (!racePause.paused || racePause.reason !== "host" || raceResumed.paused)
+    problems.push(`hop:pause in a race gave ${JSON.stringify(racePause)}, hop:resume ${JSON.stringify(raceResumed)}`);
+  const drop = await query(frame, "drop:0");
+  const stop = await hears("hop:gameplay-stop", "after the fall", Math.max(start, 0));
+  const end = await hears("hop:race-end", "after the fall", Math.max(stop, 0));
+  const result = end >= 0 ? heard[end] : null;
+  if (result && drop.state === "Game" && (result.finished !== false || result.place !== null))
+    problems.push(`a race lost by a fall ended as ${JSON.stringify(result)}`);
+  await shoot(page, "host");
+  say(`a host page heard: ${heard.map((e) => e.type.slice(4) + (e.type === "hop:loading" ? "" :
+    Object.keys(e).length > 1 ? JSON.stringify({ ...e, type: undefined }) : "")).filter((t) => t !== "loading")
+    .join(", ")}; loading ${progress.length} steps from ${progress[0]} to ${progress[progress.length - 1]}; ` +
+    `muted gain ${muted}, then ${unmuted}; paused held game time at ${t0}; in a race hop:pause paused it for ` +
+    `"${racePause.reason}" and hop:resume carried it on`);
   await context.close();
 }
 
@@ -1098,6 +1531,25 @@ async function main() {
     return;
   }
   const problems = [];
+  // HOP_WEB_ONLY=orientations,iphone,... runs only those checks of a page of their own (a quick loop).
+  const only = (process.env.HOP_WEB_ONLY || "").split(",").filter(Boolean);
+  if (only.length) {
+    const alone = { orientations: checkOrientations, iphone: checkIPhone, host: checkHostPage,
+      motion: checkReducedMotion, language: checkLanguage, slow: checkSlowPhone, window: checkDesktopWindow };
+    try {
+      for (const name of only) {
+        if (!alone[name]) fail(`HOP_WEB_ONLY: no check "${name}"; there are ${Object.keys(alone).join(", ")}`);
+        await alone[name](browser, server.origin, problems);
+      }
+    } finally {
+      await browser.close();
+      await stop(server);
+      rmSync(folder, { recursive: true, force: true });
+    }
+    if (problems.length) fail(problems.join("\n  "));
+    say(`passed: ${only.join(", ")}`);
+    return;
+  }
   try {
     await checkServing(server.origin, problems);
     await checkStartUp(browser, server.origin, problems);
@@ -1145,7 +1597,12 @@ async function main() {
     await checkSoundSwitch(page, problems);
     await context.close();
 
-    await checkLandscape(browser, server.origin, problems);
+    await checkOrientations(browser, server.origin, problems);
+    await checkIPhone(browser, server.origin, problems);
+    await checkReducedMotion(browser, server.origin, problems);
+    await checkLanguage(browser, server.origin, problems);
+    await checkSlowPhone(browser, server.origin, problems);
+    await checkHostPage(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
   } finally {

@@ -20,21 +20,18 @@ mergeInto(LibraryManager.library, {
     return typeof window !== "undefined" && typeof document !== "undefined" ? 1 : 0;
   },
   // The canvas's box in CSS pixels (left, top, width, height), the device
-  // pixel ratio, and whether the page hides the game (hidden, or covered by the
-  // page's "turn your phone" card #turn), into out[0..5].
+  // pixel ratio, and whether the page is hidden, into out[0..5].
   hop_canvas_box: function (selector, out) {
     var canvas = document.querySelector(UTF8ToString(selector));
     var box = canvas
       ? canvas.getBoundingClientRect()
       : { left: 0, top: 0, width: innerWidth, height: innerHeight };
-    var card = document.getElementById("turn");
-    var covered = !!card && getComputedStyle(card).display !== "none";
     HEAPF64[(out >> 3) + 0] = box.left;
     HEAPF64[(out >> 3) + 1] = box.top;
     HEAPF64[(out >> 3) + 2] = box.width;
     HEAPF64[(out >> 3) + 3] = box.height;
     HEAPF64[(out >> 3) + 4] = window.devicePixelRatio || 1;
-    HEAPF64[(out >> 3) + 5] = document.visibilityState === "hidden" || covered ? 1 : 0;
+    HEAPF64[(out >> 3) + 5] = document.visibilityState === "hidden" ? 1 : 0;
   },
   // The safe-area insets in CSS pixels (top, right, bottom, left), read from a
   // hidden box padded by env(safe-area-inset-*).
@@ -67,6 +64,17 @@ mergeInto(LibraryManager.library, {
       return angle === 0 ? 1 : angle === 180 ? 2 : angle === 90 ? 3 : 4;
     }
     return innerWidth > innerHeight ? 3 : 1;
+  },
+  // The browser's language ("pt-BR") copied to buffer as UTF-8; the bytes it
+  // needs.
+  hop_page_language: function (buffer, size) {
+    var language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    stringToUTF8(language, buffer, size);
+    return lengthBytesUTF8(language);
+  },
+  // Whether the player asked the device for less motion.
+  hop_page_reduced_motion: function () {
+    return window.matchMedia && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
   },
   // The page's loading screen goes once the game draws its own splash.
   hop_page_ready: function () {

@@ -38,6 +38,27 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
+  // Asks the browser, once ever, to keep the page's storage (the profile)
+  // rather than clear it when space runs short or, as Safari does, after a
+  // week without a visit. The answer is the browser's to give; nothing
+  // waits for it.
+  hop_storage_persist: function () {
+    var key = "hoprace.persistAsked";
+    try {
+      if (!navigator.storage || typeof navigator.storage.persist !== "function") return 0;
+      if (localStorage.getItem(key)) return 0;
+      localStorage.setItem(key, "1");
+      navigator.storage.persist().then(
+        function (kept) {
+          console.log("storage " + (kept ? "kept" : "may be cleared by the browser"));
+        },
+        function () {},
+      );
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
   // Appends one event to the stored list (dropping the oldest beyond `keep`)
   // and logs it to the console.
   hop_analytics_record: function (key, line, keep) {

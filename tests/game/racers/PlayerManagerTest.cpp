@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/input/PlayerInput.h"
+#include "game/sound/SoundSettings.h"
 #include "tests/support/RacerScene.h"
 
 namespace hop::testing {
@@ -294,6 +295,22 @@ TEST_F(HopEffectTest, AReleasedRacerStopsAtItsOwnHopEndNotAnothers) {
   EXPECT_FALSE(racer.IsMoving);
   // Stopped at 0.95 of its third hop: two units a hop.
   EXPECT_NEAR(racer.transform().position().z, 2 * 2.95f, 0.1f);
+}
+
+TEST_F(HopEffectTest, NoSpeedLinesForAPlayerWhoTurnedMotionOff) {
+  SoundSettings::Set(SoundSettings::Switch::Motion, false);
+  AddFloor(-5, 3);
+  AddFloor(10, 30);
+  AddTrampoline(Vector3(0, 0.5f, 3), Vector3(0, 0, 15));
+  PlayerManager& racer = AddRacer();
+  racer.Setup(Vector3(0, 0, 0), "Ada", true);
+  manager->gameState = GameState::Game;
+  camera->animeSpeedLines->Stop(true, StopMode::ClearParticles);
+  racer.DoPress();
+  Run(0.8f);
+  ASSERT_TRUE(racer.jumping) << "the jump itself is as ever";
+  EXPECT_FALSE(camera->animeSpeedLines->isPlaying());
+  SoundSettings::Set(SoundSettings::Switch::Motion, true);
 }
 
 TEST_F(HopEffectTest, SpeedLinesFollowOnlyTheMainPlayersJumps) {

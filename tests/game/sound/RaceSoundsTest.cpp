@@ -223,6 +223,26 @@ TEST_F(RaceSoundsTest, TheSwitchesSilenceTheirKindAndAreKept) {
   EXPECT_EQ(Settings::FindFloat("sound"), 0.0f);
 }
 
+TEST_F(RaceSoundsTest, MotionFollowsTheDevicesAskUntilThePlayerChooses) {
+  struct Case {
+    bool devicePrefersLess;
+    const char* record;
+    bool on;
+  };
+  for (const Case c : {Case{false, "{}", true}, Case{true, "{}", false}, Case{true, R"({"motion": 1})", true},
+                       Case{false, R"({"motion": 0})", false}}) {
+    Screen::SetPrefersReducedMotion(c.devicePrefersLess);
+    auto store = std::make_unique<MemorySettings>();
+    store->record = c.record;
+    Settings::Use(std::move(store));
+    EXPECT_EQ(SoundSettings::IsOn(SoundSettings::Switch::Motion), c.on)
+        << c.devicePrefersLess << " " << c.record;
+    EXPECT_TRUE(SoundSettings::IsOn(SoundSettings::Switch::Sound))
+        << "the other switches keep their own default";
+  }
+  Screen::SetPrefersReducedMotion(false);
+}
+
 TEST_F(RaceSoundsTest, AMenuSwitchShowsItsStateAndATapFlipsIt) {
   RegisterGameContent();
   engine.LoadSceneNow("0-Splash");

@@ -19,6 +19,7 @@
 #include "game/look/ColorManager.h"
 #include "game/look/ColorPalette.h"
 #include "game/scenes/RacePanelsBuilder.h"
+#include "game/sound/SoundSettings.h"
 #include "game/ui/DeviceManager.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
@@ -181,7 +182,7 @@ TEST_F(RacePanelsTest, SetupFillsTheTextsAndOpensTheRaceAfterTheStartDelay) {
     Run(PanelGame::kBeat / 2);
   }
   Run(0.1f);
-  EXPECT_EQ(game().text321->text, PanelGame::kGoText);
+  EXPECT_EQ(game().text321->text, "GO!");
   EXPECT_EQ(manager->gameState, GameState::Game);
   Run(PanelGame::kGoShown + 0.4f);
   EXPECT_NEAR(game().text321->transform().localScale.x, 0, 1e-4f) << "GO! goes away";
@@ -336,6 +337,16 @@ TEST_F(RacePanelsTest, EachCoinPunchesTheCounterFromScaleOne) {
   EXPECT_NE(counter.localScale, Vector3(1, 1, 1));
   Run(kLive);
   EXPECT_NEAR(counter.localScale.x, 1, 1e-5f);
+}
+
+TEST_F(RacePanelsTest, NoConfettiForAPlayerWhoTurnedMotionOff) {
+  SoundSettings::Set(SoundSettings::Switch::Motion, false);
+  gameOver().Setup(1, 7, 1);
+  EXPECT_FALSE(gameOver().confetiFX->isPlaying());
+  EXPECT_EQ(gameOver().textPosition->text, "#1") << "the rest of the panel is as ever";
+  SoundSettings::Set(SoundSettings::Switch::Motion, true);
+  gameOver().Setup(1, 7, 1);
+  EXPECT_TRUE(gameOver().confetiFX->isPlaying());
 }
 
 TEST_F(RacePanelsTest, FinishPanelShowsPositionCoinsAndConfettiThenItsButton) {

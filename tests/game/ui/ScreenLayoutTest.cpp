@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/Strings.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
@@ -20,6 +21,8 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
+#include "game/ui/PanelRecords.h"
+#include "game/ui/PanelWardrobe.h"
 #include "game/ui/RewardBanner.h"
 #include "game/ui/ScreenReport.h"
 #include "platform/input/Input.h"
@@ -38,6 +41,7 @@ struct ScreenSize {
   int width, height;
   int notchTop = 0, notchBottom = 0;  // unsafe bands (portrait)
   const char* name = "";
+  const char* language = "en";
 };
 
 // Printed by its name, so test names and messages are the same on every run.
@@ -92,12 +96,14 @@ class ScreenLayoutTest : public EngineFixture, public ::testing::WithParamInterf
     Screen::SetOrientation(s.width > s.height ? ScreenOrientation::LandscapeLeft
                                               : ScreenOrientation::Portrait);
     Random::Seed(3);
+    Strings::Use(s.language);
     RegisterGameContent();
     engine.LoadSceneNow("0-Splash");
     RunFrames(180);
   }
   void TearDown() override {
     Input::Reset();
+    Strings::Use("en");
     EngineFixture::TearDown();
   }
   void RunFrames(int n) {
@@ -202,6 +208,16 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsWithNothingCutOrOverlapping) {
     CheckMenuTitle(moment);
     RunFrames(14);
   }
+  // The menu's own panels: the records (goals and all) and the wardrobe.
+  for (const Handle<PanelRecords>& records : Engine::Get().FindAll<PanelRecords>(true)) records->Open();
+  RunFrames(30);
+  Check("records", {"PanelRecords/"});
+  for (const Handle<PanelRecords>& records : Engine::Get().FindAll<PanelRecords>(true)) records->Close();
+  for (const Handle<PanelWardrobe>& wardrobe : Engine::Get().FindAll<PanelWardrobe>(true)) wardrobe->Open();
+  RunFrames(30);
+  Check("wardrobe", {"PanelWardrobe/"});
+  for (const Handle<PanelWardrobe>& wardrobe : Engine::Get().FindAll<PanelWardrobe>(true)) wardrobe->Close();
+  RunFrames(30);
   TapPlay();
   // Through the countdown, then the race once "GO!" has gone.
   RunFrames(90);
@@ -260,6 +276,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                                            ScreenSize{1170, 2532, 141, 102, "1170x2532 notch"},
                                            ScreenSize{1280, 720, 0, 0, "1280x720"},
                                            ScreenSize{2532, 1170, 0, 0, "2532x1170"}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// Every screen in every language, on a phone held either way.
+std::vector<ScreenSize> InEveryLanguage() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const std::string& language : Strings::Languages())
+      for (const char* size : {"1170x2532 notch", "2532x1170"}) out.push_back(language + " " + size);
+    return out;
+  }();
+  std::vector<ScreenSize> out;
+  std::size_t i = 0;
+  for (const std::string& language : Strings::Languages()) {
+    out.push_back({1170, 2532, 141, 102, names[i++].c_str(), language.c_str()});
+    out.push_back({2532, 1170, 0, 0, names[i++].c_str(), language.c_str()});
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutTest, ::testing::ValuesIn(InEveryLanguage()),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
