@@ -175,6 +175,9 @@ void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
                      "pause.title"));
   Outlined(
       Localized(AddText(scene, overlay, "Hint", Centred({0.5f, 0.6f}, {980, 110}), "", 72), "pause.hint"));
+  // The director takes its buttons when it is created, which in a live scene
+  // is as soon as it is added to an active object.
+  holder.SetActive(false);
   PauseDirector& director = holder.AddComponent<PauseDirector>();
   SceneObject& switches = AddElement(scene, &overlay, "Switches", Centred({0.5f, 0.42f}, {1000, 150}));
   for (const SoundSettings::Switch which :
@@ -191,6 +194,7 @@ void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
   director.overlay = Handle<SceneObject>(overlay);
   director.buttonPause = out.panelGame->buttonPause;
   overlay.SetActive(false);
+  holder.SetActive(true);
   out.pause = Handle<PauseDirector>(director);
 }
 
