@@ -50,7 +50,8 @@ nlohmann::json Player() {
 nlohmann::json Switches() {
   return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
           {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
-          {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)}};
+          {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)},
+          {"ghost", SoundSettings::IsOn(SoundSettings::Switch::Ghost)}};
 }
 
 nlohmann::json Drop(const std::string& racer) {

@@ -7,6 +7,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/LayerManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/anim/AnimationStateMachine.h"
@@ -185,6 +186,7 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
 
 Color SceneLook::RacerColor(const MeshRenderer& renderer) {
   const SceneObject& o = renderer.object();
+  if (const auto ghost = o.GetComponentInParent<GhostRacer>()) return ghost->color();
   const auto racer = o.GetComponentInParent<PlayerManager>();
   if (!racer) return kMainRacer;
   if (racer->isMainPlayer) return racer->outfit.body.value_or(kMainRacer);
@@ -215,6 +217,9 @@ std::optional<Color> SceneLook::PartColor(const MeshRenderer& renderer, const Mo
     if (const auto wearer = renderer.object().GetComponentInParent<PlayerManager>();
         wearer && wearer->outfit.ears)
       c = *wearer->outfit.ears;
+  // A ghost's eyes and ears pale with it.
+  if (renderer.object().GetComponentInParent<GhostRacer>() && part.material != "Racer")
+    c = GhostRacer::GhostColor(c);
   c.a = racer.a;
   return c;
 }

@@ -113,17 +113,16 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
-  // The sound, music and haptics switches, in a row above the play button.
+  // The sound, music, haptics and ghost switches, in a row above the play button.
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
-  const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
-                                         SoundSettings::Switch::Haptics};
-  for (int i = 0; i < 3; ++i) {
-    const std::string label = SoundSettings::LabelOf(kinds[i]);
+  for (int i = 0; i < 4; ++i) {
+    const SoundSettings::Switch which = SoundSettings::kAll[i];
+    const std::string label = SoundSettings::LabelOf(which);
     Button& button =
-        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}),
-                  "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
+        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {220, 150}, {(i - 1.5f) * 240, 0}),
+                  "UI/Switch", SoundSwitch::kOn, "", 46, kInk);
     SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
-    toggle.which = kinds[i];
+    toggle.which = which;
     toggle.button = &button;
     toggle.picture = button.GetComponent<Image>();
     toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();

@@ -20,6 +20,8 @@ void ApplyOne(SoundSettings::Switch which, bool on) {
     case SoundSettings::Switch::Haptics:
       Haptics::SetEnabled(on);
       break;
+    case SoundSettings::Switch::Ghost:
+      break;
   }
 }
 }  // namespace
@@ -32,6 +34,8 @@ const char* SoundSettings::KeyOf(Switch which) {
       return kMusicKey;
     case Switch::Haptics:
       return kHapticsKey;
+    case Switch::Ghost:
+      return kGhostKey;
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
@@ -44,6 +48,8 @@ const char* SoundSettings::LabelOf(Switch which) {
       return "MUSIC";
     case Switch::Haptics:
       return "BUZZ";
+    case Switch::Ghost:
+      return "GHOST";
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
@@ -51,7 +57,7 @@ const char* SoundSettings::LabelOf(Switch which) {
 bool SoundSettings::IsOn(Switch which) { return Settings::GetFloat(KeyOf(which), 1) != 0; }
 
 void SoundSettings::Apply() {
-  for (Switch which : {Switch::Sound, Switch::Music, Switch::Haptics}) ApplyOne(which, IsOn(which));
+  for (Switch which : kAll) ApplyOne(which, IsOn(which));
 }
 
 void SoundSettings::Set(Switch which, bool on) {

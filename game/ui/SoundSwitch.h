@@ -1,4 +1,4 @@
-// One of the main menu's switches (sound, music, haptics): a button whose
+// One of the main menu's switches (sound, music, haptics, ghost): a button whose
 // caption says the switch's name and state ("SOUND\nON") and whose colour
 // is bright when on, dim when off. A tap flips the switch; the look follows
 // every change of any switch (OnChangeSound).
