@@ -6,12 +6,14 @@
 
 #include "game/ai/HelpAIPoint.h"
 #include "game/common/BrivantUtils.h"
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
@@ -525,6 +527,10 @@ void AutoplayBot::EndRace(const std::string& outcome) {
   current_.stars = director.lastReward.stars;
   current_.goalsDone = director.lastReward.goalsDone;
   current_.seconds = Engine::Get().time() - raceStart_;
+  current_.ghost = director.ghostRun() ? director.ghostRun()->name : std::string();
+  current_.versus = director.versus();
+  if (PlayerDirector::instance)
+    current_.challengeLink = ChallengeRace::LinkOfLastRace(PlayerDirector::instance->nickname).value_or("");
   current_.arrivals.clear();
   const PlayerManager* me = director.players.empty() ? nullptr : director.players[0].Raw();
   const auto& order = director.listPositionPlayer();
@@ -644,7 +650,10 @@ nlohmann::json AutoplayBot::RacesJson() const {
                       for (const auto& [name, count] : r.pads) pads[name] = count;
                       return pads;
                     }()},
-                   {"arrivals", r.arrivals}});
+                   {"arrivals", r.arrivals},
+                   {"ghost", r.ghost.empty() ? nlohmann::json() : nlohmann::json(r.ghost)},
+                   {"versus", r.versus.empty() ? nlohmann::json() : nlohmann::json(r.versus)}});
+    if (!r.challengeLink.empty()) out.back()["challenge_link"] = r.challengeLink;
   }
   return out;
 }

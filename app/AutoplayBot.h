@@ -66,6 +66,11 @@ struct RaceRecord {
   int leadChanges = 0;
   // Trampoline jumps of each racer (every racer, in set-up order).
   std::vector<std::pair<std::string, int>> pads;
+  // The ghost the race showed (its name; empty: none), and who won a challenge.
+  std::string ghost;
+  std::string versus;
+  // The link that challenges a friend to this race (with --challenge-page).
+  std::string challengeLink;
 };
 
 class AutoplayBot {

@@ -64,7 +64,8 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
-         "       or --uniform-draw: which courses are raced\n"
+         "       or --uniform-draw: which courses are raced, --challenge LINK: a friend's race to\n"
+         "       race, --challenge-page URL: the page the links to challenge a friend open\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
@@ -94,6 +95,10 @@ const char* CommandLine::Usage() {
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
          "  --course NAME      every race on this course (a name listed in content/Levels.json)\n"
          "  --uniform-draw     each race's course drawn uniformly from all courses, whatever the level\n"
+         "  --challenge LINK   race the challenge this link carries as a named ghost, on its course\n"
+         "                     and seed (a damaged or foreign link is told on the menu)\n"
+         "  --challenge-page URL  links to challenge a friend start with this page's address; each\n"
+         "                     headless race entry then carries its challenge_link\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -199,6 +204,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const std::string* v = value();
       if (!v || v->empty()) return needs("a course's name");
       out.course = *v;
+    } else if (option == "--challenge" || option == "--challenge-page") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs(option == "--challenge" ? "a challenge link" : "a page address");
+      (option == "--challenge" ? out.challenge : out.challengePage) = *v;
     } else if (option == "--uniform-draw") {
       out.uniformDraw = true;
     } else if (option == "--tap") {

@@ -51,7 +51,9 @@ struct CommandLine {
     std::string button;  // the button's object name
     double seconds = 0;
   };
-  std::vector<Tap> taps;  // --tap NAME@S, in the order given
+  std::vector<Tap> taps;      // --tap NAME@S, in the order given
+  std::string challenge;      // --challenge LINK: the next race is that challenge
+  std::string challengePage;  // --challenge-page URL: the page address the game's links start with
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -21,6 +21,8 @@
 #include "app/RunReport.h"
 #include "app/ScreenProbe.h"
 #include "app/TestTaps.h"
+#include "game/flow/ChallengeLink.h"
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
@@ -119,6 +121,11 @@ int main(int argc, char** argv) {
   if (const auto seed = WebPlatform::PageSeed(); seed && !options.headless) {
     options.seed = *seed;
     options.dev = WebPlatform::PageParameter("dev") == "1";
+    // Links to challenge a friend open this page; a page opened from one
+    // races its challenge.
+    const std::string address = WebPlatform::PageAddress().value_or("");
+    options.challengePage = address;
+    if (ChallengeLink::Asks(address)) options.challenge = address;
   }
 #endif
 
@@ -131,6 +138,8 @@ int main(int argc, char** argv) {
     GameDirector::onlyCourse = options.course;
     GameDirector::uniformDraw = options.uniformDraw;
     DailyRace::SetToday(options.date);
+    ChallengeRace::SetPage(options.challengePage);
+    if (!options.challenge.empty()) ChallengeRace::Open(options.challenge);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {

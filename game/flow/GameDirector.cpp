@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "game/common/CollectionExtensions.h"
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
@@ -12,11 +14,14 @@
 #include "game/flow/PlayerDirector.h"
 #include "game/input/PlayerInput.h"
 #include "game/look/CameraFollow.h"
+#include "game/look/SceneLook.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/HapticsHelper.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/GameSounds.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -111,12 +116,34 @@ void GameDirector::Setup() {
     players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
   for (const Handle<PlayerManager>& racer : players) racer->WearTrail();
 
+  SetupGhost();
+
   showingHandTutorial = true;
   SetupPanelGame();
   SetupPanelTopGame();
   gameScene->SetActive(true);
   listPositionPlayer_.clear();
   arrivalTimes_.clear();
+}
+
+void GameDirector::SetupGhost() {
+  ghostRun_ = std::exchange(nextGhost, nullptr);
+  versus_.clear();
+  // The switch turns off the player's own ghost; a friend's challenge is raced anyway.
+  if (ghostRun_ && !ghostRun_->challenge && !SoundSettings::IsOn(SoundSettings::Switch::Ghost))
+    ghostRun_ = nullptr;
+  if (!ghost) return;
+  if (ghostRun_ && !ghostRun_->poses.empty())
+    ghost->Show(*ghostRun_, playerManagerMe().outfit.body.value_or(SceneLook::kMainRacer));
+  else
+    ghost->Hide();
+}
+
+void GameDirector::EndChallenge(bool finished) {
+  if (!ghostRun_ || !ghostRun_->challenge) return;
+  const std::optional<double> mine = finished ? ArrivalSeconds(playerManagerMe()) : std::nullopt;
+  versus_ = ChallengeRace::VersusText(ghostRun_->name, mine, ghostRun_->finishSeconds);
+  ShowVersus(finished, versus_);
 }
 
 std::int32_t GameDirector::currentTier() const { return currentLevel().tier; }
@@ -283,6 +310,7 @@ void GameDirector::GameOver() {
   RecordRace(true, place);
   profile.SavePlayer();
   ShowReward(lastReward);
+  EndChallenge(true);
 }
 
 void GameDirector::LoseGame(PlayerManager& fallen) {
@@ -302,6 +330,7 @@ void GameDirector::LoseGame() {
   profile.AddCoins(amountCollectable);
   RecordRace(false, 0);
   profile.SavePlayer();
+  EndChallenge(false);
 }
 
 void GameDirector::HideHandTutorial() {

@@ -5,6 +5,7 @@
 // lost, updating the profile and reporting the race to analytics.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 
 namespace hop {
 
+class GhostRacer;
+struct GhostRun;
 class LevelManager;
 class PlayerManager;
 
@@ -57,6 +60,15 @@ class GameDirector : public Behaviour {
   std::int32_t dailyDay = 0;
   // What the last race ended added to the records, the daily streak and the goals.
   RaceReward lastReward;
+  // The ghost racer, and the run the next race set-up shows on it (taken by
+  // that set-up). A challenge's run is shown whatever the ghost switch
+  // says; the race's end then says who won.
+  Handle<GhostRacer> ghost;
+  std::shared_ptr<const GhostRun> nextGhost;
+  // The run the current race shows; none when it shows no ghost.
+  const std::shared_ptr<const GhostRun>& ghostRun() const { return ghostRun_; }
+  // Who won the current challenge, once the race has ended; empty otherwise.
+  const std::string& versus() const { return versus_; }
 
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
@@ -141,6 +153,8 @@ class GameDirector : public Behaviour {
   virtual void ApplyDailyPalette();
   // Shows what the race earned beside the finish panel, if it has a banner.
   virtual void ShowReward(const RaceReward& reward);
+  // Shows who won a challenge on the result panel that is up.
+  virtual void ShowVersus(bool finished, const std::string& text);
 
  private:
   Sequence HideGameSceneAfter(float delay);
@@ -148,6 +162,13 @@ class GameDirector : public Behaviour {
   // Counts the race into the profile's progress and pays what it earned.
   void RecordRace(bool finished, std::int32_t place);
 
+  // Shows the next ghost's run, or none, as the race is set up.
+  void SetupGhost();
+  // Says who won a challenge, as the race ends.
+  void EndChallenge(bool finished);
+
+  std::shared_ptr<const GhostRun> ghostRun_;
+  std::string versus_;
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   // Game time of each arrival in listPositionPlayer_, and of the start signal.
   std::vector<double> arrivalTimes_;

@@ -7,6 +7,7 @@
 // start signal, and the run's last pose holds after its end.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct GhostPose {
   bool operator==(const GhostPose&) const = default;
 };
 
+// A run for a ghost to show: whose it is, its poses and its time.
+struct GhostRun {
+  std::string name;
+  std::vector<GhostPose> poses;  // from the start signal on
+  float poseSeconds = 1.0f / 60.0f;
+  std::optional<double> finishSeconds;  // to the exit; none for a run that never got there
+  bool challenge = false;               // a friend's, raced for the win
+};
+
 class GhostRacer : public Behaviour {
  public:
   // How the ghost reads as one: this see-through, its colour this far
@@ -38,6 +48,9 @@ class GhostRacer : public Behaviour {
   static constexpr float kPale = 0.5f;
   // Seconds between poses when the run was sampled at its own step.
   static constexpr float kPoseSeconds = 1.0f / 60.0f;
+
+  // Shows a run in the colour of the racer that ran it.
+  void Show(const GhostRun& run, Color color) { Show(run.poses, run.name, color, run.poseSeconds); }
 
   Handle<Transform> body;  // the drawn model, posed
   Handle<Label3D> label;   // the name over it

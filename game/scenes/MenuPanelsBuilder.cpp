@@ -7,6 +7,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/IdleHop.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
@@ -29,6 +30,7 @@ using namespace UiBuilder;
 
 constexpr Color kField{1, 1, 1, 0.85f};
 constexpr Color kGearTint{1, 1, 1, 0.9f};
+constexpr Color kNoticePill{0.14f, 0.16f, 0.26f, 0.88f};  // a link notice under white text
 constexpr Color kVeil{0.08f, 0.08f, 0.12f, 1};
 // Opaque: the menu beneath must not show through the tuning rows.
 constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
@@ -127,6 +129,16 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
     toggle.picture = button.GetComponent<Image>();
     toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
   }
+
+  // A challenge link's invitation, or why it cannot be raced, between the
+  // switches and the play button.
+  SceneObject& pill = AddElement(scene, &o, "LinkNotice", Centred({0.5f, 0.205f}, {1000, 84}));
+  AddPicture(pill, "UI/Field", kNoticePill).catchesTouches = false;
+  LinkNotice& notice = o.AddComponent<LinkNotice>();
+  notice.notice = Handle<SceneObject>(pill);
+  notice.text = &AddText(scene, pill, "Text", kFill, "", 44, kWhite);
+  pill.SetActive(false);
+  menu.linkNotice = &notice;
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",

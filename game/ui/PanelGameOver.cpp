@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/ChallengeButton.h"
 #include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Shader.h"
@@ -31,6 +32,8 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
     if (row.row) row.row->SetActive(false);
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
+  HideVersus();
+  if (challengeButton) challengeButton->Refresh();
 }
 
 Color PanelGameOver::CardColor(const Color& paletteColor) {

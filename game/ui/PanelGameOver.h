@@ -12,6 +12,7 @@
 
 namespace hop {
 
+class ChallengeButton;
 class Image;
 class ParticleEffect;
 class Text;
@@ -27,6 +28,8 @@ class PanelGameOver : public PanelResult {
   Handle<Image> imageCard;    // the card they stand on, in the palette's colour
   Handle<ParticleEffect> confetiFX;
   Handle<Text> textTitle;  // the headline, by how the race went
+  // Makes the link that challenges a friend to the race just run.
+  Handle<ChallengeButton> challengeButton;
   // One line of the standings: a racer's place, name and time.
   struct Standing {
     std::int32_t place = 0;

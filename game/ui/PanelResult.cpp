@@ -5,6 +5,7 @@
 #include "game/ui/MenuDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Label3D.h"
+#include "platform/ui/Text.h"
 
 namespace hop {
 
@@ -12,6 +13,16 @@ void PanelResult::HideButtonFor(float seconds) {
   tryingAgain_ = false;
   buttonNext->SetActive(false);
   CallLater("ShowButtons", seconds);
+}
+
+void PanelResult::ShowVersus(const std::string& text) {
+  if (!textVersus) return;
+  textVersus->text = text;
+  textVersus->object().SetActive(true);
+}
+
+void PanelResult::HideVersus() {
+  if (textVersus) textVersus->object().SetActive(false);
 }
 
 void PanelResult::ShowButtons() { buttonNext->SetActive(true); }

@@ -20,6 +20,7 @@
 #include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/net/Share.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
@@ -30,6 +31,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebKeyboard.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebShare.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTouches.h"
 
@@ -450,6 +452,7 @@ RunResult WebPlatform::Run(const App& app) {
   // every one after, should the browser suspend it); vibration on phones.
   WebAudio::ResumeOnGesture();
   Haptics::Use(std::make_unique<WebHaptics>());
+  Share::Use(std::make_unique<WebShare>());
   gState = std::make_unique<State>();
   State& s = *gState;
   s.app = app;
@@ -476,6 +479,11 @@ std::optional<std::uint64_t> WebPlatform::PageSeed() {
   if (seed > 0) return static_cast<std::uint64_t>(seed);
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
          static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+}
+
+std::optional<std::string> WebPlatform::PageAddress() {
+  if (!WebPage::InBrowser()) return std::nullopt;
+  return WebPage::Address();
 }
 
 std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {

@@ -45,6 +45,8 @@ class WebPlatform {
   // In a page, the value of one of its parameters (index.html?name=value);
   // none outside a page or when the page has none of that name.
   static std::optional<std::string> PageParameter(const std::string& name);
+  // In a page, its whole address (the fragment included); none outside one.
+  static std::optional<std::string> PageAddress();
 };
 
 }  // namespace hop

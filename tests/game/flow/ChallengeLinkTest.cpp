@@ -2,10 +2,12 @@
 // foreign link is told apart without a crash or an unbounded read.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/flow/ChallengeLink.h"
+#include "game/flow/ChallengeRace.h"
 #include "platform/text/Base64Url.h"
 
 namespace hop {
@@ -93,6 +95,56 @@ TEST(ChallengeLinkTest, OnlyAPageWithAFragmentAsksForAChallenge) {
 TEST(ChallengeLinkTest, Crc32MatchesTheStandardCheckValue) {
   EXPECT_EQ(ChallengeLink::Crc32("123456789"), 0xCBF43926u);
   EXPECT_EQ(ChallengeLink::Crc32(""), 0u);
+}
+
+}  // namespace
+}  // namespace hop
+
+namespace hop {
+namespace {
+
+class ChallengeRaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ChallengeRace::Reset(); }
+  void TearDown() override { ChallengeRace::Reset(); }
+};
+
+TEST_F(ChallengeRaceTest, TheEndSaysWhoWon) {
+  struct Case {
+    std::optional<double> mine, theirs;
+    const char* text;
+  } cases[] = {
+      {30.0, 31.234, "You beat Ana by 1.23 s!"}, {31.5, 31.0, "Ana wins by 0.50 s"},
+      {31.001, 31.0, "Dead heat with Ana!"},     {30.0, std::nullopt, "You beat Ana!"},
+      {std::nullopt, 29.0, "Ana wins!"},         {std::nullopt, std::nullopt, "Neither of you finished"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChallengeRace::VersusText("Ana", c.mine, c.theirs), c.text);
+}
+
+TEST_F(ChallengeRaceTest, ALinkOpenedWaitsForItsRaceAndAProblemIsToldOnce) {
+  ChallengeRace::Open(ChallengeLink::Make(kPage, Sample()));
+  ASSERT_TRUE(ChallengeRace::Pending());
+  EXPECT_EQ(ChallengeRace::Pending()->record, Sample().record);
+  EXPECT_EQ(ChallengeRace::TakeProblem(), ChallengeLink::Problem::None);
+
+  ChallengeRace::Open(kPage + "#race=AQAA");
+  EXPECT_FALSE(ChallengeRace::Pending());
+  EXPECT_EQ(ChallengeRace::TakeProblem(), ChallengeLink::Problem::Damaged);
+  EXPECT_EQ(ChallengeRace::TakeProblem(), ChallengeLink::Problem::None);
+}
+
+TEST_F(ChallengeRaceTest, ALinkToTheLastRaceNeedsAPageAndARecord) {
+  EXPECT_FALSE(ChallengeRace::LinkOfLastRace("Bo"));
+  ChallengeRace::SetLastRecord("some record");
+  EXPECT_FALSE(ChallengeRace::LinkOfLastRace("Bo"));
+  ChallengeRace::SetPage(kPage + "#race=an-older-one");
+  const auto link = ChallengeRace::LinkOfLastRace("Bo");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->rfind(kPage + "#race=", 0), 0u);
+  const auto opened = ChallengeLink::Open(*link);
+  ASSERT_TRUE(opened.challenge);
+  EXPECT_EQ(opened.challenge->name, "Bo");
+  EXPECT_EQ(opened.challenge->record, "some record");
 }
 
 }  // namespace
