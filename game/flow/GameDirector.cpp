@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/common/CollectionExtensions.h"
+#include "game/flow/BestRuns.h"
 #include "game/flow/ChallengeRace.h"
 #include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
@@ -128,7 +129,10 @@ void GameDirector::Setup() {
 
 void GameDirector::SetupGhost() {
   ghostRun_ = std::exchange(nextGhost, nullptr);
+  // Without a run given, the player's best one on this course.
+  if (!ghostRun_) ghostRun_ = BestRuns::For(CourseName());
   versus_.clear();
+  sampler_.Begin();
   // The switch turns off the player's own ghost; a friend's challenge is raced anyway.
   if (ghostRun_ && !ghostRun_->challenge && !SoundSettings::IsOn(SoundSettings::Switch::Ghost))
     ghostRun_ = nullptr;
@@ -137,6 +141,19 @@ void GameDirector::SetupGhost() {
     ghost->Show(*ghostRun_, playerManagerMe().outfit.body.value_or(SceneLook::kMainRacer));
   else
     ghost->Hide();
+}
+
+void GameDirector::OnAfterFrame() {
+  if (raceStarted_ && GameManager::instance->gameState == GameState::Game)
+    sampler_.Sample(playerManagerMe(), RaceSeconds());
+}
+
+void GameDirector::KeepRun() {
+  GhostRun run;
+  run.name = PlayerDirector::instance ? PlayerDirector::instance->nickname : std::string();
+  run.finishSeconds = ArrivalSeconds(playerManagerMe());
+  run.poses = sampler_.Take();
+  BestRuns::Offer(CourseName(), std::move(run));
 }
 
 void GameDirector::EndChallenge(bool finished) {
@@ -310,6 +327,7 @@ void GameDirector::GameOver() {
   RecordRace(true, place);
   profile.SavePlayer();
   ShowReward(lastReward);
+  KeepRun();
   EndChallenge(true);
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/BestRuns.h"
 #include "game/flow/PlayerProgress.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
@@ -18,8 +19,6 @@
 
 namespace hop {
 
-class GhostRacer;
-struct GhostRun;
 class LevelManager;
 class PlayerManager;
 
@@ -132,6 +131,8 @@ class GameDirector : public Behaviour {
 
   void OnCreated() override;
   void OnFrame() override;
+  // Samples the main player's pose for its run's ghost, once every racer has moved.
+  void OnAfterFrame() override;
 
  protected:
   // The panels the race drives, reached through MenuDirector::instance,
@@ -166,8 +167,11 @@ class GameDirector : public Behaviour {
   void SetupGhost();
   // Says who won a challenge, as the race ends.
   void EndChallenge(bool finished);
+  // Offers the run just finished as the course's best.
+  void KeepRun();
 
   std::shared_ptr<const GhostRun> ghostRun_;
+  RunSampler sampler_;
   std::string versus_;
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   // Game time of each arrival in listPositionPlayer_, and of the start signal.

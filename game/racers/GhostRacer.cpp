@@ -49,6 +49,8 @@ void GhostRacer::Show(std::vector<GhostPose> poses, const std::string& name, Col
   poseSeconds_ = poseSeconds > 0 ? poseSeconds : kPoseSeconds;
   object().SetActive(!poses_.empty());
   if (label) {
+    // A result panel takes every name off; the next run puts this one back.
+    label->object().SetActive(true);
     label->text = name_;
     label->color = Color{1, 1, 1, 0.75f};
   }

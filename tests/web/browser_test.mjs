@@ -31,13 +31,16 @@
 // - a desktop window in landscape (1280 x 720 and 2532 x 1170) lays the menu and the race out with no
 //   text box cut by the screen edge and none overlapping another;
 // - a landscape phone viewport shows the "turn your phone" card whole, in the game's font (the page's
-//   own copy), with the game paused behind it, and turning back to portrait resumes the game.
+//   own copy), with the game paused behind it, and turning back to portrait resumes the game;
+// - a challenge link made by a native run (build/release/hoprace, or HOP_NATIVE) opens in a fresh
+//   profile: the menu invites to the challenge, Play starts the race on the same course with the
+//   challenger's ghost on it; a damaged link says so on the menu.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawnSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import http from "node:http";
 import os from "node:os";
@@ -966,6 +969,60 @@ async function checkLandscape(browser, origin, problems) {
   await context.close();
 }
 
+// A link made by the native game opens the same race in a fresh profile (a new browser context).
+async function checkChallenge(browser, origin, problems) {
+  const native = path.resolve(process.env.HOP_NATIVE || path.join(repo, "build", "release", "hoprace"));
+  if (!existsSync(native)) {
+    problems.push(`no native game at ${native} to make a challenge link (set HOP_NATIVE)`);
+    return;
+  }
+  const pageAddress = `${origin}index.html?scale=${fixedRatio}`;
+  const data = mkdtempSync(path.join(os.tmpdir(), "hoprace-native-"));
+  const run = spawnSync(native, ["--headless", "--autoplay", "--races", "1", "--seed", "5", "--name", "Kit",
+    "--challenge-page", pageAddress, "--data-dir", data, "--report", "-"], { encoding: "utf8", maxBuffer: 1 << 26 });
+  rmSync(data, { recursive: true, force: true });
+  if (run.status !== 0) return problems.push(`the native run failed (${run.status}): ${run.stderr.slice(-400)}`);
+  const race = JSON.parse(run.stdout).races[0];
+  const link = race.challenge_link;
+  if (!link) return problems.push(`the native race (${race.outcome}) made no challenge link`);
+  say(`a native race of ${race.seconds.toFixed(1)} s on ${race.course} made a link of ${link.length} characters`);
+
+  const context = await newPhone(browser);
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(link);
+  await waitFor(page, "the menu from a challenge link", inMenu, 90);
+  const invited = await query(page, "challenge");
+  if (invited.pending !== "Kit" || !/Kit challenges you/.test(invited.notice || ""))
+    problems.push(`the menu does not invite to Kit's challenge: ${JSON.stringify(invited)}`);
+  const play = await query(page, "button:ButtonPlay");
+  await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+  await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 60000 })
+    .catch(() => fail("no challenge race after the tap on Play"));
+  const ghost = await query(page, "ghost");
+  say(`the challenge race started: ${JSON.stringify(ghost)}`);
+  if (!ghost.shown || ghost.name !== "Kit" || ghost.course !== race.course)
+    problems.push(`the challenge race is not Kit's on ${race.course}: ${JSON.stringify(ghost)}`);
+  // The ghost races on by itself, whatever the player does: it gets ahead of where it stood.
+  const moved = await page.waitForFunction((z) => {
+    const g = window.Module.hopQuery("ghost");
+    return g.shown && g.position[2] > z + 3;
+  }, ghost.position ? ghost.position[2] : 0, { timeout: 60000 }).then(() => true, () => false);
+  if (!moved) problems.push(`the ghost did not race on: ${JSON.stringify(await query(page, "ghost"))}`);
+  await shoot(page, "challenge");
+
+  // A damaged link opens the menu and says so.
+  const damaged = await context.newPage();
+  watch(damaged, problems);
+  await damaged.goto(`${pageAddress}&damaged=1#race=AQAA`);
+  await waitFor(damaged, "the menu from a damaged link", inMenu, 90);
+  const told = await query(damaged, "challenge");
+  say(`a damaged link: ${JSON.stringify(told)}`);
+  if (told.pending !== null || told.notice !== "This challenge link is damaged")
+    problems.push(`a damaged link is not told: ${JSON.stringify(told)}`);
+  await context.close();
+}
+
 async function main() {
   let server = await serve(folder);
   const { browser, skip } = await launch();
@@ -1021,6 +1078,7 @@ async function main() {
     await checkSoundSwitch(page, problems);
     await context.close();
 
+    await checkChallenge(browser, server.origin, problems);
     await checkLandscape(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
