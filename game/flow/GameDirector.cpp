@@ -150,7 +150,7 @@ void GameDirector::OnAfterFrame() {
 
 void GameDirector::KeepRun() {
   GhostRun run;
-  run.name = PlayerDirector::instance ? PlayerDirector::instance->nickname : std::string();
+  run.name = kBestRunName;
   run.finishSeconds = ArrivalSeconds(playerManagerMe());
   run.poses = sampler_.Take();
   BestRuns::Offer(CourseName(), std::move(run));

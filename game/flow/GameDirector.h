@@ -63,6 +63,8 @@ class GameDirector : public Behaviour {
   // that set-up). A challenge's run is shown whatever the ghost switch
   // says; the race's end then says who won.
   Handle<GhostRacer> ghost;
+  // What the player's own ghost is called over its head.
+  static constexpr const char* kBestRunName = "Your best";
   std::shared_ptr<const GhostRun> nextGhost;
   // The run the current race shows; none when it shows no ghost.
   const std::shared_ptr<const GhostRun>& ghostRun() const { return ghostRun_; }

@@ -13,6 +13,8 @@ inline constexpr int kFloor = 8;
 inline constexpr int kCollectable = 9;
 inline constexpr int kPlayer = 10;
 inline constexpr int kWorldLimits = 11;
+// Drawn by the race camera only: no query looks at it and it casts no shadow.
+inline constexpr int kGhost = 12;
 }  // namespace Layers
 
 class LayerManager : public DataAsset<LayerManager> {

@@ -44,8 +44,8 @@ class GhostRacer : public Behaviour {
  public:
   // How the ghost reads as one: this see-through, its colour this far
   // towards white.
-  static constexpr float kAlpha = 0.4f;
-  static constexpr float kPale = 0.5f;
+  static constexpr float kAlpha = 0.38f;
+  static constexpr float kPale = 0.6f;
   // Seconds between poses when the run was sampled at its own step.
   static constexpr float kPoseSeconds = 1.0f / 60.0f;
 

@@ -137,9 +137,10 @@ void BuildCharacter(SceneObject& root) {
 
 GhostRacer& BuildGhost(Transform& parent) {
   SceneObject& o = parent.object().scene().CreateObject("Ghost", &parent);
-  o.layer = Layers::kPlayer;
+  o.layer = Layers::kGhost;
   auto& ghost = o.AddComponent<GhostRacer>();
   ghost.body = Handle<Transform>(AddRacerBody(o).transform());
+  ghost.body->object().layer = Layers::kGhost;
   SceneObject& label = o.scene().CreateObject("Name", &o.transform());
   label.transform().localPosition = {0, 2.2f, 0};
   auto& text = label.AddComponent<Label3D>();
