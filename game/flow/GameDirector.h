@@ -143,6 +143,7 @@ class GameDirector : public Behaviour {
   virtual void ShowReward(const RaceReward& reward);
 
  private:
+  friend struct RaceReplayAccess;
   Sequence HideGameSceneAfter(float delay);
   std::int32_t DrawLevel();
   // Counts the race into the profile's progress and pays what it earned.
