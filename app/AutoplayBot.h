@@ -27,6 +27,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/maths/Math.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 
@@ -41,7 +42,7 @@ enum class BotKind { Human, Hold, Late, Expert, Careful, Watch };
 std::optional<BotKind> BotKindFromName(const std::string& name);
 const char* ToString(BotKind kind);
 
-struct RaceRecord {
+struct RaceEntry {
   std::string level;
   std::string course;
   std::int32_t tier = 1;
@@ -71,6 +72,12 @@ struct RaceRecord {
   std::string versus;
   // The link that challenges a friend to this race (with --challenge-page).
   std::string challengeLink;
+  // The size of the race's record, once it is done.
+  std::optional<long long> recordBytes;
+  // A digest of every racer's position and the race's state at the end of
+  // each frame of the race, and those frames: a replay must match both.
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  long long frames = 0;
 };
 
 class AutoplayBot {
@@ -78,13 +85,19 @@ class AutoplayBot {
   static constexpr double kRaceTimeLimit = 150;  // seconds before a race counts as unfinished
 
   // `name`: typed into the menu's name field before the first race.
-  explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
+  // `seed`: the bot's own random source (its reactions and whims), apart from
+  // the race's: a player's whims draw nothing from the game.
+  explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human,
+                       std::uint64_t seed = 1);
 
   BotKind kind() const { return kind_; }
   // After each race, buy the cheapest wardrobe item the coins and stars allow.
   bool buys = false;
   // The first race is the day's daily race, through the menu's DAILY button.
   bool daily = false;
+  // Replaying a record: the bot starts the race and watches it, and the
+  // record's fingers play it.
+  bool replaying = false;
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();
@@ -92,8 +105,13 @@ class AutoplayBot {
   void AfterFrame();
 
   int racesDone() const { return static_cast<int>(races_.size()); }
-  const std::vector<RaceRecord>& races() const { return races_; }
+  const std::vector<RaceEntry>& races() const { return races_; }
   nlohmann::json RacesJson() const;
+  void SetRecordBytes(std::size_t race, long long bytes);
+  // The link that challenges a friend to that race.
+  void SetChallengeLink(std::size_t race, std::string link);
+  // The next race is set up by its caller, not from the menu: the bot waits for it.
+  void ExpectRace();
 
  private:
   enum class Phase { WaitMenu, Rename, StartRace, WaitRace, Racing, WaitResult, NextRace };
@@ -112,9 +130,11 @@ class AutoplayBot {
   void BuildCourseLine();
   float CourseDistance(const PlayerManager& racer, std::size_t& segment) const;
   void NoteLeader();
+  void FoldIntoDigest();
 
   std::optional<std::string> name_;
   BotKind kind_;
+  Random::Stream random_;
   Phase phase_ = Phase::WaitMenu;
   // Seconds after the race shows before the bot first touches; < 0 until drawn.
   float reaction_ = -1;
@@ -147,8 +167,8 @@ class AutoplayBot {
   Handle<HelpAIPoint> guide_;
   Vector3 target_{0, 0, 0};
   double raceStart_ = 0;
-  RaceRecord current_;
-  std::vector<RaceRecord> races_;
+  RaceEntry current_;
+  std::vector<RaceEntry> races_;
   // The solid floor boxes as FindAll gave them at that components version.
   std::vector<Handle<BoxCollider>> floors_;
   std::uint64_t floorsVersion_ = ~std::uint64_t{0};

@@ -63,6 +63,7 @@ const char* CommandLine::Usage() {
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
+         "       hoprace --headless --replay FILE [--report FILE|-] [--record DIR]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
          "       or --uniform-draw: which courses are raced, --challenge LINK: a friend's race to\n"
          "       race, --challenge-page URL: the page the links to challenge a friend open\n"
@@ -99,6 +100,8 @@ const char* CommandLine::Usage() {
          "                     and seed (a damaged or foreign link is told on the menu)\n"
          "  --challenge-page URL  links to challenge a friend start with this page's address; each\n"
          "                     headless race entry then carries its challenge_link\n"
+         "  --record DIR       write the record of every race run into DIR (an existing folder)\n"
+         "  --replay FILE      with --headless: play that race record again and report its race\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -233,6 +236,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.boxes = true;
     } else if (option == "--no-particles") {
       out.particles = false;
+    } else if (option == "--record") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a folder");
+      std::error_code error;
+      if (!std::filesystem::is_directory(*v, error)) return option + ": '" + *v + "' is not a folder";
+      out.recordDir = *v;
+    } else if (option == "--replay") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a race record file");
+      out.replay = *v;
     } else if (option == "--content") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");
@@ -247,6 +260,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (!out.screenshot.empty() && out.headless)
     return std::string("--screenshot needs the window, not --headless");
   if (!out.probe.empty() && out.screenshot.empty()) return std::string("--probe needs --screenshot");
+  if (!out.replay.empty() && !out.headless) return std::string("--replay needs --headless");
+  if (!out.replay.empty() && out.autoplay) return std::string("--replay plays the record, not --autoplay");
   return std::nullopt;
 }
 

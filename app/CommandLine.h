@@ -54,6 +54,8 @@ struct CommandLine {
   std::vector<Tap> taps;      // --tap NAME@S, in the order given
   std::string challenge;      // --challenge LINK: the next race is that challenge
   std::string challengePage;  // --challenge-page URL: the page address the game's links start with
+  std::string recordDir;      // --record DIR: every race's record is written there
+  std::string replay;         // --replay FILE: replays that race record (headless)
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -13,6 +13,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/RaceReplay.h"
 #include "game/input/PlayerInput.h"
 #include "game/look/CameraFollow.h"
 #include "game/look/SceneLook.h"
@@ -76,6 +77,9 @@ void GameDirector::Setup() {
   opponentTier = TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
   // A daily race draws its course from the date, uniformly.
   idLevel_ = dailyRace ? Random::Range(0, static_cast<int>(listLevels.size())) : DrawLevel();
+  // From here on the race follows from its start and the player's fingers:
+  // the recorder takes the start down (a replay puts its own in place).
+  RaceReplay::OnSetUp(*this);
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
   trampolinesTaken = 0;
@@ -245,6 +249,7 @@ std::optional<double> GameDirector::ArrivalSeconds(const PlayerManager& racer) c
 void GameDirector::Go() {
   goTime_ = Engine::Get().time();
   GameManager::instance->gameState = GameState::Game;
+  RaceReplay::OnGo();
   // A finger put down during the countdown holds the racer back no longer.
   PlayerManager& me = playerManagerMe();
   if (me.playerInput && me.playerInput->readingTouch) me.DoPress();
@@ -305,6 +310,7 @@ void GameDirector::GoToEndPhase() { GameManager::instance->gameState = GameState
 void GameDirector::GameOver() {
   RecordGameFinished(true, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
+  RaceReplay::OnRaceOver();
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
   const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
@@ -339,6 +345,7 @@ void GameDirector::LoseGame(PlayerManager& fallen) {
 void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
+  RaceReplay::OnRaceOver();
   ShowLossPanel(1);
   GameSounds::Lose();
   HapticsHelper::DieVibration();

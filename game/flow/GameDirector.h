@@ -160,6 +160,7 @@ class GameDirector : public Behaviour {
   virtual void ShowVersus(bool finished, const std::string& text);
 
  private:
+  friend struct RaceReplayAccess;
   Sequence HideGameSceneAfter(float delay);
   std::int32_t DrawLevel();
   // Counts the race into the profile's progress and pays what it earned.

@@ -33,7 +33,7 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
   HideVersus();
-  if (challengeButton) challengeButton->Refresh();
+  if (challengeButton) challengeButton->object().SetActive(false);
 }
 
 Color PanelGameOver::CardColor(const Color& paletteColor) {
@@ -86,6 +86,11 @@ void PanelGameOver::ShowStandings(const std::vector<Standing>& standings) {
     const Color ink = s.mainPlayer ? placeColor : Color{1, 1, 1, 1};
     row.place->color = row.name->color = row.time->color = ink;
   }
+}
+
+void PanelGameOver::ShowButtons() {
+  PanelResult::ShowButtons();
+  if (challengeButton) challengeButton->Refresh();
 }
 
 void PanelGameOver::TryAgain() {

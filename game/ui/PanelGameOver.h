@@ -71,6 +71,9 @@ class PanelGameOver : public PanelResult {
   // The face sprite for a finishing position: a delighted one for a win,
   // happy for second, sweating for third, crying further back.
   static std::string FaceFor(std::int32_t position);
+  // Reveals the next-race button, and the challenge button where a link to
+  // the race can be made (its record is done by then).
+  void ShowButtons() override;
   // Clears the confetti, then goes on to the next race.
   void TryAgain() override;
 };

@@ -24,7 +24,7 @@ class PanelResult : public PanelTransitions {
   static constexpr float kVeilHold = 0.15f;
 
   // Reveals the next-race button; reached by the delayed call "ShowButtons".
-  void ShowButtons();
+  virtual void ShowButtons();
   // Takes the names above the racers off the screen; reached by the delayed
   // call "HideNames".
   static void HideNames();

@@ -621,6 +621,7 @@ void Engine::Frame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   frameTime_ = dt;
+  ++framesPlayed_;
   // Game time is counted in whole microseconds: summing the float steps
   // would drift, and a wait of exactly 50 steps of 0.02 s would end a step late.
   Step(dt, TicksOf(dt), true);
@@ -630,12 +631,13 @@ void Engine::PlayFrame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   frameTime_ = dt;
+  ++framesPlayed_;
   // A long frame is played as several steps of at most kMaxStepTime, drawn
   // once at the end: the game behaves the same at a low frame rate as at
   // one of kMaxStepTime (trampoline landings, tweens, animation, sequences
   // and the racers' motion all see short steps, each counted as a frame).
   const long long ticks = TicksOf(dt);
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
+  const int steps = StepsOf(dt);
   long long done = 0;
   for (int i = 0; i < steps; ++i) {
     const long long next = ticks * (i + 1) / steps;
@@ -644,7 +646,23 @@ void Engine::PlayFrame(float realSeconds) {
   }
 }
 
+int Engine::StepsOf(float realSeconds) {
+  const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
+  return std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
+}
+
+void Engine::SetClock(const Clock& clock) {
+  timeTicks_ = clock.ticks;
+  time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
+  fixedAccumulator_ = std::clamp(clock.fixedAccumulator, 0.0f, kFixedStep);
+}
+
 void Engine::Step(float dt, long long ticks, bool draw) {
+  struct Stepping {
+    bool& flag;
+    explicit Stepping(bool& f) : flag(f) { flag = true; }
+    ~Stepping() { flag = false; }
+  } stepping(inStep_);
   // To the game every step is a frame of its own, only not drawn.
   ++frameCount_;
   timeTicks_ += ticks;
@@ -741,6 +759,7 @@ void Engine::Reset() {
   frameTime_ = 0;
   fixedAccumulator_ = 0;
   frameCount_ = 0;
+  framesPlayed_ = 0;
   fixedCount_ = 0;
   Input::Reset();
 }
