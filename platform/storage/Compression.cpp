@@ -1,39 +1,106 @@
 #include "platform/storage/Compression.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace hop::Compression {
 namespace {
 
-// Probabilities of a one bit, 16 bits each, for every (byte before, bits of
-// this byte so far) context; they move a sixteenth of the way at each bit.
-constexpr int kProbabilityBits = 16;
-constexpr int kAdapt = 4;
+// Probabilities are 12-bit (0..4095) on the coder's side; "stretched" ones
+// are their log-odds, -2047..2047 (8 units of the natural log each way).
+int Squash(int d) {
+  static constexpr int kPoints[33] = {1,    2,    3,    6,    10,   16,   27,   45,   73,   120,  194,
+                                      310,  488,  747,  1101, 1546, 2047, 2549, 2994, 3348, 3607, 3785,
+                                      3901, 3975, 4024, 4050, 4068, 4079, 4085, 4089, 4092, 4093, 4094};
+  if (d > 2047) return 4095;
+  if (d < -2047) return 1;
+  const int w = d & 127;
+  const int i = (d >> 7) + 16;
+  return (kPoints[i] * (128 - w) + kPoints[i + 1] * w + 64) >> 7;
+}
 
+int Stretch(int p) {
+  static const std::vector<int> table = [] {
+    std::vector<int> t(4096);
+    int pi = 0;
+    for (int x = -2047; x <= 2047; ++x) {
+      const int v = Squash(x);
+      for (int j = pi; j <= v; ++j) t[static_cast<std::size_t>(j)] = x;
+      pi = v + 1;
+    }
+    for (int j = pi; j < 4096; ++j) t[static_cast<std::size_t>(j)] = 2047;
+    return t;
+  }();
+  return table[static_cast<std::size_t>(p)];
+}
+
+// Each bit is predicted from the bits of its byte so far after the 0, 1, 2
+// and 3 bytes before it; the four predictions are mixed by weights that
+// learn which one to trust. Everything is integer arithmetic.
 class Model {
  public:
-  Model() : p_(256 * 256, 1u << (kProbabilityBits - 1)) {}
+  static constexpr int kOrders = 4;
+  static constexpr int kHashBits = 18;
+
+  Model() {
+    for (auto& t : p_) t.assign(std::size_t{1} << kHashBits, 1u << 15);
+    weights_.fill(kWeightOne * 3 / 10);
+    Contexts();
+  }
   // The probability of a one for the next bit, in 12 bits, never 0 or 4096.
-  std::uint32_t P() const { return (p_[index()] >> (kProbabilityBits - 12)) | 1u; }
+  std::uint32_t P() {
+    std::int64_t dot = 0;
+    for (int k = 0; k < kOrders; ++k) {
+      stretched_[k] = Stretch(static_cast<int>(p_[k][slot_[k]] >> 4));
+      dot += static_cast<std::int64_t>(weights_[k]) * stretched_[k];
+    }
+    const int mixed = static_cast<int>(std::clamp<std::int64_t>(dot >> 16, -2047, 2047));
+    pr_ = std::clamp(Squash(mixed), 1, 4095);
+    return static_cast<std::uint32_t>(pr_);
+  }
   void Update(int bit) {
-    std::uint32_t& p = p_[index()];
-    if (bit)
-      p += ((1u << kProbabilityBits) - p) >> kAdapt;
-    else
-      p -= p >> kAdapt;
-    node_ = node_ * 2 + bit;
+    const int err = (bit << 12) - pr_;
+    for (int k = 0; k < kOrders; ++k) {
+      weights_[k] += (stretched_[k] * err) >> 9;
+      std::uint16_t& p = p_[k][slot_[k]];
+      if (bit)
+        p = static_cast<std::uint16_t>(p + ((65536 - p) >> kAdapt));
+      else
+        p = static_cast<std::uint16_t>(p - (p >> kAdapt));
+    }
+    node_ = node_ * 2 + static_cast<std::uint32_t>(bit);
     if (node_ >= 256) {
-      previous_ = node_ & 0xFF;
+      history_ = (history_ << 8) | (node_ & 0xFF);
       node_ = 1;
     }
+    Contexts();
   }
 
  private:
-  std::size_t index() const { return previous_ * 256 + node_; }
-  std::vector<std::uint32_t> p_;
-  std::uint32_t previous_ = 0;
-  std::uint32_t node_ = 1;  // the bits of this byte so far, behind a leading one
+  static constexpr int kAdapt = 3;
+  static constexpr std::int32_t kWeightOne = 1 << 16;
+
+  void Contexts() {
+    constexpr std::uint32_t kMask = (1u << kHashBits) - 1;
+    slot_[0] = node_;
+    slot_[1] = ((history_ & 0xFF) << 8 | node_) & kMask;
+    for (int k = 2; k < kOrders; ++k) {
+      const std::uint32_t bytes = history_ & (0xFFFFFFFFu >> (32 - 8 * k));
+      std::uint32_t h = (bytes + static_cast<std::uint32_t>(k)) * 0x9E3779B1u;
+      h ^= h >> 15;
+      slot_[k] = ((h << 8) ^ node_) & kMask;
+    }
+  }
+
+  std::array<std::vector<std::uint16_t>, kOrders> p_;
+  std::array<std::int32_t, kOrders> weights_{};
+  std::array<int, kOrders> stretched_{};
+  std::array<std::uint32_t, kOrders> slot_{};
+  int pr_ = 2048;
+  std::uint32_t history_ = 0;  // the bytes before, the latest lowest
+  std::uint32_t node_ = 1;     // the bits of this byte so far, behind a leading one
 };
 
 // The coder keeps a range [low, high] of 32-bit numbers; each bit narrows it

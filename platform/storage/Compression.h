@@ -1,8 +1,9 @@
 // A small lossless compressor for short byte strings (a race's record in a
 // link): each byte is coded bit by bit with a binary arithmetic coder whose
-// probabilities adapt to the byte before it, so streams of small, repeating
-// values (steering deltas, unchanged samples) shrink to a fraction of their
-// size. Integer arithmetic only: every target packs and unpacks the same
+// probabilities adapt to the bytes before it (predictions after the last 0
+// to 3 bytes, mixed by weights that learn which to trust), so streams of
+// small, repeating values (steering deltas, unchanged samples) shrink to a
+// fraction of their size. Integer arithmetic only: every target packs and unpacks the same
 // bytes. Unpacking never trusts its input: the size it announces is held to
 // the caller's bound, and any damage gives either nothing or other bytes of
 // at most that size (the caller checks them).
