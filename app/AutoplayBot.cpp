@@ -525,6 +525,11 @@ void AutoplayBot::SetChallengeLink(std::size_t race, std::string link) {
   if (race < races_.size()) races_[race].challengeLink = std::move(link);
 }
 
+std::optional<double> AutoplayBot::FinishSecondsOf(std::size_t race) const {
+  if (race >= races_.size() || races_[race].outcome != "finished") return std::nullopt;
+  return races_[race].seconds;
+}
+
 void AutoplayBot::ExpectRace() {
   phase_ = Phase::WaitRace;
   waitFrames_ = 0;

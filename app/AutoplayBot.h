@@ -110,6 +110,8 @@ class AutoplayBot {
   void SetRecordBytes(std::size_t race, long long bytes);
   // The link that challenges a friend to that race.
   void SetChallengeLink(std::size_t race, std::string link);
+  // A race's time to the exit, for the player that finished it.
+  std::optional<double> FinishSecondsOf(std::size_t race) const;
   // The next race is set up by its caller, not from the menu: the bot waits for it.
   void ExpectRace();
 

@@ -71,15 +71,25 @@ nlohmann::json Ghost() {
 }
 
 // The challenge link the game was opened with: the challenge waiting for
-// its race, what the menu's notice says, and who won the last one.
+// its race, what the menu's notice says, whose challenge is raced on which
+// course, and who won the last one.
 nlohmann::json ChallengeState() {
-  nlohmann::json out = {{"pending", nullptr}, {"notice", nullptr}, {"versus", nullptr}};
+  nlohmann::json out = {{"pending", nullptr},
+                        {"notice", nullptr},
+                        {"racing", nullptr},
+                        {"course", nullptr},
+                        {"versus", nullptr}};
   if (const auto& pending = ChallengeRace::Pending()) out["pending"] = pending->name;
   for (auto& notice : Engine::Get().FindAll<LinkNotice>())
     if (notice->notice && notice->notice->activeInHierarchy() && notice->text)
       out["notice"] = notice->text->text;
-  if (GameDirector::instance && !GameDirector::instance->versus().empty())
-    out["versus"] = GameDirector::instance->versus();
+  if (const GameDirector* director = GameDirector::instance.Raw()) {
+    if (const auto& run = director->ghostRun(); run && run->challenge) {
+      out["racing"] = run->name;
+      out["course"] = director->CourseName();
+    }
+    if (!director->versus().empty()) out["versus"] = director->versus();
+  }
   return out;
 }
 

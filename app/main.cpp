@@ -281,7 +281,8 @@ int main(int argc, char** argv) {
       if (!options.challengePage.empty())
         for (std::size_t i = 0; i < recorded.size(); ++i)
           bot->SetChallengeLink(
-              i, ChallengeLink::Make(options.challengePage, {recorded[i].start.nickname, recorded[i].bytes}));
+              i, ChallengeLink::Make(options.challengePage, {recorded[i].start.nickname,
+                                                             bot->FinishSecondsOf(i), recorded[i].bytes}));
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
       report["racer_in_view"] = {{"race_frames", racerView.frames},

@@ -1,5 +1,7 @@
 #include "game/flow/ChallengeLink.h"
 
+#include <cmath>
+
 #include "platform/core/Errors.h"
 #include "platform/storage/Compression.h"
 #include "platform/text/Base64Url.h"
@@ -7,6 +9,8 @@
 
 namespace hop::ChallengeLink {
 namespace {
+
+constexpr std::uint32_t kNoTime = 0xFFFFFFFFu;
 
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -59,6 +63,9 @@ std::string Fragment(const Challenge& challenge) {
   std::string body;
   body += static_cast<char>(name.size());
   body += name;
+  const bool timed =
+      challenge.finishSeconds && *challenge.finishSeconds >= 0 && *challenge.finishSeconds < 3.6e6;
+  PutU32(body, timed ? static_cast<std::uint32_t>(std::lround(*challenge.finishSeconds * 1000)) : kNoTime);
   body += challenge.record;
   std::string plain;
   PutU32(plain, Crc32(body));
@@ -101,10 +108,12 @@ Opened Open(std::string_view link) {
   const std::string_view body = std::string_view(*plain).substr(4);
   if (Crc32(body) != GetU32(*plain)) return opened;
   const std::size_t nameSize = static_cast<std::uint8_t>(body[0]);
-  if (nameSize > kMaxNameBytes || 1 + nameSize > body.size()) return opened;
+  if (nameSize > kMaxNameBytes || 1 + nameSize + 4 > body.size()) return opened;
   Challenge challenge;
   challenge.name = Shown(body.substr(1, nameSize));
-  challenge.record = std::string(body.substr(1 + nameSize));
+  const std::uint32_t ms = GetU32(body.substr(1 + nameSize));
+  if (ms != kNoTime) challenge.finishSeconds = ms / 1000.0;
+  challenge.record = std::string(body.substr(1 + nameSize + 4));
   if (challenge.record.empty() || challenge.record.size() > kMaxRecordBytes) return opened;
   opened.challenge = std::move(challenge);
   opened.problem = Problem::None;

@@ -3,7 +3,8 @@
 // it reaches a friend's page without any server (a browser never sends the
 // fragment over the network). TEXT is base64url of a version byte and the
 // packed (Compression) form of: a CRC-32 of what follows, the name's length
-// and bytes, then the record's bytes. Opening a link only reads data: sizes
+// and bytes, the run's time to the exit in milliseconds (4 bytes, all ones
+// for none), then the record's bytes. Opening a link only reads data: sizes
 // are bounded before anything is unpacked, and a link that fails any check
 // is told apart as damaged or as not a challenge at all.
 #pragma once
@@ -16,7 +17,9 @@
 namespace hop {
 
 struct Challenge {
-  std::string name;    // who raced it, shown on the ghost
+  std::string name;  // who raced it, shown on the ghost
+  // Seconds from the start signal to the exit; none for a run that never got there.
+  std::optional<double> finishSeconds;
   std::string record;  // the race's record, as the race recorder wrote it
 };
 

@@ -12,6 +12,7 @@ struct State {
   std::optional<Challenge> pending;
   ChallengeLink::Problem problem = ChallengeLink::Problem::None;
   std::string lastRecord;
+  std::optional<double> lastFinish;
 };
 State& S() {
   static State state;
@@ -41,10 +42,11 @@ void Reset() { S() = State{}; }
 
 void SetLastRecord(std::string record) { S().lastRecord = std::move(record); }
 const std::string& LastRecord() { return S().lastRecord; }
+void SetLastFinish(std::optional<double> seconds) { S().lastFinish = seconds; }
 
 std::optional<std::string> LinkOfLastRace(const std::string& name) {
   if (S().page.empty() || S().lastRecord.empty()) return std::nullopt;
-  return ChallengeLink::Make(S().page, Challenge{name, S().lastRecord});
+  return ChallengeLink::Make(S().page, Challenge{name, S().lastFinish, S().lastRecord});
 }
 
 std::string VersusText(const std::string& name, std::optional<double> mine, std::optional<double> theirs) {

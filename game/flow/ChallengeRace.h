@@ -30,6 +30,8 @@ void Reset();
 // The record of the player's last race, as the recorder wrote it (empty:
 // none), and the link that challenges a friend to it, in `name`'s name.
 void SetLastRecord(std::string record);
+// The player's time to the exit in the last race (none: it never got there).
+void SetLastFinish(std::optional<double> seconds);
 const std::string& LastRecord();
 std::optional<std::string> LinkOfLastRace(const std::string& name);
 

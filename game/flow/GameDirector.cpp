@@ -13,6 +13,7 @@
 #include "game/flow/GameParameters.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/RaceRecord.h"
 #include "game/flow/RaceReplay.h"
 #include "game/input/PlayerInput.h"
 #include "game/look/CameraFollow.h"
@@ -79,6 +80,7 @@ void GameDirector::Setup() {
   idLevel_ = dailyRace ? Random::Range(0, static_cast<int>(listLevels.size())) : DrawLevel();
   // From here on the race follows from its start and the player's fingers:
   // the recorder takes the start down (a replay puts its own in place).
+  RaceChallenge();
   RaceReplay::OnSetUp(*this);
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
@@ -131,6 +133,33 @@ void GameDirector::Setup() {
   arrivalTimes_.clear();
 }
 
+void GameDirector::RaceChallenge() {
+  std::optional<Challenge> challenge = std::exchange(ChallengeRace::Pending(), std::nullopt);
+  if (!challenge || RaceReplay::playing()) return;
+  std::string why;
+  const auto record = DecodeRaceRecord(challenge->record, &why);
+  std::int32_t course = -1;
+  if (record)
+    for (std::size_t i = 0; i < listLevels.size(); ++i)
+      if (listLevels[i] && listLevels[i]->object().name == record->start.course)
+        course = static_cast<std::int32_t>(i);
+  if (course < 0) {
+    Log::Error("The challenge cannot be raced: " +
+               (record ? "no course \"" + record->start.course + "\"" : why));
+    return;
+  }
+  // The friend's race, from where it started: its course, its opponents'
+  // strength and its random source; the fingers are the player's own.
+  idLevel_ = course;
+  opponentTier = record->start.opponentTier;
+  Random::RestoreState(record->start.random);
+  auto run = std::make_shared<GhostRun>();
+  run->name = PlayerDirector::CleanNickname(challenge->name);
+  run->finishSeconds = challenge->finishSeconds;
+  run->challenge = true;
+  nextGhost = std::move(run);
+}
+
 void GameDirector::SetupGhost() {
   ghostRun_ = std::exchange(nextGhost, nullptr);
   // Without a run given, the player's best one on this course.
@@ -161,8 +190,9 @@ void GameDirector::KeepRun() {
 }
 
 void GameDirector::EndChallenge(bool finished) {
-  if (!ghostRun_ || !ghostRun_->challenge) return;
   const std::optional<double> mine = finished ? ArrivalSeconds(playerManagerMe()) : std::nullopt;
+  ChallengeRace::SetLastFinish(mine);
+  if (!ghostRun_ || !ghostRun_->challenge) return;
   versus_ = ChallengeRace::VersusText(ghostRun_->name, mine, ghostRun_->finishSeconds);
   ShowVersus(finished, versus_);
 }

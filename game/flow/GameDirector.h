@@ -166,6 +166,9 @@ class GameDirector : public Behaviour {
   // Counts the race into the profile's progress and pays what it earned.
   void RecordRace(bool finished, std::int32_t place);
 
+  // A challenge waiting for its race is this race: its course, its
+  // opponents and its random source, and its racer's run as the ghost's.
+  void RaceChallenge();
   // Shows the next ghost's run, or none, as the race is set up.
   void SetupGhost();
   // Says who won a challenge, as the race ends.

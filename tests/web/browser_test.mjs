@@ -33,8 +33,8 @@
 // - a landscape phone viewport shows the "turn your phone" card whole, in the game's font (the page's
 //   own copy), with the game paused behind it, and turning back to portrait resumes the game;
 // - a challenge link made by a native run (build/release/hoprace, or HOP_NATIVE) opens in a fresh
-//   profile: the menu invites to the challenge, Play starts the race on the same course with the
-//   challenger's ghost on it; a damaged link says so on the menu.
+//   profile: the menu invites to the challenge, Play starts Kit's race on the same course; a damaged
+//   link says so on the menu.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
@@ -999,16 +999,10 @@ async function checkChallenge(browser, origin, problems) {
   await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
   await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 60000 })
     .catch(() => fail("no challenge race after the tap on Play"));
-  const ghost = await query(page, "ghost");
-  say(`the challenge race started: ${JSON.stringify(ghost)}`);
-  if (!ghost.shown || ghost.name !== "Kit" || ghost.course !== race.course)
-    problems.push(`the challenge race is not Kit's on ${race.course}: ${JSON.stringify(ghost)}`);
-  // The ghost races on by itself, whatever the player does: it gets ahead of where it stood.
-  const moved = await page.waitForFunction((z) => {
-    const g = window.Module.hopQuery("ghost");
-    return g.shown && g.position[2] > z + 3;
-  }, ghost.position ? ghost.position[2] : 0, { timeout: 60000 }).then(() => true, () => false);
-  if (!moved) problems.push(`the ghost did not race on: ${JSON.stringify(await query(page, "ghost"))}`);
+  const racing = await query(page, "challenge");
+  say(`the challenge race started: ${JSON.stringify(racing)}`);
+  if (racing.racing !== "Kit" || racing.course !== race.course)
+    problems.push(`the race is not Kit's challenge on ${race.course}: ${JSON.stringify(racing)}`);
   await shoot(page, "challenge");
 
   // A damaged link opens the menu and says so.

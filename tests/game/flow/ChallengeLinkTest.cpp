@@ -18,6 +18,7 @@ const std::string kPage = "https://friends.example/hop/index.html?seed=3";
 Challenge Sample() {
   Challenge c;
   c.name = "Zoë";
+  c.finishSeconds = 41.237;
   for (int i = 0; i < 3000; ++i) c.record += static_cast<char>(i % 7 == 0 ? i % 251 : 0);
   return c;
 }
@@ -32,7 +33,12 @@ TEST(ChallengeLinkTest, ALinkCarriesItsNameAndRecordWhole) {
     EXPECT_EQ(got.problem, ChallengeLink::Problem::None);
     EXPECT_EQ(got.challenge->name, sent.name);
     EXPECT_EQ(got.challenge->record, sent.record);
+    EXPECT_EQ(got.challenge->finishSeconds, 41.237);
   }
+  // A run that never reached the exit says so.
+  Challenge fell = sent;
+  fell.finishSeconds.reset();
+  EXPECT_FALSE(ChallengeLink::Open(ChallengeLink::Make(kPage, fell)).challenge->finishSeconds);
   // Only URL-safe characters after the '#'.
   EXPECT_EQ(link.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=",
                                    link.find('#') + 1),
@@ -59,7 +65,7 @@ TEST(ChallengeLinkTest, DamagedAndForeignLinksAreToldApart) {
   otherVersion = kPage + "#race=" + Base64Url::Encode(std::string("\x07", 1) + "whatever");
   const std::string huge = kPage + "#race=" + std::string(ChallengeLink::kMaxLinkChars + 4, 'A');
   // An empty record, a name longer than any link makes.
-  const std::string empty = ChallengeLink::Make(kPage, Challenge{"Ann", ""});
+  const std::string empty = ChallengeLink::Make(kPage, Challenge{"Ann", 30.0, ""});
   struct Case {
     std::string link;
     P problem;
