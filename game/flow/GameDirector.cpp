@@ -388,6 +388,19 @@ void GameDirector::LoseGame() {
   EndChallenge(false);
 }
 
+void GameDirector::GiveUp() {
+  if (GameManager::instance->gameState == GameState::GameOver) return;
+  RecordGameFinished(false, amountCollectable, LevelText());
+  Analytics::Record("game_given_up", {{"level", LevelText()}, {"progress", Progress()}});
+  GameManager::instance->gameState = GameState::GameOver;
+  for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
+
+  PlayerDirector& profile = *PlayerDirector::instance;
+  profile.AddCoins(amountCollectable);
+  RecordRace(false, 0);
+  profile.SavePlayer();
+}
+
 void GameDirector::HideHandTutorial() {
   showingHandTutorial = false;
   HidePanelHandTutorial();

@@ -11,7 +11,6 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
-#include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -117,18 +116,9 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   // The sound, music, haptics and ghost switches, in a row above the play button.
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
-  for (int i = 0; i < 4; ++i) {
-    const SoundSettings::Switch which = SoundSettings::kAll[i];
-    const std::string label = SoundSettings::LabelOf(which);
-    Button& button =
-        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {220, 150}, {(i - 1.5f) * 240, 0}),
-                  "UI/Switch", SoundSwitch::kOn, "", 46, kInk);
-    SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
-    toggle.which = which;
-    toggle.button = &button;
-    toggle.picture = button.GetComponent<Image>();
-    toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
-  }
+  for (int i = 0; i < 4; ++i)
+    AddSoundSwitch(scene, switches, SoundSettings::kAll[i],
+                   Centred({0.5f, 0.5f}, {220, 150}, {(i - 1.5f) * 240, 0}));
 
   // A challenge link's invitation, or why it cannot be raced, between the
   // switches and the play button.

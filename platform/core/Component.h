@@ -29,6 +29,10 @@ class Component : public Tracked {
 
   SceneObject& object() const;
   Transform& transform() const;
+  // Keeps its frame and after-frame steps while the engine holds game time
+  // (Engine::HoldTime): the interface's router and whatever answers the
+  // player during a pause. Every other component stands still then.
+  bool runsWhileTimeHeld = false;
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }

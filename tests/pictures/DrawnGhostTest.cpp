@@ -48,7 +48,7 @@ class DrawnGhostTest : public ::testing::Test {
     if (!ghost) std::ofstream(data / "settings.json") << json{{"ghost", 0.0}}.dump();
     std::string shots;
     for (int i = 0; i < kShots; ++i) shots += (i ? "," : "") + std::to_string(kFirstShot + i * kShotStep);
-    return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --probe '" +
+    return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --scene-on-screen '" +
            (dir_ / (name + "-probe.json")).string() + "' --shots " + shots +
            " --autoplay --races 2 --course SunnyStart --no-particles --seed 1 --data-dir '" + data.string() +
            "' 2>'" + (dir_ / (name + ".err")).string() + "'";

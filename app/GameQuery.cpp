@@ -1,4 +1,4 @@
-#include "app/GameProbe.h"
+#include "app/GameQuery.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/GhostRacer.h"
 #include "game/racers/PlayerManager.h"
@@ -28,7 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
-namespace hop::GameProbe {
+namespace hop::GameQuery {
 
 nlohmann::json State() { return GameManager::instance ? ToString(GameManager::instance->gameState) : "none"; }
 
@@ -175,6 +176,13 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "time") return Engine::Get().time();
   if (query == "frames") return Engine::Get().frameCount();
   if (query == "paused") return Engine::Get().paused();
+  if (query == "pause") {
+    const auto why = PauseDirector::reason();
+    return {{"paused", PauseDirector::IsPaused()},
+            {"reason", why ? nlohmann::json(ToString(*why)) : nlohmann::json()},
+            {"canPause", PauseDirector::CanPause()},
+            {"timeHeld", Engine::Get().timeHeld()}};
+  }
   if (query == "switches") return Switches();
   if (query == "haptics") return Haptics::Device().Counts();
   if (query == "ghost") return Ghost();
@@ -221,4 +229,4 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   return {{"error", "unknown query: " + query}};
 }
 
-}  // namespace hop::GameProbe
+}  // namespace hop::GameQuery
