@@ -230,8 +230,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (option == "--record") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");
+#ifndef __EMSCRIPTEN__
+      // (Under Node the folder is the host's, which the build's own files do not show.)
       std::error_code error;
       if (!std::filesystem::is_directory(*v, error)) return option + ": '" + *v + "' is not a folder";
+#endif
       out.recordDir = *v;
     } else if (option == "--replay") {
       const std::string* v = value();

@@ -266,7 +266,7 @@ void GameDirector::GoToEndPhase() { GameManager::instance->gameState = GameState
 void GameDirector::GameOver() {
   RecordGameFinished(true, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
-  RaceReplay::OnRaceOver();
+  RaceReplay::OnRaceOver(true, ArrivalSeconds(playerManagerMe()).value_or(RaceSeconds()));
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
   const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
@@ -299,7 +299,7 @@ void GameDirector::LoseGame(PlayerManager& fallen) {
 void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
-  RaceReplay::OnRaceOver();
+  RaceReplay::OnRaceOver(false, RaceSeconds());
   ShowLossPanel(1);
   GameSounds::Lose();
   HapticsHelper::DieVibration();
