@@ -85,7 +85,7 @@ std::optional<std::string> OverwritesOwnFile(const std::string& report, const st
 // from and go to the host's files through Node's own file module. In a page
 // there is none (-1, 0).
 EM_JS(int, HostRead, (const char* path, char* out, int max), {
-  if (typeof process == = "undefined" || !process.versions || !process.versions.node) return -1;
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return -1;
   try {
     const data = require("fs").readFileSync(UTF8ToString(path));
     if (data.length > max) return max + 1;
@@ -96,7 +96,7 @@ EM_JS(int, HostRead, (const char* path, char* out, int max), {
   }
 });
 EM_JS(int, HostWrite, (const char* path, const char* data, int size), {
-  if (typeof process == = "undefined" || !process.versions || !process.versions.node) return 0;
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return 0;
   try {
     require("fs").writeFileSync(UTF8ToString(path), HEAPU8.subarray(data, data + size));
     return 1;
