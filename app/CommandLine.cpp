@@ -62,7 +62,8 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--report FILE|-]\n"
          "       hoprace --screenshot FILE.png --seconds S [--window WxH] [--autoplay] [--seed N]\n"
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
-         "               [--press-gear S] [--tap NAME@S] [--probe FILE.json] [--boxes] [--no-particles]\n"
+         "               [--press-gear S] [--tap NAME@S] [--pause S,N] [--scene-on-screen FILE.json]\n"
+         "               [--boxes] [--no-particles]\n"
          "       hoprace --headless --replay FILE [--report FILE|-] [--record DIR]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
          "       or --uniform-draw: which courses are raced\n"
@@ -89,7 +90,9 @@ const char* CommandLine::Usage() {
          "  --press-play S     tap the menu's Play button after S seconds\n"
          "  --press-gear S     with --dev: tap the menu's tuning gear after S seconds\n"
          "  --tap NAME@S       tap the button of that object name after S seconds (repeatable)\n"
-         "  --probe FILE       with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
+         "  --pause S,N        tap the race's pause button after S seconds, carry on after N frames paused\n"
+         "  --scene-on-screen FILE\n"
+         "                     with --screenshot: where the racer, coins, trampolines, obstacles and exit\n"
          "                     are on the last picture, as JSON\n"
          "  --boxes            draw every mesh as its bounding box (the debug view)\n"
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
@@ -159,17 +162,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!v) return needs("a name");
       out.name = Unicode::FromOutside(*v, "The --name argument");
     } else if (option == "--data-dir" || option == "--report" || option == "--screenshot" ||
-               option == "--probe") {
+               option == "--scene-on-screen") {
       const std::string* v = value();
       if (!v || v->empty())
-        return needs(option == "--report"       ? "a file or -"
-                     : option == "--screenshot" ? "a PNG file"
-                     : option == "--probe"      ? "a JSON file"
-                                                : "a folder");
+        return needs(option == "--report"            ? "a file or -"
+                     : option == "--screenshot"      ? "a PNG file"
+                     : option == "--scene-on-screen" ? "a JSON file"
+                                                     : "a folder");
       (option == "--data-dir"     ? out.dataDir
        : option == "--report"     ? out.report
        : option == "--screenshot" ? out.screenshot
-                                  : out.probe) = *v;
+                                  : out.sceneOnScreen) = *v;
     } else if (option == "--window") {
       const std::string* v = value();
       if (!v) return needs("a size WIDTHxHEIGHT");
@@ -212,6 +215,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const auto t = at == std::string::npos ? std::nullopt : ParseDecimal(v->substr(at + 1));
       if (at == 0 || !t || *t < 0 || *t > kMaxSeconds) return bad(*v, "NAME@S with S from 0 to 86400");
       out.taps.push_back({v->substr(0, at), *t});
+    } else if (option == "--pause") {
+      // S,N: pauses at S seconds for N frames.
+      const std::string* v = value();
+      if (!v) return needs("a time and a number of frames, S,N");
+      const std::size_t comma = v->find(',');
+      const auto t = comma == std::string::npos ? std::nullopt : ParseDecimal(v->substr(0, comma));
+      const auto n = comma == std::string::npos ? std::nullopt : ParseDecimal(v->substr(comma + 1));
+      if (!t || *t < 0 || *t > kMaxSeconds || !n || *n < 1 || *n > 1e6 || *n != std::floor(*n))
+        return bad(*v, "S,N with S from 0 to 86400 and N whole frames from 1 to 1000000");
+      out.pauseAt = *t;
+      out.pauseFrames = static_cast<long long>(*n);
     } else if (option == "--daily") {
       out.daily = true;
     } else if (option == "--date") {
@@ -253,7 +267,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (out.help) return std::nullopt;
   if (!out.screenshot.empty() && out.headless)
     return std::string("--screenshot needs the window, not --headless");
-  if (!out.probe.empty() && out.screenshot.empty()) return std::string("--probe needs --screenshot");
+  if (!out.sceneOnScreen.empty() && out.screenshot.empty())
+    return std::string("--scene-on-screen needs --screenshot");
   if (!out.replay.empty() && !out.headless) return std::string("--replay needs --headless");
   if (!out.replay.empty() && out.autoplay) return std::string("--replay plays the record, not --autoplay");
   return std::nullopt;

@@ -36,9 +36,9 @@ struct CommandLine {
   std::string contentDir;
   std::string report = "-";
   std::string screenshot;
-  std::string probe;      // with --screenshot: where things are on the picture, as JSON
-  bool boxes = false;     // every mesh drawn as its bounding box (the debug view)
-  bool particles = true;  // --no-particles: effects left out of the picture
+  std::string sceneOnScreen;  // with --screenshot: where things of the scene are on the picture, as JSON
+  bool boxes = false;         // every mesh drawn as its bounding box (the debug view)
+  bool particles = true;      // --no-particles: effects left out of the picture
   // The desktop window's size in pixels, 64 to 8192 each way.
   int windowWidth = 720, windowHeight = 1280;
   bool dev = false;           // the developers' tuning controls on screen
@@ -54,6 +54,10 @@ struct CommandLine {
   std::vector<Tap> taps;  // --tap NAME@S, in the order given
   std::string recordDir;  // --record DIR: every race's record is written there
   std::string replay;     // --replay FILE: replays that race record (headless)
+  // --pause S,N: the race's pause button tapped at S seconds (once a race can
+  // pause), and the overlay tapped to carry on after N frames paused.
+  double pauseAt = -1;
+  long long pauseFrames = 0;
 
   // Empty when the arguments are fine; otherwise what is wrong with them.
   static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -8,7 +8,7 @@
 #include "game/ui/ScreenReport.h"
 #include "platform/text/Unicode.h"
 #ifdef HOP_DESKTOP
-#include "app/ScreenProbe.h"
+#include "app/SceneOnScreen.h"
 #endif
 
 namespace hop {
@@ -40,20 +40,20 @@ bool WriteReport(const std::string& where, const std::string& text) {
   return ok;
 }
 
-void WritePictureReports(const std::string& png, int shot, const std::string& probe) {
+void WritePictureReports(const std::string& png, int shot, const std::string& sceneOnScreen) {
   const std::size_t dot = png.rfind('.');
   std::ofstream(png.substr(0, dot) + ".json", std::ios::binary) << DumpJson(DescribeScreen(), 1);
 #ifdef HOP_DESKTOP
-  if (probe.empty()) return;
-  std::string file = probe;
+  if (sceneOnScreen.empty()) return;
+  std::string file = sceneOnScreen;
   if (shot >= 0) {
-    const std::size_t probeDot = file.rfind('.');
-    file.insert(probeDot == std::string::npos ? file.size() : probeDot, "-" + std::to_string(shot));
+    const std::size_t dot = file.rfind('.');
+    file.insert(dot == std::string::npos ? file.size() : dot, "-" + std::to_string(shot));
   }
-  std::ofstream(file) << ProbeScreen().dump(1) << "\n";
+  std::ofstream(file) << SceneOnScreen().dump(1) << "\n";
 #else
   (void)shot;
-  (void)probe;
+  (void)sceneOnScreen;
 #endif
 }
 

@@ -16,9 +16,9 @@ std::string DumpJson(const nlohmann::json& value, int indent);
 bool WriteReport(const std::string& where, const std::string& text);
 
 // Beside a picture just written (FILE.png): what is on it (FILE.json, see
-// game/ui/ScreenReport) and, when `probe` names a file, where things are in
-// the scene (app/ScreenProbe) in it, or for the `shot`-th of several
+// game/ui/ScreenReport) and, when `sceneOnScreen` names a file, where things are in
+// the scene (app/SceneOnScreen) in it, or for the `shot`-th of several
 // pictures in it with "-shot" before its extension.
-void WritePictureReports(const std::string& png, int shot, const std::string& probe);
+void WritePictureReports(const std::string& png, int shot, const std::string& sceneOnScreen);
 
 }  // namespace hop

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
 
 namespace hop {
@@ -19,10 +20,25 @@ void TestTap::BeforeFrame() {
   for (auto& button : Engine::Get().FindAll<Button>())
     if (button->object().name == button_ && button->IsInteractable()) {
       const Rect r = button->GetComponent<UiRect>()->screenRect();
-      Input::FingerDown(kFinger, {r.x + r.width / 2, r.y + r.height / 2});
+      const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+      if (reachable_ && UiInput::HitTest(centre).control != button) return;
+      Input::FingerDown(kFinger, centre);
       step_ = 1;
       return;
     }
+}
+
+void TestPause::BeforeFrame() {
+  if (!pause_.done()) {
+    pause_.BeforeFrame();
+    return;
+  }
+  if (resume_.done()) return;
+  if (Engine::Get().timeHeld() && held_ < frames_) {
+    ++held_;
+    return;
+  }
+  if (held_ >= frames_) resume_.BeforeFrame();
 }
 
 }  // namespace hop

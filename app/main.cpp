@@ -17,9 +17,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
-#include "app/GameProbe.h"
+#include "app/GameQuery.h"
 #include "app/RunReport.h"
-#include "app/ScreenProbe.h"
+#include "app/SceneOnScreen.h"
 #include "app/TestTaps.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
@@ -186,6 +186,8 @@ int main(int argc, char** argv) {
   static std::optional<RaceRecord> replay;
   static std::string replayBytes;
   static bool replaySetUp = false;
+  // A pause of the race for some frames (--pause), which changes nothing of the race.
+  static TestPause pause;
   if (const auto problem = Options::Parse(argc, argv, options)) {
     std::fprintf(stderr, "hoprace: %s\n\n%s", problem->c_str(), Options::Usage());
     return Options::kBadUsage;
@@ -270,7 +272,11 @@ int main(int argc, char** argv) {
   playTap = TestTap("ButtonPlay", options.pressPlay);
   gearTap = TestTap("ButtonDebug", options.pressGear);
   for (const auto& tap : options.taps) taps.emplace_back(tap.button, tap.seconds);
+  pause = TestPause(options.pauseAt, options.pauseFrames);
   app.beforeFrame = [] {
+    pause.BeforeFrame();
+    // A paused player does nothing until the race carries on.
+    if (Engine::Get().timeHeld()) return;
     if (bot && bot->racesDone() < options.races) bot->BeforeFrame();
     playTap.BeforeFrame();
     gearTap.BeforeFrame();
@@ -281,6 +287,7 @@ int main(int argc, char** argv) {
     }
   };
   app.afterFrame = [] {
+    if (Engine::Get().timeHeld()) return;
     if (bot) bot->AfterFrame();
     // A race its record says was set up between frames is set up so again.
     if (replay && replay->start.setUpBetweenFrames && !replaySetUp && MenuReady()) {
@@ -301,12 +308,13 @@ int main(int argc, char** argv) {
   app.stop = [] {
     const nlohmann::json settled =
         report.is_object() ? report.value("rss_kib_after_race_10", nlohmann::json()) : nlohmann::json();
-    report = GameProbe::Report();
+    report = GameQuery::Report();
     if (!settled.is_null()) {
       report["rss_kib_after_race_10"] = settled;
       report["rss_kib_at_end"] = ResidentKib();
     }
     RaceReplay::Flush();
+    if (options.pauseAt >= 0) report["paused_frames"] = pause.heldFrames();
     if (bot) {
       for (std::size_t i = 0; i < recorded.size(); ++i)
         bot->SetRecordBytes(i, static_cast<long long>(recorded[i].bytes.size()));
@@ -346,7 +354,7 @@ int main(int argc, char** argv) {
     }
   };
   app.drawStyle = [] { return std::make_unique<SceneLook>(); };
-  app.web.query = GameProbe::Answer;
+  app.web.query = GameQuery::Answer;
   app.desktop.width = options.windowWidth;
   app.desktop.height = options.windowHeight;
   app.desktop.screenshot = options.screenshot;
@@ -355,9 +363,9 @@ int main(int argc, char** argv) {
   app.desktop.boxes = options.boxes;
   app.desktop.particles = options.particles;
   // Each picture gets a report of what is on it beside it (FILE.json) and,
-  // with --probe, one of where things are (one per picture with --shots).
+  // with --scene-on-screen, one of where things are (one per picture with --shots).
   app.desktop.onShot = [](const std::string& png, int shot) {
-    WritePictureReports(png, shot, options.probe);
+    WritePictureReports(png, shot, options.sceneOnScreen);
   };
   app.headless.frameSeconds = static_cast<float>(1.0 / options.frameRate);
   if (replay)

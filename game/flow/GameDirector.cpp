@@ -190,10 +190,26 @@ std::vector<Handle<PlayerManager>> GameDirector::Standings() const {
 }
 
 std::int32_t GameDirector::PlaceOf(const PlayerManager& racer) const {
-  const std::vector<Handle<PlayerManager>> order = Standings();
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].Raw() == &racer) return static_cast<std::int32_t>(i) + 1;
-  return 0;
+  // The racer's place in Standings(), worked out without making the list
+  // (it is asked for every frame): the arrivals first, then each running
+  // racer further along, or as far along and listed before it.
+  const auto arrived = [&](const PlayerManager* r) {
+    return std::any_of(listPositionPlayer_.begin(), listPositionPlayer_.end(),
+                       [&](const Handle<PlayerManager>& h) { return h.Raw() == r; });
+  };
+  for (std::size_t i = 0; i < listPositionPlayer_.size(); ++i)
+    if (listPositionPlayer_[i].Raw() == &racer) return static_cast<std::int32_t>(i) + 1;
+  const auto self = std::find_if(players.begin(), players.end(),
+                                 [&](const Handle<PlayerManager>& h) { return h.Raw() == &racer; });
+  if (self == players.end()) return 0;
+  const float mine = ProgressOf(racer);
+  auto place = static_cast<std::int32_t>(listPositionPlayer_.size()) + 1;
+  for (auto other = players.begin(); other != players.end(); ++other) {
+    if (other == self || !*other || arrived(other->Raw())) continue;
+    const float progress = ProgressOf(**other);
+    if (progress > mine || (other < self && !(mine > progress))) ++place;
+  }
+  return place;
 }
 
 std::optional<double> GameDirector::ArrivalSeconds(const PlayerManager& racer) const {
@@ -303,6 +319,19 @@ void GameDirector::LoseGame() {
   ShowLossPanel(1);
   GameSounds::Lose();
   HapticsHelper::DieVibration();
+  for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
+
+  PlayerDirector& profile = *PlayerDirector::instance;
+  profile.AddCoins(amountCollectable);
+  RecordRace(false, 0);
+  profile.SavePlayer();
+}
+
+void GameDirector::GiveUp() {
+  if (GameManager::instance->gameState == GameState::GameOver) return;
+  RecordGameFinished(false, amountCollectable, LevelText());
+  Analytics::Record("game_given_up", {{"level", LevelText()}, {"progress", Progress()}});
+  GameManager::instance->gameState = GameState::GameOver;
   for (std::size_t i = 1; i < players.size(); ++i) FinishOpponent(*players[i]);
 
   PlayerDirector& profile = *PlayerDirector::instance;

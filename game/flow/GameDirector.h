@@ -84,6 +84,10 @@ class GameDirector : public Behaviour {
   void GameOver();
   // Ends the race as lost (a racer fell below the course).
   void LoseGame();
+  // Ends the race as given up (the player left it for the menu): it counts
+  // as a lost race (the coins picked up are kept, no level is gained), with
+  // no panel, sound or vibration.
+  void GiveUp();
   // The same, naming the racer that fell, so the loss panel can say who.
   void LoseGame(PlayerManager& fallen);
   // The racer whose fall lost the current race; absent until one falls.

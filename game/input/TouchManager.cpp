@@ -1,9 +1,12 @@
 #include "game/input/TouchManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/input/InputHelper.h"
+#include "platform/input/Input.h"
 
 namespace hop {
 
@@ -32,6 +35,23 @@ void TouchManager::OnFrame() {
     entry.OnCanceledTouch.Subscribe(&TouchManager::OnTouchFinished);
     entry.OnEndedTouch.Subscribe(&TouchManager::OnTouchFinished);
   }
+}
+
+void TouchManager::CancelLifted() {
+  std::vector<Touch> lifted;
+  for (const auto& [fingerId, entry] : touchEvents) {
+    const auto& now = Input::touches();
+    const bool down = std::any_of(now.begin(), now.end(), [id = fingerId](const Touch& t) {
+      return t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    if (down) continue;
+    Touch touch;
+    touch.fingerId = fingerId;
+    touch.phase = TouchPhase::Canceled;
+    lifted.push_back(touch);
+  }
+  for (const Touch& touch : lifted)
+    if (auto it = touchEvents.find(touch.fingerId); it != touchEvents.end()) it->second.FireEvent(touch);
 }
 
 void TouchManager::OnTouchFinished(const Touch& touch) {

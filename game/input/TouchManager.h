@@ -22,6 +22,10 @@ class TouchManager : public Behaviour {
   // The dispatch step. A non-began touch of a finger without an entry is a
   // missing-key failure (std::out_of_range) that ends this frame's dispatch.
   void OnFrame() override;
+  // Ends, as cancelled, the entry of every finger that is no longer down in
+  // this frame's touches: a finger lifted while the dispatcher stood still
+  // (the game paused) is heard to end, and no later touch of it is missed.
+  static void CancelLifted();
 
  private:
   static void OnTouchFinished(const Touch& touch);

@@ -33,7 +33,8 @@ Vector3 CharacterPose::HopScale(float phase) {
 
 void CharacterPose::OnAfterFrame() {
   if (!body) return;
-  const auto character = GetComponent<Character>();
+  if (!character_ || character_->destroyPending()) character_ = GetComponent<Character>();
+  const Handle<Character>& character = character_;
   const PlayerManager* racer = character ? character->playerManager.Raw() : nullptr;
   Vector3 scale(1), euler(0), offset(0);
   const auto machine = character ? character->animator : Handle<AnimationStateMachine>();

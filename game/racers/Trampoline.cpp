@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kGuideRayLength = 3;
 // A destination needs floor within this distance below it.
-constexpr float kFloorProbeLength = 1;
+constexpr float kFloorRayLength = 1;
 constexpr float kNoFloorSphereRadius = 1;
 
 }  // namespace
@@ -30,7 +30,7 @@ std::vector<GuideShape> Trampoline::Guides() const {
                     parameters.colorDestinationUp});
   shapes.push_back({GuideShape::Kind::Line, landing, landing + destination.forward() * kGuideRayLength, 0,
                     parameters.colorDestinationForward});
-  if (!Physics::Raycast(landing, -destination.up(), kFloorProbeLength, LayerManager::Instance().floorMask))
+  if (!Physics::Raycast(landing, -destination.up(), kFloorRayLength, LayerManager::Instance().floorMask))
     shapes.push_back({GuideShape::Kind::Sphere, landing, landing, kNoFloorSphereRadius,
                       parameters.colorJumpDestinationNoFloor});
   return shapes;

@@ -33,6 +33,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadingGroup.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/UiRect.h"
@@ -163,7 +164,9 @@ void BuildGame(Scene& scene) {
   // them), the touch router, one canvas for every panel. The menu director
   // comes after the directors above, which its set-up reads.
   scene.CreateObject("DeviceManager").AddComponent<DeviceManager>();
-  scene.CreateObject("UiInput").AddComponent<UiInput>();
+  SceneObject& router = scene.CreateObject("UiInput");
+  router.AddComponent<UiInput>();
+  router.AddComponent<KeyboardFocus>();
   SceneObject& canvasObject = scene.CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<Canvas>();
   // The whole reference area fits on the screen: a portrait phone is matched

@@ -10,7 +10,6 @@
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelTransitions.h"
-#include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -117,17 +116,8 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {940, 150}));
   const SoundSettings::Switch kinds[] = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music,
                                          SoundSettings::Switch::Haptics};
-  for (int i = 0; i < 3; ++i) {
-    const std::string label = SoundSettings::LabelOf(kinds[i]);
-    Button& button =
-        AddButton(scene, switches, "Switch" + label, Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}),
-                  "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
-    SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
-    toggle.which = kinds[i];
-    toggle.button = &button;
-    toggle.picture = button.GetComponent<Image>();
-    toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
-  }
+  for (int i = 0; i < 3; ++i)
+    AddSoundSwitch(scene, switches, kinds[i], Centred({0.5f, 0.5f}, {280, 150}, {(i - 1) * 330.0f, 0}));
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",

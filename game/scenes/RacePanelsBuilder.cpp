@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/flow/DevMode.h"
+#include "game/flow/PauseDirector.h"
 #include "game/scenes/ProgressPanelsBuilder.h"
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
@@ -13,6 +14,7 @@
 #include "game/ui/PanelGameOver.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelTopGame.h"
+#include "game/ui/SoundSwitch.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Button.h"
@@ -38,6 +40,10 @@ constexpr int kRacers = 4;
 // A colour nothing else on the finish panel has.
 constexpr Color kConfetti{0.3f, 0.85f, 1.0f, 1};
 constexpr Color kShade{0.06f, 0.06f, 0.1f, 0.7f};
+// The pause key's face, and the shade over a paused race (the race shows
+// through, dimmed, so the player sees where they stopped).
+constexpr Color kPauseKey{0.12f, 0.12f, 0.16f, 0.75f};
+constexpr Color kPauseShade{0.06f, 0.06f, 0.1f, 0.72f};
 // Reference units a full-screen shade adds to its column's width: wider than
 // any screen's column leaves beside it.
 constexpr float kBeyondSides = 40000;
@@ -79,6 +85,15 @@ Handle<PanelGame> BuildPanelGame(Scene& scene, SceneObject& canvas) {
   SceneObject& placeBar = AddEdgeBar(scene, root, "PlaceBar", Band(0.77f, 0.85f), AnchorType::Top);
   panel.textPlace =
       &Outlined(AddText(scene, placeBar, "TextPlace", Centred({0, 0.5f}, {360, 150}, {210, 0}), "", 130));
+
+  // The pause button: large, on the right of the place's bar, well above
+  // the lower half where the steering finger drags; two bold bars on a dark
+  // rounded key read as "pause" at a glance on any colour beneath.
+  Button& pause = AddButton(scene, placeBar, "ButtonPause", Centred({1, 0.5f}, {150, 150}, {-110, 0}),
+                            "UI/Switch", kPauseKey, "", 40, kWhite);
+  for (const float x : {-22.0f, 22.0f})
+    AddImage(scene, pause.object(), "Bar", Centred({0.5f, 0.5f}, {26, 78}, {x, 0}), "", kWhite);
+  panel.buttonPause = &pause;
 
   panel.text321 = &Outlined(AddText(scene, root, "Text321", Centred({0.5f, 0.6f}, {600, 300}), "3", 220));
   panel.text321->transform().localScale = {0, 0, 0};
@@ -138,6 +153,35 @@ Handle<PanelTopGame> BuildPanelTopGame(Scene& scene, SceneObject& canvas) {
   panel.textCoins = &coins;
   panel.object().SetActive(false);
   return Handle<PanelTopGame>(panel);
+}
+
+// The pause overlay over the whole screen and the director that shows it,
+// on an element of its own that stays active (the director hears the keys).
+void BuildPause(Scene& scene, SceneObject& root, RacePanels& out) {
+  SceneObject& holder = AddElement(scene, &root, "Pause", kFill);
+  SceneObject& overlay = AddElement(scene, &holder, "PanelPause", kFill);
+  // The shade is the way back: a tap anywhere off the controls carries on.
+  Button& resume = AddButton(scene, overlay, "ButtonResume", {{0, 0}, {1, 1}, {kBeyondSides, 0}}, "",
+                             kPauseShade, "", 40, kWhite);
+  resume.focusable = false;  // Enter carries on when the ring is on none
+  Outlined(AddText(scene, overlay, "Title", Centred({0.5f, 0.68f}, {980, 220}), "Paused", 160));
+  Outlined(AddText(scene, overlay, "Hint", Centred({0.5f, 0.6f}, {980, 110}), "tap to continue", 72));
+  PauseDirector& director = holder.AddComponent<PauseDirector>();
+  SceneObject& switches = AddElement(scene, &overlay, "Switches", Centred({0.5f, 0.42f}, {1000, 150}));
+  for (const SoundSettings::Switch which :
+       {SoundSettings::Switch::Sound, SoundSettings::Switch::Music, SoundSettings::Switch::Haptics}) {
+    SoundSwitch& toggle = AddSoundSwitch(scene, switches, which, Centred({0.5f, 0.5f}, {280, 150}));
+    director.switches.push_back(toggle.GetComponent<UiRect>());
+    if (which == SoundSettings::Switch::Haptics)
+      director.hapticsSwitch = Handle<SceneObject>(toggle.object());
+  }
+  director.buttonMenu = &AddButton(scene, overlay, "ButtonMenu", Centred({0.5f, 0.24f}, {560, 170}),
+                                   "UI/ButtonPlay", kGold, "MENU", 84, kInk);
+  director.buttonResume = &resume;
+  director.overlay = Handle<SceneObject>(overlay);
+  director.buttonPause = out.panelGame->buttonPause;
+  overlay.SetActive(false);
+  out.pause = Handle<PauseDirector>(director);
 }
 
 struct ResultFrame {
@@ -256,6 +300,8 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   out.buttonNextLose = loss.buttonNext;
   lose.textTitle = loss.title;
   lose.imageFace = &AddImage(scene, *loss.window, "Face", Centred({0.5f, 0.56f}, {340, 340}), "Emojis/Dizzy");
+
+  BuildPause(scene, root, out);
 
   director.panelGame = out.panelGame;
   director.panelTopGame = out.panelTopGame;

@@ -1,6 +1,6 @@
 // The race's panels as user interface: the in-race panel (progress bar,
-// level texts, tutorial hand, debug slider), the coin counter, the finish
-// panel and the loss panel, with their widgets, bindings and transitions,
+// level texts, tutorial hand, debug slider, pause button), the coin counter,
+// the finish panel, the loss panel and the pause overlay, with their widgets, bindings and transitions,
 // laid out for a portrait phone (reference 1080 x 1920). The bars along the
 // top and bottom edges keep clear of a notch and the system bars.
 #pragma once
@@ -15,6 +15,7 @@ class PanelGame;
 class PanelGameOver;
 class PanelLose;
 class PanelTopGame;
+class PauseDirector;
 class Scene;
 
 struct RacePanels {
@@ -24,6 +25,7 @@ struct RacePanels {
   Handle<PanelLose> panelLose;
   Handle<Button> buttonNextGameOver;
   Handle<Button> buttonNextLose;
+  Handle<PauseDirector> pause;
 };
 
 // Builds the four panels under `canvas`, authored inactive, and sets the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/ui/PortraitColumn.h"
+#include "game/ui/SoundSwitch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -72,6 +73,21 @@ Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, co
   Button& button = o.AddComponent<Button>();
   AddText(scene, o, "Text", kFill, caption, fontSize, captionColor);
   return button;
+}
+
+SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box) {
+  Button& button = AddButton(scene, parent, std::string("Switch") + SoundSettings::LabelOf(which), box,
+                             "UI/Switch", SoundSwitch::kOn, "", 52, kInk);
+  // The switch reads its parts when it is created, which in a live scene is
+  // as soon as it is added to an active object.
+  button.object().SetActive(false);
+  SoundSwitch& toggle = button.object().AddComponent<SoundSwitch>();
+  toggle.which = which;
+  toggle.button = &button;
+  toggle.picture = button.GetComponent<Image>();
+  toggle.caption = button.object().transform().Find("Text")->object().GetComponent<Text>();
+  button.object().SetActive(true);
+  return toggle;
 }
 
 void AddSliderVisuals(Scene& scene, Slider& slider, Color color) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "game/sound/SoundSettings.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/PanelTransitions.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,7 @@
 namespace hop {
 
 class Button;
+class SoundSwitch;
 class Canvas;
 class Slider;
 class Image;
@@ -65,6 +67,9 @@ Image& AddImage(Scene& scene, SceneObject& parent, const std::string& name, cons
 Button& AddButton(Scene& scene, SceneObject& parent, const std::string& name, const Box& box,
                   const std::string& sprite, Color color, const std::string& caption, float fontSize,
                   Color captionColor);
+// One of the sound, music and vibration switches, as the menu and the pause
+// overlay show them (the same settings behind both).
+SoundSwitch& AddSoundSwitch(Scene& scene, SceneObject& parent, SoundSettings::Switch which, const Box& box);
 // A slider's fill (from the left end to its value) and round handle, drawn
 // over its track.
 void AddSliderVisuals(Scene& scene, Slider& slider, Color color);

@@ -42,6 +42,11 @@ void PanelGame::Setup() {
   startSequence_ = GameManager::instance->StartSequence(StartGame(Handle<PanelGame>(this)));
 }
 
+void PanelGame::StopCountdown() {
+  GameManager::instance->StopSequence(startSequence_);
+  countingDown_ = false;
+}
+
 namespace {
 
 // The race shows once the loading veil over it has mostly cleared.

@@ -14,6 +14,7 @@
 
 namespace hop {
 
+class Button;
 class FingerSwipeAnim;
 class Image;
 class ScrollBar;
@@ -49,6 +50,7 @@ class PanelGame : public PanelTransitions {
   // (entry 0 the main player's); placed along the bar by progress.
   std::vector<Handle<UiRect>> progressMarks;
   Handle<Image> arrowTwoWays;  // shown with the tutorial hand
+  Handle<Button> buttonPause;  // shown while the race can pause (PauseDirector)
   Handle<FingerSwipeAnim> finger;
 
   // Per-race set-up: texts, progress, slider, and the start sequence hosted
@@ -62,6 +64,8 @@ class PanelGame : public PanelTransitions {
   static std::string Ordinal(std::int32_t place);
   // True from set-up until GO.
   bool countingDown() const { return countingDown_; }
+  // Stops the countdown where it is (the race is given up before GO).
+  void StopCountdown();
   // Ends the tutorial hand and its arrow.
   void HideHandTutorial();
   // Bound to the debug slider's value change: stores it, to two decimals,

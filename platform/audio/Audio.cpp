@@ -33,7 +33,10 @@ void HookEngine() {
   if (s.hooked) return;
   s.hooked = true;
   Engine& engine = Engine::Get();
-  engine.onPauseChanged.Subscribe([](bool paused) { S().device->SetPaused(paused); });
+  // Sound holds while the app is out of sight and while the game holds its time.
+  const auto hold = [](bool) { S().device->SetPaused(Engine::Get().paused() || Engine::Get().timeHeld()); };
+  engine.onPauseChanged.Subscribe(hold);
+  engine.onTimeHeldChanged.Subscribe(hold);
   engine.AddStageHook(FrameStage::Render, [](float) { S().device->Update(); });
 }
 
@@ -66,7 +69,7 @@ void Use(std::unique_ptr<AudioDevice> device) {
   for (const auto& [name, clip] : s.sounds) s.device->AddSound(name, clip);
   s.musicPlaying = false;
   RefreshMusic();
-  if (Engine::Get().paused()) s.device->SetPaused(true);
+  if (Engine::Get().paused() || Engine::Get().timeHeld()) s.device->SetPaused(true);
 }
 
 AudioDevice& Device() { return *S().device; }

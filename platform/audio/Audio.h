@@ -7,8 +7,9 @@
 // A sound that is missing or cannot be read is an error naming the file;
 // its cue then plays nothing and the game goes on. Sound and music can each
 // be switched off: while off, nothing of that kind reaches the backend.
-// While the engine is paused (the page or window is hidden) the backend is
-// paused too, and goes on where it stopped.
+// While the engine is paused (the page or window is hidden) or holds the
+// game's time (the player paused) the backend is paused too, and goes on
+// where it stopped.
 #pragma once
 #include <deque>
 #include <map>

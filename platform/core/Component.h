@@ -29,10 +29,17 @@ class Component : public Tracked {
 
   SceneObject& object() const;
   Transform& transform() const;
+  // Keeps its frame and after-frame steps while the engine holds game time
+  // (Engine::HoldTime): the interface's router and whatever answers the
+  // player during a pause. Every other component stands still then.
+  bool runsWhileTimeHeld = false;
   const std::string& name() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // Destroyed (or on an object destroyed) and going at the frame's end; the
+  // lookups on its object no longer find it.
+  bool destroyPending() const { return destroyPending_; }
   // Enabled and on an object active in the hierarchy, and created; neither
   // it nor its object (or one above) is waiting to be destroyed.
   bool IsRunning() const;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 
 namespace hop {
 
@@ -637,6 +638,11 @@ void Engine::PlayFrame(float realSeconds) {
   // one of kMaxStepTime (trampoline landings, tweens, animation, sequences
   // and the racers' motion all see short steps, each counted as a frame).
   const long long ticks = TicksOf(dt);
+  if (timeHeld_) {
+    // Held time has no stretch to play out: one step, drawn.
+    Step(0, 0, true);
+    return;
+  }
   const int steps = StepsOf(dt);
   long long done = 0;
   for (int i = 0; i < steps; ++i) {
@@ -663,19 +669,29 @@ void Engine::Step(float dt, long long ticks, bool draw) {
     explicit Stepping(bool& f) : flag(f) { flag = true; }
     ~Stepping() { flag = false; }
   } stepping(inStep_);
+  // While time is held a step is still a frame to the interface (a touch's
+  // phases, a press seen once) and none to the game: its clock, fixed steps,
+  // scene loads, sequences, calls, animation and tweens stay where they are,
+  // and only the components that run while held get their steps. A change
+  // of the hold during a step counts from the next.
+  const bool held = timeHeld_;
+  if (held) dt = 0, ticks = 0;
   // To the game every step is a frame of its own, only not drawn.
   ++frameCount_;
   timeTicks_ += ticks;
   time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
   deltaTime_ = dt;
 
+  Keyboard::BeginStep(dt);
   Input::BeginFrame();
-  AdvanceSceneOperations();
-  StartPending();
+  if (!held) {
+    AdvanceSceneOperations();
+    StartPending();
+  }
 
   fixedAccumulator_ += dt;
   int steps = 0;
-  while (fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
+  while (!held && fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
     ++fixedCount_;
@@ -687,8 +703,9 @@ void Engine::Step(float dt, long long ticks, bool draw) {
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, kFixedStep);
 
+  const auto runsNow = [held](const Component& c) { return c.IsRunning() && (!held || c.runsWhileTimeHeld); };
   WalkStepping([&](Component& c) {
-    if (!c.IsRunning()) return;
+    if (!runsNow(c)) return;
     if (!c.started_) {
       const Handle<Component> alive(c);
       c.started_ = true;
@@ -698,18 +715,32 @@ void Engine::Step(float dt, long long ticks, bool draw) {
     SafeCall(&c, "frame step", [&] { c.OnFrame(); });
   });
 
-  ResumeWaiting(WaitKind::Frame);
-  RunDueCalls();
-  RunStage(FrameStage::Animation, dt);
-  RunStage(FrameStage::Tweens, dt);
+  if (!held) {
+    ResumeWaiting(WaitKind::Frame);
+    RunDueCalls();
+    RunStage(FrameStage::Animation, dt);
+    RunStage(FrameStage::Tweens, dt);
+  }
 
   WalkStepping([&](Component& c) {
-    if (c.IsRunning() && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
+    if (runsNow(c) && c.started_) SafeCall(&c, "after-frame step", [&] { c.OnAfterFrame(); });
   });
 
   if (draw) RunStage(FrameStage::Render, dt);
   FlushDestroys();
   CompactLists();
+}
+
+void Engine::HoldTime(bool held) {
+  if (held == timeHeld_) return;
+  timeHeld_ = held;
+  onTimeHeldChanged.Notify(held);
+}
+
+void Engine::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  onFocusChanged.Notify(focused);
 }
 
 void Engine::Quit() {
@@ -739,6 +770,8 @@ void Engine::SetPaused(bool paused) {
 void Engine::Reset() {
   ++componentsVersion_;
   paused_ = false;
+  timeHeld_ = false;
+  focused_ = true;
   DestroyAllSequences();
   calls_.clear();
   operations_.clear();
@@ -762,6 +795,7 @@ void Engine::Reset() {
   framesPlayed_ = 0;
   fixedCount_ = 0;
   Input::Reset();
+  Keyboard::Reset();
 }
 
 }  // namespace hop

@@ -176,6 +176,22 @@ class Engine {
   bool paused() const { return paused_; }
   ListenerList<bool> onPauseChanged;
 
+  // The game holds its time (the player paused it): frames go on, so the
+  // interface still routes touches, hears keys and draws, but no game time
+  // passes, and no fixed step, sequence, delayed call, animation or tween
+  // advances; only components marked runsWhileTimeHeld get their frame and
+  // after-frame steps (with a zero deltaTime). Letting go carries on from
+  // the same moment, so a held stretch changes nothing of what follows.
+  // Each change is told once to onTimeHeldChanged (sound holds with it).
+  void HoldTime(bool held);
+  bool timeHeld() const { return timeHeld_; }
+  ListenerList<bool> onTimeHeldChanged;
+  // The window or page gained or lost the keyboard's focus (the desktop's
+  // window switched away from), told to onFocusChanged once per change.
+  void SetFocused(bool focused);
+  bool focused() const { return focused_; }
+  ListenerList<bool> onFocusChanged;
+
   // Engine-internal, called by objects and components.
   void OnComponentAttached(Component& component);
   void OnActiveChanged(SceneObject& object);
@@ -262,6 +278,8 @@ class Engine {
   long long timeTicks_ = 0;
   double time_ = 0;
   bool paused_ = false;
+  bool timeHeld_ = false;
+  bool focused_ = true;
   float deltaTime_ = 0;
   float frameTime_ = 0;
   float fixedAccumulator_ = 0;

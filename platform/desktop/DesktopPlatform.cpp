@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WarmUp.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -78,10 +79,53 @@ void OnCharacter(GLFWwindow* /*window*/, unsigned int codepoint) {
   TextInput::Type(text);
 }
 
+// The keys the game plays with; others are none of its business.
+Keyboard::Key GameKey(int key) {
+  switch (key) {
+    case GLFW_KEY_SPACE:
+      return Keyboard::Key::Space;
+    case GLFW_KEY_UP:
+      return Keyboard::Key::Up;
+    case GLFW_KEY_DOWN:
+      return Keyboard::Key::Down;
+    case GLFW_KEY_LEFT:
+      return Keyboard::Key::Left;
+    case GLFW_KEY_RIGHT:
+      return Keyboard::Key::Right;
+    case GLFW_KEY_ESCAPE:
+      return Keyboard::Key::Escape;
+    case GLFW_KEY_P:
+      return Keyboard::Key::P;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER:
+      return Keyboard::Key::Enter;
+    case GLFW_KEY_TAB:
+      return Keyboard::Key::Tab;
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT:
+      return Keyboard::Key::Shift;
+    default:
+      return Keyboard::Key::Count;
+  }
+}
+
 void OnKey(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
-  if (action == GLFW_RELEASE) return;
-  if (key == GLFW_KEY_BACKSPACE) TextInput::Backspace();
-  if ((key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) && action == GLFW_PRESS) TextInput::Submit();
+  // While a text field is edited the keys are its own, not the game's.
+  if (TextInput::keyboardOpen()) {
+    if (action == GLFW_RELEASE) return;
+    if (key == GLFW_KEY_BACKSPACE) TextInput::Backspace();
+    if ((key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) && action == GLFW_PRESS) TextInput::Submit();
+    return;
+  }
+  if (action == GLFW_PRESS) Keyboard::KeyDown(GameKey(key));
+  if (action == GLFW_RELEASE) Keyboard::KeyUp(GameKey(key));
+}
+
+// A window switched away from hears no key-ups: nothing stays held, and the
+// game is told (a race pauses).
+void OnFocus(GLFWwindow* /*window*/, int focused) {
+  if (focused != GLFW_TRUE) Keyboard::ReleaseAll();
+  Engine::Get().SetFocused(focused == GLFW_TRUE);
 }
 
 void OnFramebufferSize(GLFWwindow* /*window*/, int width, int height) { Screen::SetSize(width, height); }
@@ -170,6 +214,8 @@ RunResult DesktopPlatform::Run(const App& app) {
   glfwSetCharCallback(window, OnCharacter);
   glfwSetKeyCallback(window, OnKey);
   glfwSetWindowIconifyCallback(window, OnIconify);
+  // A picture run plays by itself: where the focus goes is no concern of it.
+  if (options.screenshot.empty()) glfwSetWindowFocusCallback(window, OnFocus);
 
   UseDataFolder(app.dataFolder);
 #ifdef HOP_OPENAL

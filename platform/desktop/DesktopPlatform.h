@@ -1,7 +1,9 @@
 // Desktop platform: a GLFW window with an OpenGL ES 3.0 context through EGL
 // (Linux; under Xvfb without a screen), drawn by the shared GL renderer. The
 // left mouse button is finger 0; typed characters, Backspace and Enter go to
-// the text-input queue; the screen size follows the framebuffer. Storage is
+// the text-input queue while a field is edited, the game's keys (Keyboard)
+// otherwise; the screen size follows the framebuffer. Outside picture runs
+// the window's focus is told to the engine (keys are let go when it goes). Storage is
 // the app's data folder (settings.json, analytics.jsonl), as headless.
 // While the window is minimised the engine is paused (no frame runs, the
 // sound holds) and the loop sleeps on the window's events; the sound device

@@ -32,6 +32,7 @@ void Vibrate(const std::string& hook, const std::vector<int>& patternMs) {
 }
 void SetEnabled(bool on) { S().enabled = on; }
 bool enabled() { return S().enabled; }
+bool CanVibrate() { return Device().CanVibrate(); }
 }  // namespace Haptics
 
 }  // namespace hop

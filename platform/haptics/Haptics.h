@@ -28,6 +28,9 @@ class HapticDevice {
   // Keeps the request; a device with a vibrator also plays it (Output).
   void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
   const std::deque<HapticPulse>& pulses() const { return pulses_; }  // oldest first
+  // Whether the device can vibrate at all (a phone's browser with vibration):
+  // where it cannot, nothing offers a vibration switch.
+  virtual bool CanVibrate() const { return false; }
   // Hook name -> pulses asked.
   const std::map<std::string, int>& Counts() const { return counts_; }
 
@@ -44,6 +47,8 @@ namespace Haptics {
 void Use(std::unique_ptr<HapticDevice> device);
 HapticDevice& Device();
 void Vibrate(const std::string& hook, const std::vector<int>& patternMs);
+// Whether the current device can vibrate.
+bool CanVibrate();
 void SetEnabled(bool on);
 bool enabled();
 }  // namespace Haptics

@@ -59,6 +59,8 @@ void SetFrameTouches(std::vector<Touch> list) { gGiven = std::move(list); }
 
 void BeginFrame() {
   gTouches.clear();
+  // A given list comes first; the finger states (the keyboard's finger
+  // beside a page's touches) follow it.
   if (gGiven) {
     gTouches = std::move(*gGiven);
     gGiven.reset();
@@ -66,8 +68,6 @@ void BeginFrame() {
       t.position = OnGrid(t.position);
       t.deltaPosition = OnGrid(t.deltaPosition);
     }
-    if (gStepHook) gStepHook(gTouches);
-    return;
   }
   for (auto it = gFingers.begin(); it != gFingers.end();) {
     Finger& f = it->second;

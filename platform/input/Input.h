@@ -34,7 +34,8 @@ void FingerDown(int fingerId, Vector2 position);
 void FingerMove(int fingerId, Vector2 position);
 void FingerUp(int fingerId);
 void FingerCancel(int fingerId);
-// Platform side: the whole list for the next frame (replaces finger states).
+// Platform side: the whole list for the next frame; fingers reported by
+// state (the keyboard's) are listed after it.
 void SetFrameTouches(std::vector<Touch> touches);
 
 // Positions (and their changes) are kept on a grid of 1/kGrid pixel, far

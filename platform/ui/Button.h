@@ -7,6 +7,9 @@ namespace hop {
 class Button : public Control {
  public:
   ListenerList<> onClick;
+  // Whether the keyboard's focus ring visits it (KeyboardFocus); a screen-wide
+  // catcher that a tap anywhere clicks has no place in its round.
+  bool focusable = true;
   // Every click of every button, before its own listeners (the tap sound).
   static inline ListenerList<Button&> onAnyClick;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FadingGroup.h"
@@ -58,6 +59,8 @@ UiInput::Hit UiInput::HitTest(Vector2 p) {
 void UiInput::OnCreated() {
   if (instance) return;
   instance = Handle<UiInput>(this);
+  // The interface answers while the game's time is held (a pause).
+  runsWhileTimeHeld = true;
   pressed_.clear();
   lifted_.clear();
   claimedFrame_ = -1;
@@ -72,6 +75,8 @@ void UiInput::Claim() {
   for (const Touch& touch : Input::touches()) {
     if (touch.phase == TouchPhase::Began) {
       pressed_.erase(touch.fingerId);
+      // The keyboard's finger is a way to run and steer, never a tap.
+      if (touch.fingerId == Keyboard::kFingerId) continue;
       const Hit hit = HitTest(touch.position);
       if (hit.control && hit.control->IsInteractable()) pressed_[touch.fingerId] = hit.control;
     } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {

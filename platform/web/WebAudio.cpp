@@ -7,6 +7,7 @@ extern "C" void hop_audio_resume_on_gesture();
 // 0 none, 1 running, 2 suspended, 3 closed, 4 anything else (an "interrupted" page).
 extern "C" int hop_audio_state();
 extern "C" void hop_vibrate(const int* pattern, int count);
+extern "C" int hop_can_vibrate();
 
 namespace hop {
 
@@ -17,6 +18,8 @@ std::string WebAudio::State() {
   const int state = hop_audio_state();
   return kStates[state >= 0 && state <= 4 ? state : 0];
 }
+
+bool WebHaptics::CanVibrate() const { return hop_can_vibrate() != 0; }
 
 void WebHaptics::Output(const std::vector<int>& patternMs) {
   hop_vibrate(patternMs.data(), static_cast<int>(patternMs.size()));

@@ -22,6 +22,10 @@ std::string State();
 }  // namespace WebAudio
 
 class WebHaptics : public HapticDevice {
+ public:
+  // The page has navigator.vibrate.
+  bool CanVibrate() const override;
+
  protected:
   void Output(const std::vector<int>& patternMs) override;
 };

@@ -20,6 +20,7 @@
 #include "platform/core/WarmUp.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
@@ -356,6 +357,26 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 // A lost context is a normal event on phones (the system reclaims the GPU):
 // the game plays on undrawn, and once the browser restores the context the
 // drawing resources are made anew before the next frame.
+// The game's keys, from anywhere on the page but the hidden field of a text
+// being edited (its keys are the text's). The page's own use of them
+// (scrolling on Space and the arrows, Tab leaving the canvas) is kept off.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (TextInput::keyboardOpen()) return EM_FALSE;
+  const Keyboard::Key key = Keyboard::KeyOfCode(e->code);
+  if (key == Keyboard::Key::Count) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+    Keyboard::KeyDown(key);
+  else
+    Keyboard::KeyUp(key);
+  return EM_TRUE;
+}
+
+// A page that loses the focus hears no key-ups: nothing stays held.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  Keyboard::ReleaseAll();
+  return EM_FALSE;
+}
+
 EM_BOOL OnContextLost(int, const void*, void*) {
   State& s = *gState;
   s.contextLost = true;
@@ -417,6 +438,9 @@ void Open(const std::string& canvas) {
   emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, OnMouse);
   emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, OnMouse);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
   emscripten_set_webglcontextlost_callback(target, nullptr, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(target, nullptr, EM_FALSE, OnContextRestored);
   WebKeyboard::Install();

@@ -10,8 +10,8 @@
 // env(safe-area-inset-*)) and orientation, turns touches (real multi-touch
 // with phases) and the mouse (finger 0) into the frame's touch list, and
 // shows the phone's keyboard through a hidden <input> while a text field is
-// being edited. Settings and analytics live in localStorage. The GL renderer
-// draws on the canvas when the page has WebGL 2; the game plays on without
+// being edited; other keys on the page are the game's (Keyboard). Settings and analytics live in
+// localStorage. The GL renderer draws on the canvas when the page has WebGL 2; the game plays on without
 // drawing otherwise.
 // Limitations: a phone opens its keyboard only for a focus inside a touch
 // handler, so the keyboard opens when a tap lifts over a text field (and on

@@ -38,7 +38,7 @@ TEST(CommandLineTest, AcceptedValues) {
   CommandLine window;
   ASSERT_FALSE(
       Parse({"--window", "1080x1920", "--shots", "0.5,1,1,2.25", "--press-play", "1.5", "--press-gear", "2",
-             "--dev", "--screenshot", "a.png", "--probe", "a.json", "--boxes", "--no-particles"},
+             "--dev", "--screenshot", "a.png", "--scene-on-screen", "a.json", "--boxes", "--no-particles"},
             window));
   EXPECT_EQ(window.windowWidth, 1080);
   EXPECT_EQ(window.windowHeight, 1920);
@@ -46,7 +46,7 @@ TEST(CommandLineTest, AcceptedValues) {
   EXPECT_EQ(window.pressPlay, 1.5);
   EXPECT_EQ(window.pressGear, 2);
   EXPECT_TRUE(window.dev);
-  EXPECT_EQ(window.probe, "a.json");
+  EXPECT_EQ(window.sceneOnScreen, "a.json");
   EXPECT_TRUE(window.boxes);
   EXPECT_FALSE(window.particles);
   CommandLine zero;
@@ -94,8 +94,8 @@ TEST(CommandLineTest, RefusedValuesSayWhatIsWrong) {
       {{"--shots", "1,,2"}, "'1,,2'"},
       {{"--press-play", "soon"}, "--press-play: 'soon' is not a number of seconds"},
       {{"--press-gear", "-1"}, "--press-gear: '-1' is not a number of seconds from 0 to 86400"},
-      {{"--probe", "p.json"}, "--probe needs --screenshot"},
-      {{"--screenshot", "a.png", "--probe"}, "--probe needs a JSON file"},
+      {{"--scene-on-screen", "p.json"}, "--scene-on-screen needs --screenshot"},
+      {{"--screenshot", "a.png", "--scene-on-screen"}, "--scene-on-screen needs a JSON file"},
   };
   for (const Case& c : cases) {
     CommandLine o;

@@ -1,8 +1,8 @@
 // The desktop window minimised as a player does it, through the window
-// system's own events (the probe plays the window manager): no game time
+// system's own events (hop_minimised_window plays the window manager): no game time
 // passes and the sound holds while it is down, the game goes on where it was
 // when it comes back, and the sound device closes with the window.
-#if defined(HOP_DESKTOP) && defined(HOP_WINDOW_PROBE)
+#if defined(HOP_DESKTOP) && defined(HOP_MINIMISED_WINDOW)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,7 +20,7 @@ constexpr double kMinimisedSeconds = 3;
 TEST(DesktopMinimiseTest, TheGameHoldsWhileMinimisedAndGoesOnWhereItWas) {
   DISPLAY_OR_SKIP(prefix);
   const std::string command = WindowPictures::WithDisplay(
-      "'" HOP_WINDOW_PROBE "' " + std::to_string(kMinimisedSeconds) + " 2>/dev/null", prefix);
+      "'" HOP_MINIMISED_WINDOW "' " + std::to_string(kMinimisedSeconds) + " 2>/dev/null", prefix);
   std::string out;
   int status = -1;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {

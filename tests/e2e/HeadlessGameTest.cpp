@@ -150,6 +150,23 @@ TEST_F(HeadlessGameTest, RacesAreRepeatableAndTheProfileAddsThemUp) {
   EXPECT_EQ(next["errors"], json::array());
 }
 
+TEST_F(HeadlessGameTest, APausedRaceCarriesOnAsIfNeverPaused) {
+  json plain = Run("--autoplay --races 2 --seed 3", "plain");
+  // At 0 s the pause button is tapped as soon as it shows (the countdown);
+  // at 12 s the race is on.
+  for (const char* pause : {"0,30", "12,200"}) {
+    json paused = Run(std::string("--autoplay --races 2 --seed 3 --pause ") + pause, pause);
+    const long long frames = std::stoll(std::string(pause).substr(std::string(pause).find(',') + 1));
+    EXPECT_EQ(paused["paused_frames"], frames) << pause;
+    EXPECT_EQ(paused["races"], plain["races"]) << pause;
+    EXPECT_EQ(paused["profile"], plain["profile"]) << pause;
+    EXPECT_EQ(paused["game_seconds"], plain["game_seconds"]) << pause << ": no game time passes while paused";
+    // The paused frames, and the carrying-on tap's two, ran besides.
+    EXPECT_EQ(paused["frames"].get<long long>(), plain["frames"].get<long long>() + frames + 2) << pause;
+    EXPECT_EQ(paused["errors"], json::array()) << pause;
+  }
+}
+
 TEST_F(HeadlessGameTest, ACorruptSettingsFileIsKeptAsideAndTheGameStarts) {
   fs::create_directories(dir_ / "data");
   std::ofstream(dir_ / "data" / "settings.json") << R"({"PLAYER": "{\"nickname\":\"Cut)";

@@ -121,15 +121,15 @@ using WindowPictures::Rgb;
 // A race frame of the real binary: its picture and where things are on it.
 struct RaceShot {
   Texture image;
-  nlohmann::json probe;
+  nlohmann::json scene;  // where things of the scene are on it (--scene-on-screen)
 };
 
 // Runs the window for `seconds` of an autoplayed race and reads its last
-// frame and probe; `boxes` draws every mesh as its bounding box instead.
+// frame and where things are on it; `boxes` draws every mesh as its bounding box instead.
 RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, double seconds, bool boxes) {
   const std::string tag = std::to_string(seed) + "-" + std::to_string(seconds) + (boxes ? "-boxes" : "");
-  const fs::path png = dir / ("race-" + tag + ".png"), json = dir / ("race-" + tag + "-probe.json");
-  const std::string command = "'" HOP_BINARY "' --screenshot '" + png.string() + "' --probe '" +
+  const fs::path png = dir / ("race-" + tag + ".png"), json = dir / ("race-" + tag + "-scene.json");
+  const std::string command = "'" HOP_BINARY "' --screenshot '" + png.string() + "' --scene-on-screen '" +
                               json.string() + "' --seconds " + std::to_string(seconds) +
                               " --autoplay --seed " + std::to_string(seed) + PictureCourseOption(seed) +
                               (boxes ? " --boxes" : "") + " --data-dir '" + (dir / ("data-" + tag)).string() +
@@ -137,16 +137,16 @@ RaceShot ShootRace(const fs::path& dir, const std::string& prefix, int seed, dou
   RaceShot shot;
   EXPECT_TRUE(WindowPictures::RunWithDisplay(command, prefix)) << command;
   EXPECT_TRUE(WindowPictures::Load(png, shot.image)) << png;
-  std::ifstream probe(json);
-  if (probe) shot.probe = nlohmann::json::parse(probe, nullptr, false);
+  std::ifstream scene(json);
+  if (scene) shot.scene = nlohmann::json::parse(scene, nullptr, false);
   return shot;
 }
 
-// The largest object of a kind on the picture, as the probe lists them (all
+// The largest object of a kind on the picture, as --scene-on-screen lists them (all
 // zero when there is none).
 PixelRect LargestOnPicture(const RaceShot& shot, const std::string& kind) {
   PixelRect box{0, 0, 0, 0};
-  for (const auto& object : shot.probe["objects"])
+  for (const auto& object : shot.scene["objects"])
     if (object["kind"] == kind) {
       const PixelRect r = Clamp(object["rect"], shot.image);
       if (r.area() > box.area()) box = r;
@@ -294,11 +294,11 @@ TEST_F(DesktopScreenshotTest, RacersCoinsTrampolinesAndTheExitAreDrawnFromTheirM
   DISPLAY_OR_SKIP(prefix);
   const RaceShot models = ShootRace(dir_, prefix, 7, 6, false);
   const RaceShot boxes = ShootRace(dir_, prefix, 7, 6, true);
-  ASSERT_TRUE(models.probe.contains("racer")) << models.probe.dump();
+  ASSERT_TRUE(models.scene.contains("racer")) << models.scene.dump();
   ASSERT_EQ(models.image.Width(), boxes.image.Width());
 
   // The main racer's red pixels fill well under 85 % of the box around them.
-  const PixelRect around = Clamp(models.probe["racer"], models.image);
+  const PixelRect around = Clamp(models.scene["racer"], models.image);
   int red = 0, x0 = around.x1, y0 = around.y1, x1 = around.x0, y1 = around.y0;
   for (int y = around.y0; y < around.y1; ++y)
     for (int x = around.x0; x < around.x1; ++x) {
@@ -316,7 +316,7 @@ TEST_F(DesktopScreenshotTest, RacersCoinsTrampolinesAndTheExitAreDrawnFromTheirM
 
   // Each kind of object differs from a box render in much of its rectangle.
   std::set<std::string> kinds;
-  for (const auto& object : models.probe["objects"]) {
+  for (const auto& object : models.scene["objects"]) {
     const PixelRect r = Clamp(object["rect"], models.image);
     if (r.area() < 150) continue;
     int differing = 0;
@@ -348,12 +348,12 @@ TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMoves
   double lastZ = -1e9;
   for (const double seconds : {kShadowFirst, kShadowSecond}) {
     const RaceShot shot = ShootRace(dir_, prefix, 7, seconds, false);
-    ASSERT_TRUE(shot.probe.contains("ground")) << shot.probe.dump();
-    EXPECT_TRUE(shot.probe["onFloor"].get<bool>()) << seconds << " s: the racer is not over the floor";
-    const float gx = shot.probe["ground"]["x"], gy = shot.probe["ground"]["y"];
-    const float bx = shot.probe["groundBeside"]["x"], by = shot.probe["groundBeside"]["y"];
+    ASSERT_TRUE(shot.scene.contains("ground")) << shot.scene.dump();
+    EXPECT_TRUE(shot.scene["onFloor"].get<bool>()) << seconds << " s: the racer is not over the floor";
+    const float gx = shot.scene["ground"]["x"], gy = shot.scene["ground"]["y"];
+    const float bx = shot.scene["groundBeside"]["x"], by = shot.scene["groundBeside"]["y"];
     // What is measured is the floor, not another racer in front of it.
-    for (const auto& other : shot.probe["opponents"]) {
+    for (const auto& other : shot.scene["opponents"]) {
       if (other.is_null()) continue;
       const float ox = other["x"], oy = other["y"], ow = other["width"], oh = other["height"];
       ASSERT_FALSE(gx >= ox && gx <= ox + ow && gy >= oy && gy <= oy + oh)
@@ -362,7 +362,7 @@ TEST_F(DesktopScreenshotTest, AShadowDarkerThanTheFloorLiesUnderTheRacerAndMoves
     // The floor beside: the same row, half-way out to the side.
     const double under = luminance(shot.image, gx, gy), beside = luminance(shot.image, (gx + bx) / 2, by);
     EXPECT_LT(under, beside * 0.85) << seconds << " s: under the racer " << under << ", beside " << beside;
-    const double z = shot.probe["worldZ"];
+    const double z = shot.scene["worldZ"];
     EXPECT_GT(z, lastZ + 2) << "the racer did not move on between the pictures";
     lastZ = z;
   }
@@ -384,7 +384,7 @@ TEST_F(DesktopScreenshotTest, ATrampolinesRimAndPadAreAsLightAsTheFloorInFrontOf
     for (int y = box.y1 - (box.y1 - box.y0) * 35 / 100; y < box.y1; ++y)
       for (int x = box.x0; x < box.x1; ++x) top.push_back(luminance(shot.image.GetPixel(x, y)));
     // The floor just in front of (below) the trampoline, clear of the racer.
-    const PixelRect racer = Clamp(shot.probe["racer"], shot.image);
+    const PixelRect racer = Clamp(shot.scene["racer"], shot.image);
     double floor = 0;
     int n = 0;
     for (int y = box.y0 - 12; y < box.y0 - 2; ++y)
@@ -410,7 +410,7 @@ TEST_F(DesktopScreenshotTest, TheObstacleFacingTheRacerIsAYellowBlockWithDarkStr
   DISPLAY_OR_SKIP(prefix);
   const RaceShot shot = ShootRace(dir_, prefix, kObstacleSeed, kObstacleSeconds, false);
   const PixelRect box = LargestOnPicture(shot, "obstacle");
-  ASSERT_GT(box.x1 - box.x0, 40) << "no obstacle near enough on the picture: " << shot.probe.dump();
+  ASSERT_GT(box.x1 - box.x0, 40) << "no obstacle near enough on the picture: " << shot.scene.dump();
   int yellow = 0, dark = 0;
   for (int y = box.y0; y < box.y1; ++y)
     for (int x = box.x0; x < box.x1; ++x) {

@@ -5,7 +5,8 @@
 // inside the finish panel, beside its face for the place; the splash, the
 // menu, a race and the finish panel each look different from the others; on
 // a first race the tutorial hand is drawn well after the loading veil has
-// cleared; in developer mode the menu's gear is plainly drawn and the tuning
+// cleared, and between two races the next is set up wholly under the veil;
+// in developer mode the menu's gear is plainly drawn and the tuning
 // panel's close button stands out from its panel. Without a
 // display it runs under a virtual one (Xvfb); with neither, or in a build
 // without the window, it is skipped.
@@ -26,6 +27,7 @@
 #include "platform/input/Screen.h"
 #include "platform/render/Texture.h"
 #include "tests/pictures/WindowPictures.h"
+#include "tests/support/PictureCourses.h"
 
 namespace hop {
 namespace {
@@ -366,6 +368,84 @@ TEST_F(DrawnScreensTest, TheRaceIsDrawnFromWhatItsPanelsHold) {
   {
     SCOPED_TRACE("every state");
     CheckStatesDiffer(Shots("states"), shots);
+  }
+}
+
+// How much of the picture `shot` is the blend `veil` of `over` and `under`
+// (drawn pictures, the veil's share on top): the share of pixels within a
+// small colour difference of it. Whatever else shows, from a panel left
+// behind to a camera still moving, falls outside.
+double ShareBlended(const Texture& shot, const Texture& over, const Texture& under, double veil) {
+  int inside = 0, blended = 0;
+  for (int y = 0; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2, ++inside) {
+      const Color a = over.GetPixel(x, y), b = under.GetPixel(x, y);
+      const auto mix = [veil](float top, float bottom) {
+        return static_cast<int>(std::lround((veil * top + (1 - veil) * bottom) * 255));
+      };
+      blended += Distance(shot.GetPixel(x, y), mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)) < 45;
+    }
+  return inside ? static_cast<double>(blended) / inside : 0;
+}
+
+// Between two races the change is made wholly under the loading veil, seen on
+// a picture of every frame through it: the veil comes up over several frames
+// (never opaque at once) over the last race's finish, holds while the next
+// race is set up, and as it clears shows the next race standing still under
+// it, with nothing of the last race (its panel, hand or badges, a camera
+// still gliding from the finish line) showing through.
+TEST_F(DrawnScreensTest, TheNextRaceIsSetUpWhollyUnderTheVeil) {
+  SKIP_WITHOUT_WINDOW();
+  std::string why;
+  // Where the change comes, from pictures half a second apart.
+  const std::string race = "--autoplay --races 2" + PictureCourseOption(1);
+  if (!Play("change-find", race, Times(10, 90, 0.5), why)) GTEST_SKIP() << why;
+  double finished = -1, next = -1;
+  for (const Shot& shot : Shots("change-find")) {
+    if (shot.report["state"] == "GameOver") finished = shot.report["time"];
+    if (finished >= 0 && shot.report["state"] != "GameOver") {
+      next = shot.report["time"];
+      break;
+    }
+  }
+  ASSERT_GE(finished, 0) << "the first race did not finish in 90 s";
+  ASSERT_GE(next, 0) << "the next race did not come";
+  if (!Play("change", race, Times(finished, next + 1.2, 1.0 / 60), why)) GTEST_SKIP() << why;
+  const std::vector<Shot> shots = Shots("change");
+  ASSERT_GE(shots.size(), 60u);
+  const auto veil = [&shots](std::size_t i) { return shots[i].report["veil"].get<double>(); };
+  std::size_t rise = 0;
+  while (rise < shots.size() && veil(rise) == 0) ++rise;
+  std::size_t up = rise;
+  while (up < shots.size() && veil(up) < 0.999) ++up;
+  std::size_t clear = up;
+  while (clear < shots.size() && veil(clear) >= 0.999) ++clear;
+  std::size_t gone = clear;
+  while (gone < shots.size() && veil(gone) > 0) ++gone;
+  ASSERT_GT(rise, 0u) << "the veil was up before the first race's finish";
+  ASSERT_LT(gone, shots.size()) << "the veil did not clear in the pictures taken";
+  EXPECT_GE(up - rise, 6u) << "the veil came up in under a tenth of a second";
+  ASSERT_GT(clear, up);
+
+  const Texture& before = shots[rise - 1].image;
+  const Texture& veiled = shots[clear - 1].image;
+  const Texture& after = shots[gone].image;
+  EXPECT_GT(ShareBlended(shots[up].image, veiled, before, 1), 0.97) << "the veil changed while it was up";
+  // The cleared picture is the next race's: where the finish panel stood,
+  // the picture is another.
+  const Rect panel = WindowPictures::ElementRect(shots[rise - 1].report, "PanelGameOver/Window/Card");
+  ASSERT_GT(panel.width, 0) << "no finish panel before the veil";
+  EXPECT_GT(Changed(after, before, panel), 0.5) << "the finish panel is still drawn after the veil";
+  for (std::size_t i = rise; i < gone; ++i) {
+    SCOPED_TRACE(testing::Message() << "at " << shots[i].report["time"] << " s, the veil at " << veil(i));
+    if (i >= clear) {
+      for (const auto& e : shots[i].report["elements"])
+        EXPECT_EQ(e["path"].get<std::string>().find("PanelGameOver"), std::string::npos) << e["path"];
+      EXPECT_LT(shots[i].report["progress"]["size"].get<double>(), 0.05) << "the last race's progress shows";
+    }
+    // Coming up, the veil covers the last race's finish; clearing, it
+    // uncovers the next race as it will stand once it has cleared.
+    EXPECT_GT(ShareBlended(shots[i].image, veiled, i < clear ? before : after, veil(i)), 0.9);
   }
 }
 

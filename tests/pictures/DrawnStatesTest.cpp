@@ -3,7 +3,7 @@
 // one-use obstacle that fired lies flat and loses its warning yellow; the
 // exit's banner is chequered in two clear colours; a trampoline's pad is
 // bright and colourful in every palette. Autoplayed races are drawn at
-// moments found with the probe (which also says how far into its bounce a
+// moments found with --scene-on-screen (which also says how far into its bounce a
 // trampoline is and whether an obstacle fired, so a moment that drifts fails
 // loudly instead of measuring the wrong thing). Without a display it runs
 // under a virtual one (Xvfb); with neither, or in a build without the
@@ -48,16 +48,16 @@ const char* const kPalettes[] = {"Arctic", "Candy", "Desert", "Dusk", "Lagoon", 
 // One picture and where things are on it.
 struct Shot {
   Texture image;
-  json probe;
+  json scene;  // where things of the scene are on it (--scene-on-screen)
 };
 
 using WindowPictures::Clamp;
 using WindowPictures::PixelRect;
 
-// The largest object of a kind the probe lists, and its entry.
+// The largest object of a kind --scene-on-screen lists, and its entry.
 std::pair<PixelRect, json> Largest(const Shot& shot, const std::string& kind) {
   std::pair<PixelRect, json> best;
-  for (const auto& object : shot.probe["objects"])
+  for (const auto& object : shot.scene["objects"])
     if (object["kind"] == kind) {
       const PixelRect r = Clamp(object["rect"], shot.image);
       if (r.width() * r.height() > best.first.width() * best.first.height()) best = {r, object};
@@ -68,9 +68,9 @@ std::pair<PixelRect, json> Largest(const Shot& shot, const std::string& kind) {
 // The racers on the picture (the main one and the opponents), and the coins:
 // what may stand in front of what is measured.
 std::vector<PixelRect> InFront(const Shot& shot) {
-  std::vector<PixelRect> out{Clamp(shot.probe["racer"], shot.image)};
-  for (const auto& other : shot.probe["opponents"]) out.push_back(Clamp(other, shot.image));
-  for (const auto& object : shot.probe["objects"])
+  std::vector<PixelRect> out{Clamp(shot.scene["racer"], shot.image)};
+  for (const auto& other : shot.scene["opponents"]) out.push_back(Clamp(other, shot.image));
+  for (const auto& object : shot.scene["objects"])
     if (object["kind"] == "coin") out.push_back(Clamp(object["rect"], shot.image));
   return out;
 }
@@ -94,14 +94,14 @@ class DrawnStatesTest : public ::testing::Test {
   ~DrawnStatesTest() override { fs::remove_all(dir_); }
 
   // The command that draws an autoplayed race of `seed` from `content` (the
-  // game's own when empty) with a picture and a probe at each of `seconds`.
+  // game's own when empty) with a picture and where things are at each of `seconds`.
   std::string Command(const std::string& name, int seed, const std::vector<double>& seconds,
                       const fs::path& content = {}, const std::string& play = {}) const {
     std::string shots;
     for (const double s : seconds) shots += (shots.empty() ? "" : ",") + std::to_string(s);
     const fs::path data = dir_ / ("data-" + name);
-    return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --probe '" +
-           (dir_ / (name + "-probe.json")).string() + "' --shots " + shots +
+    return "'" HOP_BINARY "' --screenshot '" + (dir_ / (name + ".png")).string() + "' --scene-on-screen '" +
+           (dir_ / (name + "-scene.json")).string() + "' --shots " + shots +
            " --autoplay --no-particles --seed " + std::to_string(seed) +
            (play.empty() ? PictureCourseOption(seed) : play) + " --data-dir '" + data.string() + "'" +
            (content.empty() ? "" : " --content '" + content.string() + "'") + " 2>'" +
@@ -120,8 +120,8 @@ class DrawnStatesTest : public ::testing::Test {
     Shot shot;
     const std::string n = std::to_string(index);
     EXPECT_TRUE(WindowPictures::Load(dir_ / (name + "-" + n + ".png"), shot.image)) << name << " " << n;
-    std::ifstream probe(dir_ / (name + "-probe-" + n + ".json"));
-    if (probe) shot.probe = json::parse(probe, nullptr, false);
+    std::ifstream scene(dir_ / (name + "-scene-" + n + ".json"));
+    if (scene) shot.scene = json::parse(scene, nullptr, false);
     return shot;
   }
 

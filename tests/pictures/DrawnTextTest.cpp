@@ -26,7 +26,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiRect.h"
 #include "tests/pictures/WindowPictures.h"
-#include "tests/probes/TextProbe.h"
+#include "tests/programs/TextPicture.h"
 
 namespace hop {
 namespace {
@@ -85,16 +85,16 @@ TEST_F(DrawnTextTest, EveryDigitAndTheLettersOfNextAreDrawnWholeWhereTheFontPuts
   DISPLAY_OR_SKIP(prefix);
   const std::string text = "0123456789NEXT";
   constexpr float kPixels = 110;
-  const fs::path png = dir_ / "probe.png";
-  ASSERT_TRUE(RunWithDisplay("'" HOP_TEXT_PROBE "' '" + png.string() + "' " + std::to_string(kPixels) + " '" +
-                                 text + "' 2>" + (dir_ / "stderr.txt").string(),
+  const fs::path png = dir_ / "text.png";
+  ASSERT_TRUE(RunWithDisplay("'" HOP_TEXT_PICTURE "' '" + png.string() + "' " + std::to_string(kPixels) +
+                                 " '" + text + "' 2>" + (dir_ / "stderr.txt").string(),
                              prefix));
   Texture image;
   ASSERT_TRUE(Load(png, image));
-  ASSERT_EQ(image.Width(), TextProbe::kWidth);
+  ASSERT_EQ(image.Width(), TextPicture::kWidth);
 
   Font& font = Font::Default();
-  const Font::Layout layout = font.Place(text, {TextProbe::kBox, TextAlignment::Left, kPixels, false});
+  const Font::Layout layout = font.Place(text, {TextPicture::kBox, TextAlignment::Left, kPixels, false});
   const std::vector<Rect> shapes = BrightShapes(image);
   ASSERT_EQ(shapes.size(), text.size()) << "one drawn shape per glyph";
   // Drawn edges lie within a pixel and a half of the outline's, plus the

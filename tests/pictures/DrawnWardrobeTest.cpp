@@ -59,14 +59,15 @@ TEST(DrawnWardrobeTest, BuyingMintThroughTapsWearsItAndGrapeSaysWhatItNeeds) {
 
   // The same taps, then Play: the player's racer wears Mint in the race.
   const fs::path race = ProfileWith(dir / "race", 200);
-  const fs::path racePng = dir / "race.png", probe = dir / "race-probe.json";
+  const fs::path racePng = dir / "race.png", scene = dir / "race-scene.json";
   ASSERT_TRUE(RunWithDisplay("'" HOP_BINARY "' --screenshot '" + racePng.string() + "' --seconds 6 --seed 1" +
-                                 taps + " --tap ButtonClose@3.5 --press-play 4 --probe '" + probe.string() +
-                                 "' --data-dir '" + race.string() + "' 2>" + (dir / "race.txt").string(),
+                                 taps + " --tap ButtonClose@3.5 --press-play 4 --scene-on-screen '" +
+                                 scene.string() + "' --data-dir '" + race.string() + "' 2>" +
+                                 (dir / "race.txt").string(),
                              prefix));
   Texture shot;
   ASSERT_TRUE(Load(racePng, shot));
-  const json where = json::parse(std::ifstream(probe));
+  const json where = json::parse(std::ifstream(scene));
   const auto& r = where["racer"];
   ASSERT_TRUE(r.is_object()) << "the player's racer is on the picture";
   const Color want = WardrobeItems::Find("body.mint")->color;

@@ -62,9 +62,9 @@ class MirroredScene {
 
   std::set<const SceneObject*> Overlap(const Vector3& center, float radius, std::uint32_t mask) {
     btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(Placed(center));
+    btCollisionObject ball;
+    ball.setCollisionShape(&sphere);
+    ball.setWorldTransform(Placed(center));
     struct Collect : btCollisionWorld::ContactResultCallback {
       std::set<const SceneObject*> found;
       bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -80,8 +80,8 @@ class MirroredScene {
       }
     } collect;
     collect.m_collisionFilterMask = static_cast<int>(mask);
-    world_.contactTest(&probe, collect);
-    collect.found.erase(nullptr);  // the probe
+    world_.contactTest(&ball, collect);
+    collect.found.erase(nullptr);  // the ball itself
     return collect.found;
   }
 

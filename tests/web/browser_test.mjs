@@ -21,7 +21,11 @@
 //   changes no debug control;
 // - the page's audio runs after the first tap, a tap resumes it when it is held (as browsers hold a
 //   page's sound until a gesture), it is suspended while the page is hidden and runs again once shown;
-// - with the page hidden for 5 s, game time advances by less than 0.1 s, and goes on once shown;
+// - with the page hidden for 5 s, game time advances by less than 0.1 s; shown again, the race waits under
+//   its "Paused" overlay (the sound and music switches, the vibration one where the page can vibrate,
+//   MENU) and goes on after a tap on it;
+// - Tab moves a drawn focus ring over the menu's buttons and Enter clicks the one in it;
+// - keyboard play: the held up arrow runs the racer, the left arrow steers it, Escape pauses, P carries on;
 // - when an opponent falls the loss panel names it on screen ("Juno fell!"), and its retry button starts
 //   the next race;
 // - after the WebGL context is lost and restored the race goes on drawing;
@@ -534,6 +538,7 @@ async function checkRace(page, context, problems) {
   await shoot(page, "race");
   await checkContextLoss(page, problems);
   await checkHidden(page, problems);
+  await checkKeys(page, problems);
 }
 
 // Hides or shows the page and reads the game time in one step: the page's visibility handler pauses the
@@ -546,6 +551,15 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   return { time, after: window.Module.hopQuery("time"), paused: window.Module.hopQuery("paused") };
 }, hidden);
 
+// Carries a race paused for the player on (a hidden page pauses it, and it waits for the player once
+// shown), by Escape as a keyboard player would; nothing when no race is paused.
+async function carryOn(page) {
+  if (!(await query(page, "pause")).paused) return;
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !window.Module.hopQuery("pause").paused, null, { timeout: 5000 })
+    .catch(() => fail("Escape did not carry the paused race on"));
+}
+
 // A picture of the game held still, with the report of what is on it (rectangles in device pixels from
 // the bottom-left, which at the phone's pixel ratio are the screenshot's pixels).
 async function stillShot(page, name) {
@@ -554,6 +568,7 @@ async function stillShot(page, name) {
   const report = await query(page, "screen");
   const picture = await shoot(page, name);
   await setHidden(page, false);
+  await carryOn(page);
   return { report, picture };
 }
 
@@ -697,6 +712,7 @@ async function checkLoss(page, problems) {
   await page.screenshot({ path: crop, clip: { x: x / phone.scale, y: (report.height - y - h) / phone.scale,
     width: w / phone.scale, height: h / phone.scale } });
   await setHidden(page, false);
+  await carryOn(page);
   const ocr = spawnSync("tesseract", [crop, "-", "--psm", "7"], { encoding: "utf8" });
   if (ocr.status === 0) read = ocr.stdout.replace(/\s+/g, " ").trim();
   say(`${name} fell${drop.state === "Game" ? "" : " on its own"}: the loss panel says "${drawn.text}" in ` +
@@ -734,23 +750,130 @@ async function checkLoss(page, problems) {
   say("the loss panel's retry started the next race");
 }
 
+// A race hidden and shown again waits for the player under its "Paused" overlay (game time held, the
+// sound and music switches on it, and "MENU"); a tap on the shade carries it on.
+async function checkPausedOverlay(page, show, problems) {
+  const pause = await query(page, "pause");
+  await page.waitForTimeout(1000);
+  const waited = await query(page, "time");
+  const { report } = await heldShot(page, "paused");
+  const text = (name) => report.elements.find((e) => e.kind === "text" && e.path.endsWith(name));
+  const title = text("PanelPause/Title");
+  const switches = report.elements.filter((e) => /PanelPause\/Switches\/Switch[A-Z]+$/.test(e.path))
+    .map((e) => e.path.split("Switch").pop());
+  say(`shown again: the race is ${pause.paused ? `paused (${pause.reason})` : "not paused"}, game time ` +
+    `${show.time.toFixed(3)} -> ${waited.toFixed(3)} s in 1 s; the overlay says "${title && title.text}", ` +
+    `switches ${switches.join(", ")}`);
+  if (!pause.paused || pause.reason !== "hidden") problems.push(`the race shown again is not paused for the player: ${JSON.stringify(pause)}`);
+  if (!(waited - show.time < 0.05)) problems.push(`game time went on ${(waited - show.time).toFixed(2)} s under the pause overlay`);
+  if (!title || title.text !== "Paused") problems.push(`no "Paused" title on the overlay: ${JSON.stringify(title)}`);
+  if (!switches.includes("SOUND") || !switches.includes("MUSIC")) problems.push(`the overlay's switches are ${switches}`);
+  if (!text("ButtonMenu/Text") || text("ButtonMenu/Text").text !== "MENU") problems.push("no MENU button on the overlay");
+  // The page's vibration decides the vibration switch (headless Chromium has navigator.vibrate).
+  const vibrates = await page.evaluate(() => typeof navigator.vibrate === "function");
+  if (switches.includes("BUZZ") !== vibrates) problems.push(`the vibration switch is ${switches.includes("BUZZ") ? "" : "not "}shown where vibration is ${vibrates ? "" : "not "}there`);
+  const shade = await query(page, "button:ButtonResume");
+  // The middle of the screen, between the words above and the switches below.
+  await page.touchscreen.tap(shade.x + shade.width / 2, shade.y + shade.height / 2);
+  await page.waitForFunction(() => !window.Module.hopQuery("pause").paused, null, { timeout: 5000 })
+    .catch(() => problems.push("a tap on the pause overlay did not carry the race on"));
+}
+
+// A picture of the overlay as drawn, with the report of what is on it (the race is held by its pause).
+async function heldShot(page, name) {
+  const report = await query(page, "screen");
+  const picture = await shoot(page, name);
+  return { report, picture };
+}
+
+// Tab puts a visible ring on the menu's buttons, one after another, and Enter clicks the one in it (here
+// the menu's sound switch, clicked twice so it ends as it was).
+async function checkFocusRing(page, problems) {
+  const ringAround = async () => {
+    const s = await query(page, "screen");
+    const bars = s.elements.filter((e) => /FocusRing\/Bar$/.test(e.path));
+    return { bars, owner: bars.length ? bars[0].path.replace(/\/FocusRing\/Bar$/, "").split("/").pop() : null };
+  };
+  const visited = [];
+  for (let i = 0; i < 8; ++i) {
+    await page.keyboard.press("Tab");
+    await page.waitForTimeout(150);
+    const ring = await ringAround();
+    if (ring.bars.length !== 4) {
+      problems.push(`Tab ${i + 1}: the focus ring has ${ring.bars.length} bars drawn, not 4`);
+      return;
+    }
+    visited.push(ring.owner);
+    if (ring.owner === "SwitchSOUND") break;
+  }
+  await shoot(page, "focus-ring");
+  say(`Tab rings the menu's buttons: ${visited.join(", ")}`);
+  if (new Set(visited).size < 2) problems.push(`Tab did not move the focus ring: ${visited.join(", ")}`);
+  if (visited[visited.length - 1] !== "SwitchSOUND") return;
+  const before = (await query(page, "switches")).sound;
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(150);
+  const flipped = (await query(page, "switches")).sound;
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(150);
+  say(`Enter on the ringed sound switch: ${before} -> ${flipped} -> ${(await query(page, "switches")).sound}`);
+  if (flipped === before) problems.push("Enter did not click the button in the focus ring");
+}
+
+// Keyboard play: held up arrow runs the racer, the left arrow steers it, Escape pauses and P carries on.
+async function checkKeys(page, problems) {
+  await carryOn(page);
+  const start = await query(page, "player");
+  await page.keyboard.down("ArrowUp");
+  await page.waitForTimeout(1200);
+  const ran = await query(page, "player");
+  const side = (a, b) => (b.x - a.x) * a.right.x + (b.z - a.z) * a.right.z;
+  const forward = (a, b) => (b.x - a.x) * a.right.z * -1 + (b.z - a.z) * a.right.x;
+  await page.keyboard.down("ArrowLeft");
+  await page.waitForTimeout(600);
+  await page.keyboard.up("ArrowLeft");
+  const steered = await query(page, "player");
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(300);
+  const paused = await query(page, "pause");
+  const t0 = await query(page, "time");
+  await page.waitForTimeout(500);
+  const t1 = await query(page, "time");
+  await page.keyboard.press("KeyP");
+  await page.waitForTimeout(300);
+  const resumed = await query(page, "pause");
+  await page.keyboard.up("ArrowUp");
+  const state = await query(page, "state");
+  say(`keys: the up arrow ran the racer ${forward(start, ran).toFixed(2)} forward in 1.2 s, the left arrow ` +
+    `moved it ${side(ran, steered).toFixed(2)} to its right; Escape paused it (${paused.reason}, game time ` +
+    `${t0.toFixed(3)} -> ${t1.toFixed(3)}), P carried on (${resumed.paused ? "still paused" : "running"})`);
+  if (state !== "Game") return; // the race ended meanwhile (a fall): the rest is not the keys' doing
+  if (!(forward(start, ran) > 1)) problems.push(`holding the up arrow ran the racer ${forward(start, ran)} forward`);
+  if (!(side(ran, steered) < -0.1)) problems.push(`the left arrow moved the racer ${side(ran, steered)} to its right`);
+  if (!paused.paused || paused.reason !== "key") problems.push(`Escape did not pause the race: ${JSON.stringify(paused)}`);
+  if (t1 !== t0) problems.push(`game time went on while paused by Escape: ${t0} -> ${t1}`);
+  if (resumed.paused) problems.push("P did not carry the race on");
+}
+
 async function checkHidden(page, problems) {
   const hide = await setHidden(page, true);
   await page.waitForTimeout(5000);
   const hiddenAudio = await query(page, "audio");
   const show = await setHidden(page, false);
+  await checkPausedOverlay(page, show, problems);
+  const carriedOn = await query(page, "time");
   await page.waitForTimeout(1000);
   const after = await query(page, "time");
   const shownAudio = await query(page, "audio");
-  say(`audio while hidden: ${hiddenAudio}; once shown: ${shownAudio}`);
+  say(`audio while hidden: ${hiddenAudio}; once shown and carried on: ${shownAudio}`);
   if (hiddenAudio !== "suspended") problems.push(`the page's audio was "${hiddenAudio}" while hidden, not suspended`);
-  if (shownAudio !== "running") problems.push(`the page's audio was "${shownAudio}" once shown again, not running`);
+  if (shownAudio !== "running") problems.push(`the page's audio was "${shownAudio}" once shown and carried on, not running`);
   say(`hidden 5 s: game time ${hide.time.toFixed(3)} -> ${show.time.toFixed(3)} s (paused ${hide.paused}); ` +
-    `1 s after showing: ${after.toFixed(2)} s`);
+    `1 s after carrying on: ${carriedOn.toFixed(2)} -> ${after.toFixed(2)} s`);
   if (!(show.time - hide.time < 0.1)) problems.push(`game time advanced ${(show.time - hide.time).toFixed(2)} s while hidden`);
   if (!hide.paused) problems.push("the engine did not report itself paused while hidden");
   if (show.paused) problems.push("the engine stayed paused once shown");
-  if (!(after > show.time)) problems.push(`the game did not resume: game time ${show.time} -> ${after} in 1 s`);
+  if (!(after > carriedOn)) problems.push(`the game did not go on: game time ${carriedOn} -> ${after} in 1 s`);
 }
 
 // The menu's sound switch, tapped off, stays off across a reload (kept in the settings), then back on.
@@ -1003,6 +1126,7 @@ async function main() {
     await checkMenuWords(page, problems);
     await checkGestures(page, problems);
     await checkName(page, problems);
+    await checkFocusRing(page, problems);
     const saved = await page.evaluate((key) => localStorage.getItem(key), settingsKey);
     const profile = saved && JSON.parse(saved).PLAYER;
     if (!profile) fail(`no profile "PLAYER" in localStorage["${settingsKey}"]: ${saved}`);

@@ -21,6 +21,7 @@
 #include "platform/render/Model.h"
 #include "platform/render/ModelDrawList.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShadowDrawList.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/Shaders.h"
 
@@ -30,12 +31,7 @@ namespace {
 // The ways a model part is drawn, one program each.
 enum Mode { kLit = 0, kLitFloor = 1, kFlat = 2, kSilhouette = 3, kModes = 4 };
 
-// Shadows further from the main camera than this are too small to matter
-// (and fade into the fog): the projection is redrawn only within it.
-constexpr float kShadowReach = 50;
 constexpr float kFogStart = 40, kFogEnd = ModelDrawList::kFogEnd;
-// Parts of a shadow narrower than this many pixels are left out (its ears).
-constexpr float kMinShadowPixels = 3;
 
 // A model's parts are drawn together, each vertex knowing its part (its
 // slot); an instance colours up to kSlots parts.
@@ -158,10 +154,10 @@ struct GlModels::Gl {
   // Kept from frame to frame so that drawing allocates nothing once warm.
   std::vector<Item> items, floors, outlines, translucent, rest, lone, gathered;
   std::vector<Instance> batch;
-  // The colours of the parts of the shadow being placed.
-  std::vector<Color> colors;
-  // What the main view draws: the decisions made without GL.
+  // What the main view and the projection cameras draw: the decisions made
+  // without GL.
   ModelDrawList list;
+  ShadowDrawList shadows;
   std::vector<ImageEffect*> effects;
   // The destination's region redrawn this frame, in its device pixels.
   int scissor[4] = {0, 0, 0, 0};
@@ -493,30 +489,6 @@ GlModels::~GlModels() {
 
 namespace {
 
-// The region of the floor (y = 0) the main camera can see, as a box in the
-// world: where the lines through the screen's corners meet the floor, no
-// further than `reach`.
-Bounds VisibleGround(const Camera& camera, float reach) {
-  const Vector3 eye = camera.transform().position();
-  Bounds out = Bounds::FromCenterAndSize(eye, Vector3(0));
-  const float w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
-  for (const Vector2 corner : {Vector2(0, 0), Vector2(w, 0), Vector2(0, h), Vector2(w, h)}) {
-    const Vector3 through = camera.ScreenToWorldPoint(Vector3(corner, 10));
-    const Vector3 direction = glm::normalize(through - eye);
-    float t = reach;
-    if (direction.y < -1e-3f) t = std::min(reach, eye.y / -direction.y);
-    out.Encapsulate(eye + direction * t);
-  }
-  out.min -= Vector3(4);
-  out.max += Vector3(4);
-  return out;
-}
-
-// The longest of a transform's three axes: how much it scales a radius.
-float LargestScale(const Matrix4& m) {
-  return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
-}
-
 // Points the program's view uniforms at `camera`.
 void SetView(const MeshProgram& p, const Matrix4& view, const Matrix4& viewProjection) {
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
@@ -550,7 +522,6 @@ int GlModels::DrawTargets(const DrawStyle&) {
       ++it;
     }
 
-  const auto renderers = engine.FindAll<MeshRenderer>();
   const auto cameras = engine.FindAll<Camera>();
   // What belonged to cameras gone or switched off since the last frame goes.
   auto gone = [&](const auto& entry) {
@@ -576,56 +547,18 @@ int GlModels::DrawTargets(const DrawStyle&) {
     const GpuTarget& target = g.Target(*into);
     const std::uint64_t shownIn = g.Target(destination).serial;
     const Matrix4 viewProjection = camera->projectionMatrix() * camera->viewMatrix();
-    // The target's pixels per world unit (its camera looks straight down).
-    const float pixelsPerUnit = camera->orthographic
-                                    ? static_cast<float>(target.height) / (2 * camera->orthographicHalfHeight)
-                                    : 1e6f;
-
-    // Only the part under the main camera's view changes what the player sees.
-    g.scissorOn = false;
-    Bounds ground;
-    if (main) {
-      ground = VisibleGround(*main, kShadowReach);
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      for (int corner = 0; corner < 4; ++corner) {
-        const Vector3 p((corner & 1) ? ground.max.x : ground.min.x, 0,
-                        (corner & 2) ? ground.max.z : ground.min.z);
-        const Vector4 clip = viewProjection * Vector4(p, 1);
-        const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(target.width);
-        const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(target.height);
-        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-      }
-      const int left = std::clamp(static_cast<int>(std::floor(x0)), 0, target.width);
-      const int bottom = std::clamp(static_cast<int>(std::floor(y0)), 0, target.height);
-      const int right = std::clamp(static_cast<int>(std::ceil(x1)), 0, target.width);
-      const int top = std::clamp(static_cast<int>(std::ceil(y1)), 0, target.height);
-      g.scissor[0] = left, g.scissor[1] = bottom, g.scissor[2] = right - left, g.scissor[3] = top - bottom;
-      g.scissorOn = true;
-      if (g.scissor[2] <= 0 || g.scissor[3] <= 0) continue;
-    }
+    g.shadows.Collect(*camera, target.width, target.height, main.Raw(), g.list);
+    const TargetRegion& redrawn = g.shadows.region();
+    if (g.shadows.clipped() && redrawn.empty()) continue;
+    g.scissorOn = g.shadows.clipped();
+    g.scissor[0] = redrawn.x, g.scissor[1] = redrawn.y, g.scissor[2] = redrawn.width,
+    g.scissor[3] = redrawn.height;
 
     g.items.clear();
-    for (const auto& renderer : renderers) {
-      if (!renderer->model || renderer->model->empty()) continue;
-      if (!((camera->cullingMask >> renderer->object().layer) & 1u)) continue;
-      if (g.scissorOn) {
-        const Bounds box = renderer->bounds();
-        if (box.max.x < ground.min.x || box.min.x > ground.max.x || box.max.z < ground.min.z ||
-            box.min.z > ground.max.z)
-          continue;
-      }
-      const GpuModel& gpu = g.Upload(renderer->model);
-      const std::vector<ModelDrawList::PartShape>& shapes = g.list.Shapes(renderer->model);
-      const Matrix4 model = renderer->transform().localToWorld();
-      // A shadow shows the bigger parts: the smaller are lost in its blur.
-      const float scale = LargestScale(model) * pixelsPerUnit;
-      bool any = false;
-      g.colors.assign(shapes.size(), Color{0, 0, 0, 0});
-      for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (2 * shapes[i].radius * scale >= kMinShadowPixels) g.colors[i].a = 1, any = true;
-      if (!any) continue;
-      for (const GpuMesh& mesh : gpu.far.empty() ? gpu.near : gpu.far)
-        g.items.push_back({&mesh, MakeInstance(model, mesh, g.colors, 0, 0), nullptr});
+    for (const ShadowCaster& caster : g.shadows.casters()) {
+      const GpuModel& gpu = g.Upload(caster.renderer->model);
+      for (const GpuMesh& mesh : caster.far && !gpu.far.empty() ? gpu.far : gpu.near)
+        g.items.push_back({&mesh, MakeInstance(caster.transform, mesh, caster.colors, 0, 0), nullptr});
     }
     drawn += static_cast<int>(g.items.size());
 

@@ -16,14 +16,16 @@
 // drawing (lit, lit floor, flat outline, silhouette).
 //
 // Cameras with a target texture are drawn after the main view (the floor reads
-// them a frame later), from above, as flat silhouettes of the far copies on
-// their culling layers (the floor projection), the smallest parts left out;
-// their image effects then run, with full-screen copies through
+// them a frame later), from above, as flat silhouettes (the floor
+// projection): what and where is decided without GL by the shadow draw list
+// (platform/render/ShadowDrawList: the casters on their culling layers under
+// the main camera's nearer view, the far copies, the smallest parts left
+// out, the region redrawn); their image effects then run, with full-screen copies through
 // Graphics::Blit ("ShadowBlur" material shader: a soft four-tap blur; any
 // other: a plain copy). A target's pixels on the device are at most
-// kMaxTargetSide on their longer side (its drawing is scaled to fit); only the
-// part of it under the main camera's nearer view is redrawn, only when a
-// silhouette there moved, and at most every SetTargetInterval frames.
+// kMaxTargetSide on their longer side (its drawing is scaled to fit); its
+// region is redrawn only when a silhouette there moved, and at most every
+// SetTargetInterval frames.
 //
 // Needs a current GL ES 3.0 / WebGL 2 context from construction to
 // destruction.

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -10,19 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/ParticleLook.h"
+#include "platform/render/ParticleDrawList.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/Shaders.h"
-#include "platform/ui/UiRect.h"
 
 namespace hop {
 
 namespace {
 
-constexpr int kShapes = 4;
+constexpr int kShapes = ParticleDrawList::kShapes;
 constexpr int kQuadVertices = 6, kOctagonVertices = 18;
 
 struct Instance {
@@ -44,7 +42,7 @@ struct GlParticles::Gl {
   };
   std::array<Program, kShapes> programs;
   GLuint array = 0, corners = 0, instances = 0;
-  std::array<std::vector<Instance>, kShapes> byShape;
+  ParticleDrawList list;
   std::vector<Instance> all;
 };
 
@@ -107,30 +105,19 @@ GlParticles::~GlParticles() {
 GlParticles::Counts GlParticles::Draw(const Camera& camera, const Color& fog, float fogStart, float fogEnd) {
   Gl& g = *gl_;
   Counts counts;
-  for (auto& list : g.byShape) list.clear();
-  const Vector3 eye = camera.transform().position();
-  // Into lists kept from frame to frame: no allocation once they have grown.
-  Engine::Get().ForEachComponent<ParticleEffect>([&](const ParticleEffect& effect) {
-    if (effect.particles().empty() || effect.GetComponent<UiRect>()) return;  // drawn with the interface
-    std::vector<Instance>& out = g.byShape[static_cast<std::size_t>(effect.shape)];
-    for (const Particle& p : effect.particles()) {
-      const float size = ParticleLook::Size(effect, p);
-      const Vector3 c = ParticleLook::DrawnCentre(eye, effect.shape, p, size);
-      const float opacity = ParticleLook::DrawnOpacity(effect, p, glm::length(c - eye));
-      // All but gone: the largest and faintest moments of a puff are not worth their pixels.
-      if (size <= 0 || opacity <= 0.03f) continue;
-      Instance i{{c.x, c.y, c.z, size},
-                 {p.velocity.x, p.velocity.y, p.velocity.z, opacity},
-                 {Channel(p.color.r), Channel(p.color.g), Channel(p.color.b), Channel(p.color.a)},
-                 {},
-                 p.age};
-      for (int v = 0; v < 4; ++v) i.look[v] = ParticleLook::Variation(p.serial, v);
-      out.push_back(i);
-    }
-  });
+  g.list.Collect(camera);
+  // Every shape's run one after the other, into a list kept from frame to
+  // frame: no allocation once it has grown.
   g.all.clear();
-  for (const auto& list : g.byShape) g.all.insert(g.all.end(), list.begin(), list.end());
+  for (int shape = 0; shape < kShapes; ++shape)
+    for (const ParticleDraw& d : g.list.Of(static_cast<ParticleShape>(shape)))
+      g.all.push_back({{d.centre.x, d.centre.y, d.centre.z, d.size},
+                       {d.velocity.x, d.velocity.y, d.velocity.z, d.opacity},
+                       {Channel(d.color.r), Channel(d.color.g), Channel(d.color.b), Channel(d.color.a)},
+                       {d.variation[0], d.variation[1], d.variation[2], d.variation[3]},
+                       d.age});
   if (g.all.empty()) return counts;
+  const Vector3 eye = camera.transform().position();
 
   const Matrix4 view = camera.viewMatrix();
   const Matrix4 viewProjection = camera.projectionMatrix() * view;
@@ -147,7 +134,7 @@ GlParticles::Counts GlParticles::Draw(const Camera& camera, const Color& fog, fl
                GL_STREAM_DRAW);
   std::size_t first = 0;
   for (int shape = 0; shape < kShapes; ++shape) {
-    const std::size_t count = g.byShape[static_cast<std::size_t>(shape)].size();
+    const std::size_t count = g.list.Of(static_cast<ParticleShape>(shape)).size();
     if (count == 0) continue;
     const Gl::Program& p = g.programs[static_cast<std::size_t>(shape)];
     glUseProgram(p.id);

@@ -1,7 +1,7 @@
 // The particles of the 3D scene, drawn by the GL renderer over the scene it
-// has drawn (depth tested against it, not writing depth, blended): every
-// particle of effects that are not on an interface element, by its effect's
-// shape: puffs as round soft blobs facing the camera, sparks as turning
+// has drawn (depth tested against it, not writing depth, blended): what the
+// particle draw list holds (platform/render/ParticleDrawList), by shape:
+// puffs as round soft blobs facing the camera, sparks as turning
 // five-pointed stars, confetti as tumbling rectangles, streaks as thin lines
 // along their motion. Each shape is drawn in the fragment shader on a quad,
 // so it needs no texture; all particles of one shape go in one instanced

@@ -10,15 +10,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Screen.h"
+#include "platform/render/BoxDrawList.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/GlInterface.h"
 #include "platform/render/gl/GlModels.h"
 #include "platform/render/gl/GlParticles.h"
@@ -67,14 +66,6 @@ BoxInstance Instance(const Matrix4& model, const Color& color) {
   return b;
 }
 
-// The box of a renderer's mesh bounds (times `scale`) in the world; flat sides get a sliver
-// of thickness so they still show.
-Matrix4 BoxMatrix(const MeshRenderer& renderer, float scale) {
-  const Bounds local = renderer.localBounds();
-  const Vector3 size = glm::max(local.size() * scale, Vector3(0.01f));
-  return glm::scale(glm::translate(renderer.transform().localToWorld(), local.center()), size);
-}
-
 }  // namespace
 
 struct GlRenderer::Gl {
@@ -82,7 +73,8 @@ struct GlRenderer::Gl {
   GLuint boxArray = 0;
   GLuint unitBox = 0, instances = 0;
   GLint viewProjection = -1, view = -1, light = -1, fog = -1, fogRange = -1;
-  std::vector<BoxInstance> opaque, translucent;
+  BoxDrawList boxes;
+  std::vector<BoxInstance> instanced;
   std::unique_ptr<GlInterface> interface;
   std::unique_ptr<GlParticles> particles;
 };
@@ -169,7 +161,6 @@ void GlRenderer::Draw(int width, int height) {
 
 void GlRenderer::DrawScene(int width, int height) {
   Gl& g = *gl_;
-  Engine& engine = Engine::Get();
   const auto camera = Camera::main();
 
   // The sky first, behind everything.
@@ -180,21 +171,12 @@ void GlRenderer::DrawScene(int width, int height) {
       framebufferHeight_ > 0 ? static_cast<float>(framebufferHeight_) / static_cast<float>(height) : 1.0f;
   if (drawModels_) counts_.models = models_->DrawScene(*camera, *style_, pixelScale);
 
-  g.opaque.clear();
-  g.translucent.clear();
-  for (const auto& renderer : engine.FindAll<MeshRenderer>()) {
-    if (renderer->model && drawModels_) continue;  // drawn from its triangles above
-    if (!((camera->cullingMask >> renderer->object().layer) & 1u)) continue;
-    const std::optional<BoxLook> look = style_->Box(*renderer);
-    if (!look || look->color.a <= 0) continue;
-    (look->color.a < 1 ? g.translucent : g.opaque)
-        .push_back(Instance(BoxMatrix(*renderer, look->scale), look->color));
-  }
-  counts_.boxes = static_cast<int>(g.opaque.size() + g.translucent.size());
-
-  const std::size_t opaqueCount = g.opaque.size();
-  g.opaque.insert(g.opaque.end(), g.translucent.begin(), g.translucent.end());
-  if (g.opaque.empty()) return;
+  g.boxes.Collect(*camera, *style_, drawModels_);
+  counts_.boxes = static_cast<int>(g.boxes.all().size());
+  if (g.boxes.all().empty()) return;
+  g.instanced.clear();
+  for (const BoxDraw& box : g.boxes.all()) g.instanced.push_back(Instance(box.transform, box.color));
+  const std::size_t opaqueCount = g.boxes.opaque().size();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -210,8 +192,8 @@ void GlRenderer::DrawScene(int width, int height) {
   glUniform2f(g.fogRange, kFogStart, kFogEnd);
   glBindVertexArray(g.boxArray);
   glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.opaque.size() * sizeof(BoxInstance)),
-               g.opaque.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instanced.size() * sizeof(BoxInstance)),
+               g.instanced.data(), GL_STREAM_DRAW);
   // GLES 3 has no base instance: the second range is reached by moving the
   // instance attributes along the buffer.
   auto drawRange = [&](std::size_t first, std::size_t count) {
@@ -224,7 +206,7 @@ void GlRenderer::DrawScene(int width, int height) {
     glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(count));
   };
   if (opaqueCount) drawRange(0, opaqueCount);
-  if (const std::size_t rest = g.opaque.size() - opaqueCount) {
+  if (const std::size_t rest = g.instanced.size() - opaqueCount) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -20,6 +20,9 @@ mergeInto(LibraryManager.library, {
     var state = AL.currentCtx.audioCtx.state;
     return state === "running" ? 1 : state === "suspended" ? 2 : state === "closed" ? 3 : 4;
   },
+  hop_can_vibrate: function () {
+    return typeof navigator !== "undefined" && typeof navigator.vibrate === "function" ? 1 : 0;
+  },
   hop_vibrate: function (pattern, count) {
     if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
     var ms = [];

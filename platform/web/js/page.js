@@ -37,18 +37,18 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(out >> 3) + 5] = document.visibilityState === "hidden" || covered ? 1 : 0;
   },
   // The safe-area insets in CSS pixels (top, right, bottom, left), read from a
-  // hidden probe padded by env(safe-area-inset-*).
+  // hidden box padded by env(safe-area-inset-*).
   hop_safe_insets: function (out) {
-    var probe = Module.hopSafeProbe;
-    if (!probe) {
-      probe = Module.hopSafeProbe = document.createElement("div");
-      probe.style.cssText =
+    var box = Module.hopSafeAreaBox;
+    if (!box) {
+      box = Module.hopSafeAreaBox = document.createElement("div");
+      box.style.cssText =
         "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
         "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) " +
         "env(safe-area-inset-left,0px)";
-      document.body.appendChild(probe);
+      document.body.appendChild(box);
     }
-    var style = getComputedStyle(probe);
+    var style = getComputedStyle(box);
     HEAPF64[(out >> 3) + 0] = parseFloat(style.paddingTop) || 0;
     HEAPF64[(out >> 3) + 1] = parseFloat(style.paddingRight) || 0;
     HEAPF64[(out >> 3) + 2] = parseFloat(style.paddingBottom) || 0;

@@ -1,4 +1,4 @@
-#include "tests/probes/WindowManager.h"
+#include "tests/programs/WindowManager.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,8 @@
 // Draws one text in the desktop window and writes the frame as PNG, for the
 // tests that measure drawn glyphs: a flat dark background, the text in white
 // at the given size, left-aligned in a box across the window's middle.
-//   hop_text_probe OUT.png SIZE TEXT
-#include "tests/probes/TextProbe.h"
+//   hop_text_picture OUT.png SIZE TEXT
+#include "tests/programs/TextPicture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,25 +21,25 @@
 int main(int argc, char** argv) {
   using namespace hop;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: hop_text_probe OUT.png SIZE TEXT\n");
+    std::fprintf(stderr, "usage: hop_text_picture OUT.png SIZE TEXT\n");
     return 2;
   }
   App app;
-  app.name = "Text probe";
+  app.name = "Text picture";
   app.start = [&] {
     Engine& engine = Engine::Get();
     Scene& scene = engine.ActiveScene();
     SceneObject& root = scene.CreateObject("Canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
-    canvas.referenceResolution = {TextProbe::kWidth, TextProbe::kHeight};
+    canvas.referenceResolution = {TextPicture::kWidth, TextPicture::kHeight};
     root.AddComponent<UiRect>();
     root.AddComponent<Image>().color = {0.1f, 0.12f, 0.2f, 1};
     SceneObject& label = scene.CreateObject("Text", &root.transform());
     UiRect& rect = label.AddComponent<UiRect>();
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.pivot = {0, 0};
-    rect.anchoredPosition = {TextProbe::kBox.x, TextProbe::kBox.y};
-    rect.sizeDelta = {TextProbe::kBox.width, TextProbe::kBox.height};
+    rect.anchoredPosition = {TextPicture::kBox.x, TextPicture::kBox.y};
+    rect.sizeDelta = {TextPicture::kBox.width, TextPicture::kBox.height};
     Text& text = label.AddComponent<Text>();
     text.text = argv[3];
     text.fontSize = static_cast<float>(std::atof(argv[2]));
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     text.shrinkToFit = false;
   };
   app.drawStyle = [] { return std::make_unique<DrawStyle>(); };
-  app.desktop.width = TextProbe::kWidth;
-  app.desktop.height = TextProbe::kHeight;
+  app.desktop.width = TextPicture::kWidth;
+  app.desktop.height = TextPicture::kHeight;
   app.desktop.screenshot = argv[1];
   app.desktop.seconds = 2 / 60.0;
   switch (DesktopPlatform::Run(app).status) {

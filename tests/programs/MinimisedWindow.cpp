@@ -5,7 +5,7 @@
 // output, so no sound card is needed). Prints, as JSON, what the game's clock
 // and the tone did around each change and whether the sound device was
 // closed when the window was.
-//   hop_window_probe SECONDS_MINIMISED
+//   hop_minimised_window SECONDS_MINIMISED
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -19,7 +19,7 @@
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopPlatform.h"
-#include "tests/probes/WindowManager.h"
+#include "tests/programs/WindowManager.h"
 #ifdef HOP_OPENAL
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -36,7 +36,7 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 int main(int argc, char** argv) {
   using namespace hop;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: hop_window_probe SECONDS_MINIMISED\n");
+    std::fprintf(stderr, "usage: hop_minimised_window SECONDS_MINIMISED\n");
     return 2;
   }
   WindowManager windowManager(std::atof(argv[1]));
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   };
 
   App app;
-  app.name = "Window probe";
+  app.name = "Minimised window";
   app.start = [&] {
 #ifdef HOP_OPENAL
     if (ALCcontext* context = alcGetCurrentContext()) {
@@ -117,15 +117,15 @@ int main(int argc, char** argv) {
   };
   app.desktop.width = 360;
   app.desktop.height = 640;
-  // A window that is never restored or closed ends the probe as a failure.
+  // A window that is never restored or closed ends the program as a failure.
   std::thread([seconds = std::atof(argv[1])] {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds + 60));
-    std::fprintf(stderr, "hop_window_probe: the window never closed\n");
+    std::fprintf(stderr, "hop_minimised_window: the window never closed\n");
     std::_Exit(4);
   }).detach();
   const RunResult run = DesktopPlatform::Run(app);
   windowManager.Join();
-  // No window here, or not one this probe can play the window manager to.
+  // No window here, or not one this program can play the window manager to.
   if (run.status == RunStatus::NoWindow || notX11) return 3;
   report["frames"] = run.frames;
 #ifdef HOP_OPENAL

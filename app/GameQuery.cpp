@@ -1,4 +1,4 @@
-#include "app/GameProbe.h"
+#include "app/GameQuery.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/SoundSettings.h"
@@ -24,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
-namespace hop::GameProbe {
+namespace hop::GameQuery {
 
 nlohmann::json State() { return GameManager::instance ? ToString(GameManager::instance->gameState) : "none"; }
 
@@ -135,6 +136,13 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   if (query == "time") return Engine::Get().time();
   if (query == "frames") return Engine::Get().frameCount();
   if (query == "paused") return Engine::Get().paused();
+  if (query == "pause") {
+    const auto why = PauseDirector::reason();
+    return {{"paused", PauseDirector::IsPaused()},
+            {"reason", why ? nlohmann::json(ToString(*why)) : nlohmann::json()},
+            {"canPause", PauseDirector::CanPause()},
+            {"timeHeld", Engine::Get().timeHeld()}};
+  }
   if (query == "switches") return Switches();
   if (query == "haptics") return Haptics::Device().Counts();
   // What is on screen, as written beside a desktop screenshot (rectangles in
@@ -175,4 +183,4 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   return {{"error", "unknown query: " + query}};
 }
 
-}  // namespace hop::GameProbe
+}  // namespace hop::GameQuery

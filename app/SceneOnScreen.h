@@ -8,7 +8,7 @@
 
 namespace hop {
 
-nlohmann::json ProbeScreen();
+nlohmann::json SceneOnScreen();
 
 // Whether the main racer's model is wholly on the screen in this frame (its
 // box's eight corners inside it, none behind the camera); false with no

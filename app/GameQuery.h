@@ -9,7 +9,7 @@
 
 namespace hop {
 
-namespace GameProbe {
+namespace GameQuery {
 
 // The game state's name ("Menu", "Game", ...), or "none" before the game
 // manager exists.
@@ -37,7 +37,8 @@ nlohmann::json Drop(const std::string& racer);
 nlohmann::json Report();
 
 // Answers one query: "state", "scenes", "errors", "panels", "player",
-// "time", "frames", "paused", "switches", "haptics" (the pulses asked for,
+// "time", "frames", "paused" (the engine's, while out of sight), "pause"
+// (the race's: paused, reason, canPause, timeHeld), "switches", "haptics" (the pulses asked for,
 // by hook), "screen" (the screen report, as beside a desktop screenshot),
 // "speedDrag", "drop:N" (see Drop), "button:NAME" (the first running,
 // interactable button whose name holds NAME), "rect:NAME" (the first
@@ -47,6 +48,6 @@ nlohmann::json Report();
 // null when there is none.
 nlohmann::json Answer(const std::string& query, const std::function<nlohmann::json(Rect screenRect)>& place);
 
-}  // namespace GameProbe
+}  // namespace GameQuery
 
 }  // namespace hop

@@ -1,4 +1,4 @@
-#include "app/ScreenProbe.h"
+#include "app/SceneOnScreen.h"
 
 #include <algorithm>
 
@@ -54,7 +54,7 @@ bool RacerWhollyInView() {
   return any;
 }
 
-nlohmann::json ProbeScreen() {
+nlohmann::json SceneOnScreen() {
   nlohmann::json out = nlohmann::json::object();
   const auto camera = Camera::main();
   if (!camera) return out;
