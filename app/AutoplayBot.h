@@ -86,7 +86,8 @@ class AutoplayBot {
 
   // `name`: typed into the menu's name field before the first race.
   // `seed`: the bot's own random source (its reactions and whims), apart from
-  // the race's: a player's whims draw nothing from the game.
+  // the game's: a player's whims draw nothing from the race, and the same
+  // bot is the same player whatever the game's seed.
   explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human,
                        std::uint64_t seed = 1);
 

@@ -253,8 +253,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (option == "--record") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");
+#ifndef __EMSCRIPTEN__
+      // (Under Node the folder is the host's, which the build's own files do not show.)
       std::error_code error;
       if (!std::filesystem::is_directory(*v, error)) return option + ": '" + *v + "' is not a folder";
+#endif
       out.recordDir = *v;
     } else if (option == "--replay") {
       const std::string* v = value();
@@ -273,10 +276,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   if (out.help) return std::nullopt;
   if (!out.screenshot.empty() && out.headless)
     return std::string("--screenshot needs the window, not --headless");
-  if (!out.replay.empty() && !out.headless) return std::string("--replay needs --headless");
-  if (!out.replay.empty() && out.autoplay) return std::string("--replay plays the record, not --autoplay");
   if (!out.sceneOnScreen.empty() && out.screenshot.empty())
     return std::string("--scene-on-screen needs --screenshot");
+  if (!out.replay.empty() && !out.headless) return std::string("--replay needs --headless");
+  if (!out.replay.empty() && out.autoplay) return std::string("--replay plays the record, not --autoplay");
   return std::nullopt;
 }
 

@@ -45,6 +45,8 @@
 #include "platform/desktop/DesktopPlatform.h"
 #endif
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "platform/web/WebPlatform.h"
 #endif
 
@@ -80,9 +82,47 @@ std::optional<std::string> OverwritesOwnFile(const std::string& report, const st
   return std::nullopt;
 }
 
+#ifdef __EMSCRIPTEN__
+// Under Node the build's files are its own (in memory): race records come
+// from and go to the host's files through Node's own file module. In a page
+// there is none (-1, 0).
+EM_JS(int, HostRead, (const char* path, char* out, int max), {
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return -1;
+  try {
+    const data = require("fs").readFileSync(UTF8ToString(path));
+    if (data.length > max) return max + 1;
+    HEAPU8.set(data, out);
+    return data.length;
+  } catch (e) {
+    return -1;
+  }
+});
+EM_JS(int, HostWrite, (const char* path, const char* data, int size), {
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return 0;
+  try {
+    require("fs").writeFileSync(UTF8ToString(path), HEAPU8.subarray(data, data + size));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
+
 // The bytes of a race record file, at most RaceRecord::kMaxBytes (a larger
 // or unreadable file is refused with why).
 std::optional<std::string> ReadRecordFile(const std::string& path, std::string& why) {
+#ifdef __EMSCRIPTEN__
+  std::string host(hop::RaceRecord::kMaxBytes + 1, '\0');
+  const int size = HostRead(path.c_str(), host.data(), static_cast<int>(host.size()) - 1);
+  if (size > static_cast<int>(hop::RaceRecord::kMaxBytes)) {
+    why = "it is too large to be a race record";
+    return std::nullopt;
+  }
+  if (size >= 0) {
+    host.resize(static_cast<std::size_t>(size));
+    return host;
+  }
+#endif
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = "it cannot be opened";
@@ -108,6 +148,9 @@ std::string RecordFileName(std::size_t index) {
 
 void WriteRecordFile(const std::string& folder, std::size_t index, const std::string& bytes) {
   const std::filesystem::path path = std::filesystem::path(folder) / RecordFileName(index);
+#ifdef __EMSCRIPTEN__
+  if (HostWrite(path.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return;
+#endif
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -230,7 +273,7 @@ int main(int argc, char** argv) {
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {
-      bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human), options.seed);
+      bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
       bot->buys = options.buy;
       bot->daily = options.daily;
       bot->replaying = replay.has_value();

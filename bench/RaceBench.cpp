@@ -104,12 +104,19 @@ void AddColliders(GameDirector& director, int count) {
 // taken of the timed frames alone (callgrind --toggle-collect on its name).
 [[gnu::noinline]] void TimedRaceFrame(Engine& engine) { engine.Frame(kFrame); }
 
+// Sets a race up and plays its start (the countdown) until the racers may go.
+void StartRace(GameDirector& director) {
+  Engine& engine = Engine::Get();
+  director.Setup();
+  for (int i = 0; i < 60 * 30 && GameManager::instance->gameState != GameState::Game; ++i)
+    engine.Frame(kFrame);
+}
+
 // Plays race frames with the main player holding its finger down; a race that
 // ends starts over, outside the timing, so every timed frame is a race frame.
 void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
   Engine& engine = Engine::Get();
-  director.Setup();
-  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the start sequence sets the race going
+  StartRace(director);
   int frames = 0, races = 1;
   std::uint64_t casts = 0;
   for (auto _ : state) {
@@ -119,8 +126,7 @@ void TimeRaceFrames(benchmark::State& state, GameDirector& director) {
     casts += PhysicsWorld::Get().castCount() - castsBefore;
     if (GameManager::instance->gameState != GameState::Game) {
       state.PauseTiming();
-      director.Setup();
-      for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+      StartRace(director);
       ++races;
       state.ResumeTiming();
     }

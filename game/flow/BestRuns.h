@@ -1,41 +1,35 @@
-// The player's best run on each course, kept as the poses of its racer so
-// the next race there can show it on the ghost. A race's poses are sampled
-// as it is raced (RunSampler), at the ghost's own step from the start signal
-// on whatever the frame rate; a finished run faster than the one kept
-// replaces it.
+// The record of the player's best run on each course (the fastest finish),
+// kept in the settings store beside the profile under "BESTRUN.<course>",
+// for the ghost that races beside the player. A stored run that cannot be
+// read (damaged, or of another version) is kept aside under
+// "BESTRUN.<course>.unreadable" (then "-2", "-3", ...) and dropped alone; the
+// profile and every other course's run stay as they are.
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "game/racers/GhostRacer.h"
+#include "game/flow/RaceRecord.h"
+#include "game/flow/RaceReplay.h"
 
-namespace hop {
+namespace hop::BestRuns {
 
-class PlayerManager;
+inline constexpr const char* kKeyPrefix = "BESTRUN.";
 
-class RunSampler {
- public:
-  // Starts a new run's poses.
-  void Begin();
-  // The racer's pose for every step of the run up to `raceSeconds`.
-  void Sample(const PlayerManager& racer, double raceSeconds);
-  const std::vector<GhostPose>& poses() const { return poses_; }
-  std::vector<GhostPose> Take() { return std::move(poses_); }
-
- private:
-  std::vector<GhostPose> poses_;
+struct Best {
+  std::int32_t millis = 0;  // the finish, in milliseconds from the start signal
+  std::string bytes;        // the encoded record
+  RaceRecord record;
 };
 
-namespace BestRuns {
-// The best run kept for a course; none when it has none.
-std::shared_ptr<const GhostRun> For(const std::string& course);
-// Keeps a finished run when the course has none yet or a slower one;
-// whether it was kept.
-bool Offer(const std::string& course, GhostRun run);
-// Forgets every run (tests, a profile reset).
-void Clear();
-}  // namespace BestRuns
+// Keeps a finished race's record when it is the course's fastest; true then.
+bool Offer(const RaceReplay::Recorded& done);
+// The course's best run, read and checked.
+std::optional<Best> Of(const std::string& course);
+// From now on every finished race is offered (once, however often called).
+// Not switched on by the game yet: each course's run adds about 2 KB to the
+// settings record, which the full-disk handling of the settings file (and
+// its test's 12 KB disk) must first make room for.
+void Listen();
 
-}  // namespace hop
+}  // namespace hop::BestRuns

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/common/CollectionExtensions.h"
-#include "game/flow/BestRuns.h"
+#include "game/flow/GhostRuns.h"
 #include "game/flow/ChallengeRace.h"
 #include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
@@ -163,7 +163,7 @@ void GameDirector::RaceChallenge() {
 void GameDirector::SetupGhost() {
   ghostRun_ = std::exchange(nextGhost, nullptr);
   // Without a run given, the player's best one on this course.
-  if (!ghostRun_) ghostRun_ = BestRuns::For(CourseName());
+  if (!ghostRun_) ghostRun_ = GhostRuns::For(CourseName());
   versus_.clear();
   sampler_.Begin();
   // The switch turns off the player's own ghost; a friend's challenge is raced anyway.
@@ -186,7 +186,7 @@ void GameDirector::KeepRun() {
   run.name = kBestRunName;
   run.finishSeconds = ArrivalSeconds(playerManagerMe());
   run.poses = sampler_.Take();
-  BestRuns::Offer(CourseName(), std::move(run));
+  GhostRuns::Offer(CourseName(), std::move(run));
 }
 
 void GameDirector::EndChallenge(bool finished) {
@@ -264,10 +264,26 @@ std::vector<Handle<PlayerManager>> GameDirector::Standings() const {
 }
 
 std::int32_t GameDirector::PlaceOf(const PlayerManager& racer) const {
-  const std::vector<Handle<PlayerManager>> order = Standings();
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].Raw() == &racer) return static_cast<std::int32_t>(i) + 1;
-  return 0;
+  // The racer's place in Standings(), worked out without making the list
+  // (it is asked for every frame): the arrivals first, then each running
+  // racer further along, or as far along and listed before it.
+  const auto arrived = [&](const PlayerManager* r) {
+    return std::any_of(listPositionPlayer_.begin(), listPositionPlayer_.end(),
+                       [&](const Handle<PlayerManager>& h) { return h.Raw() == r; });
+  };
+  for (std::size_t i = 0; i < listPositionPlayer_.size(); ++i)
+    if (listPositionPlayer_[i].Raw() == &racer) return static_cast<std::int32_t>(i) + 1;
+  const auto self = std::find_if(players.begin(), players.end(),
+                                 [&](const Handle<PlayerManager>& h) { return h.Raw() == &racer; });
+  if (self == players.end()) return 0;
+  const float mine = ProgressOf(racer);
+  auto place = static_cast<std::int32_t>(listPositionPlayer_.size()) + 1;
+  for (auto other = players.begin(); other != players.end(); ++other) {
+    if (other == self || !*other || arrived(other->Raw())) continue;
+    const float progress = ProgressOf(**other);
+    if (progress > mine || (other < self && !(mine > progress))) ++place;
+  }
+  return place;
 }
 
 std::optional<double> GameDirector::ArrivalSeconds(const PlayerManager& racer) const {
@@ -340,7 +356,7 @@ void GameDirector::GoToEndPhase() { GameManager::instance->gameState = GameState
 void GameDirector::GameOver() {
   RecordGameFinished(true, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
-  RaceReplay::OnRaceOver();
+  RaceReplay::OnRaceOver(true, ArrivalSeconds(playerManagerMe()).value_or(RaceSeconds()));
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
   const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
@@ -375,7 +391,7 @@ void GameDirector::LoseGame(PlayerManager& fallen) {
 void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
-  RaceReplay::OnRaceOver();
+  RaceReplay::OnRaceOver(false, RaceSeconds());
   ShowLossPanel(1);
   GameSounds::Lose();
   HapticsHelper::DieVibration();

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/BestRuns.h"
+#include "game/flow/GhostRuns.h"
 #include "game/flow/PlayerProgress.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"

@@ -96,6 +96,11 @@ std::string EncodeRaceRecord(const RaceStart& start, RaceRecord::End end, std::s
 // The record, or nothing with `why` set (a short reason in plain words).
 std::optional<RaceRecord> DecodeRaceRecord(std::string_view bytes, std::string* why = nullptr);
 
+// A record's bytes as text (base64url, no padding: safe in a settings store
+// and in a link) and back; text that is not strictly that gives nothing.
+std::string RecordToText(std::string_view bytes);
+std::optional<std::string> RecordFromText(std::string_view text);
+
 // The number of engine steps a frame of `seconds` is played in.
 int StepsOfFrame(float seconds);
 

@@ -30,6 +30,8 @@ struct State {
   bool recording = false;
   bool went = false;
   bool over = false;
+  bool finished = false;
+  double raceSeconds = 0;
   long long setupFrame = -1;
   long long setupStep = 0;
   bool shown = false;
@@ -60,6 +62,8 @@ void Finish(RaceRecord::End end) {
   done.start = s.start;
   done.end = end;
   done.frames = s.writer.frames();
+  done.finished = end == RaceRecord::End::Over && s.finished;
+  done.raceSeconds = s.raceSeconds;
   const std::string frames = s.writer.Finish();
   done.bytes = EncodeRaceRecord(done.start, end, done.frames, frames);
   // The seconds come from the bytes just made, so they are what a replay plays.
@@ -71,6 +75,9 @@ void Finish(RaceRecord::End end) {
 // platform's; recording keeps what the step took.
 void OnStep(std::vector<Touch>& touches) {
   State& s = S();
+  // While time is held (the race paused) nothing of the race moves: such
+  // steps are neither recorded nor played.
+  if (Engine::Get().timeHeld()) return;
   const long long frame = Engine::Get().framesPlayed();
   if (s.replay && s.replayStarted && frame != s.replaySetupFrame) {
     if (frame != s.replayLastFrame) {
@@ -194,6 +201,7 @@ void OnSetUp(GameDirector& director) {
   s.recording = true;
   s.went = false;
   s.over = false;
+  s.finished = false;
   s.setupFrame = Engine::Get().framesPlayed();
   s.setupStep = Engine::Get().frameCount();
   s.shown = false;
@@ -214,7 +222,12 @@ bool RaceShows(bool looks) {
 
 void OnGo() { S().went = true; }
 
-void OnRaceOver() { S().over = true; }
+void OnRaceOver(bool finished, double seconds) {
+  State& s = S();
+  s.over = true;
+  s.finished = finished;
+  s.raceSeconds = seconds;
+}
 
 void Play(RaceRecord record) {
   Hook();

@@ -38,6 +38,9 @@ struct Recorded {
   RaceRecord::End end = RaceRecord::End::Over;
   std::size_t frames = 0;
   double seconds = 0;  // game time of its frames
+  // The main player reached the exit, and its time from the start signal.
+  bool finished = false;
+  double raceSeconds = 0;
 };
 
 // Told of every finished record, in the order the races were set up.
@@ -55,7 +58,9 @@ void OnGo();
 // Whether the race shows yet, given whether it `looks` shown: as recorded
 // when playing back, else as it looks (and then taken down).
 bool RaceShows(bool looks);
-void OnRaceOver();
+// The race is over: `finished` when the main player reached the exit, after
+// `seconds` from the start signal.
+void OnRaceOver(bool finished, double seconds);
 
 // Playing back.
 void Play(RaceRecord record);

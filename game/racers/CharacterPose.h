@@ -25,6 +25,8 @@ class CharacterPose : public Behaviour {
 
  private:
   float poseTime_ = 0;  // seconds in the current victory or lose pose
+  // The object's character, looked up once rather than every frame.
+  Handle<Character> character_;
 };
 
 }  // namespace hop

@@ -192,6 +192,13 @@ float PlayerManager::ClampToWorldLimits(float x) const {
     const Vector3 from = origin + right * moved;
     RaycastHit hit;
     float allowed = piece;
+    // Away from the walls (most of a race) the box the two rays sweep holds
+    // none: they are not cast. The box is a little larger than their reach.
+    const Vector3 reach = glm::abs(right) * limit * 1.001f + Vector3(1e-3f);
+    if (!Physics::AnyBoundsIn(from - reach, from + reach, mask)) {
+      moved += allowed;
+      continue;
+    }
     if (Physics::Raycast(from, right, limit, mask, &hit))
       allowed = std::min(piece, hit.distance - limit);
     else if (Physics::Raycast(from, -right, limit, mask, &hit))

@@ -7,7 +7,6 @@
 #include "game/flow/LevelManager.h"
 #include "game/look/CameraPostprocessing.h"
 #include "game/look/RenderTex.h"
-#include "game/look/Spin.h"
 #include "game/racers/Checkpoint.h"
 #include "game/racers/Collectable.h"
 #include "game/racers/Obstacle.h"
@@ -164,11 +163,11 @@ void AddCoin(Transform& parent, const Vector3& at, int value, int index) {
   c.isTrigger = true;
   coin.AddComponent<Collectable>().collectableValue = value;
   AddLook(coin, value >= 5 ? "CoinBig" : "Coin", Vector3(kCoinRadius * 2));
-  coin.GetComponent<MeshRenderer>()->model = Model::Load(value >= 5 ? "Models/CoinBig" : "Models/Coin");
-  // Coins turn, each a little ahead of the one before.
-  auto& spin = coin.AddComponent<Spin>();
-  spin.degreesPerSecond = 150;
-  coin.transform().SetRotation(Quat::Euler({0, static_cast<float>(index) * 25.0f, 0}));
+  auto& look = *coin.GetComponent<MeshRenderer>();
+  look.model = Model::Load(value >= 5 ? "Models/CoinBig" : "Models/Coin");
+  // Coins turn as they are drawn, each a little ahead of the one before.
+  look.turnDegrees = static_cast<float>(index) * 25.0f;
+  look.turnDegreesPerSecond = 150;
 }
 
 // Walls along both long sides of a floor box, on the world-limits layer.

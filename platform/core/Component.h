@@ -37,6 +37,9 @@ class Component : public Tracked {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  // Destroyed (or on an object destroyed) and going at the frame's end; the
+  // lookups on its object no longer find it.
+  bool destroyPending() const { return destroyPending_; }
   // Enabled and on an object active in the hierarchy, and created; neither
   // it nor its object (or one above) is waiting to be destroyed.
   bool IsRunning() const;

@@ -20,6 +20,10 @@ std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius,
   return PhysicsWorld::Get().OverlapSphere(center, radius, layerMask);
 }
 
+bool AnyBoundsIn(const Vector3& min, const Vector3& max, std::uint32_t layerMask) {
+  return PhysicsWorld::Get().AnyBoundsIn(Aabb{min, max}, layerMask);
+}
+
 void SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
 
 }  // namespace hop::Physics

@@ -44,6 +44,10 @@ bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, f
                 std::uint32_t layerMask, RaycastHit* hit = nullptr);
 // Every collider touching or overlapping the sphere.
 std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+// Whether the box around some collider overlaps the box from `min` to
+// `max`: false means nothing within it can be hit, so casts that stay
+// inside it need not be made (true may still be a miss).
+bool AnyBoundsIn(const Vector3& min, const Vector3& max, std::uint32_t layerMask);
 void SyncTransforms();
 
 }  // namespace Physics

@@ -353,15 +353,37 @@ std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center,
   return found;
 }
 
+bool PhysicsWorld::AnyBoundsIn(const Aabb& box, std::uint32_t layerMask) {
+  // What is not a number cannot be ruled out here: the casts then decide.
+  if (!IsFinite(box.min) || !IsFinite(box.max)) return true;
+  if (layerMask == 0) return false;
+  PrepareQuery(layerMask);
+  bool any = false;
+  // A leaf of a tree holds several colliders: each one's own box is looked at.
+  const auto look = [&](int index) {
+    const Entry& entry = entries_[index];
+    any = any || ((entry.layerBit & layerMask) && entry.box.Overlaps(box));
+  };
+  movingTree_.Overlap(box, layerMask, [&](int item) { look(moving_[item]); });
+  if (any) return true;
+  tree_.Overlap(box, layerMask, [&](int item) {
+    if (still_[item] >= 0) look(still_[item]);
+  });
+  return any;
+}
+
 void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began) {
-  std::unordered_set<std::uint64_t>& now = touchingNow_;
+  std::vector<std::uint64_t>& now = touchingNow_;
   now.clear();
   const auto consider = [&](const Entry& a, const Entry& b) {
     if (!a.collider->isTrigger && !b.collider->isTrigger) return;
     if (a.body == b.body) return;  // parts of one moving thing
     if (!a.box.Overlaps(b.box) || !a.shape.Overlaps(b.shape)) return;
     const std::uint64_t key = PairKey(a.serial, b.serial);
-    if (now.insert(key).second && !touching_.contains(key)) began.emplace_back(a.collider, b.collider);
+    // Each pair comes up once: from its moving collider listed first.
+    now.push_back(key);
+    if (!std::binary_search(touching_.begin(), touching_.end(), key))
+      began.emplace_back(a.collider, b.collider);
   };
   std::vector<int>& near = scratch_;
   for (std::size_t m = 0; m < moving_.size(); ++m) {
@@ -377,6 +399,7 @@ void PhysicsWorld::FindNewContacts(std::vector<std::pair<Handle<Collider>, Handl
     std::sort(near.begin(), near.end());
     for (int n : near) consider(a, entries_[moving_[n]]);
   }
+  std::sort(now.begin(), now.end());
   std::swap(touching_, now);
 }
 

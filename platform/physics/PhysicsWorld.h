@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -43,6 +42,7 @@ class PhysicsWorld : private Transform::Watcher {
   std::optional<RaycastHit> Cast(const Vector3& origin, float radius, const Vector3& direction,
                                  float maxDistance, std::uint32_t layerMask);
   std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+  bool AnyBoundsIn(const Aabb& box, std::uint32_t layerMask);
   void SyncTransforms();
   void Step(float dt);
 
@@ -117,8 +117,10 @@ class PhysicsWorld : private Transform::Watcher {
   bool rebuildTree_ = true;     // the set of standing colliders changed
   bool rebuildMoving_ = false;  // a moving collider left, or changed slot
   std::vector<KinematicBody*> bodies_;
-  std::unordered_set<std::uint64_t> touching_;     // serial pairs, smaller serial in the high half
-  std::unordered_set<std::uint64_t> touchingNow_;  // the step's pairs while they are found
+  // Serial pairs, smaller serial in the high half, in increasing order (a
+  // step finds each pair once, so a sorted list needs no set's allocations).
+  std::vector<std::uint64_t> touching_;
+  std::vector<std::uint64_t> touchingNow_;  // the step's pairs while they are found
   std::uint32_t nextSerial_ = 1;
   std::uint64_t castCount_ = 0;
   mutable std::uint64_t readCount_ = 0;

@@ -15,7 +15,7 @@ namespace {
 Matrix4 BoxMatrix(const MeshRenderer& renderer, float scale) {
   const Bounds local = renderer.localBounds();
   const Vector3 size = glm::max(local.size() * scale, Vector3(0.01f));
-  return glm::scale(glm::translate(renderer.transform().localToWorld(), local.center()), size);
+  return glm::scale(glm::translate(renderer.drawMatrix(), local.center()), size);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void ModelDrawList::Collect(const Camera& camera, const DrawStyle& style, float 
     const Model& source = *renderer->model;
     const std::vector<PartShape>& shapes = Shapes(renderer->model);
     const ModelLook look = style.Look(*renderer);
-    const Matrix4 model = renderer->transform().localToWorld() * look.pose;
+    const Matrix4 model = renderer->drawMatrix() * look.pose;
     const float scale = LargestScale(model);
     const auto material = renderer->sharedMaterial();
     const bool floor = material && material->shader == "Floor";

@@ -27,11 +27,21 @@ class Renderer : public Component {
   // leaves the renderer without a first material.
   void SetMaterial(const Material* source);
 
+  // A steady turn of the drawing about the world's up axis through the
+  // object's origin (a coin that spins): `turnDegrees` at game time 0, on by
+  // `turnDegreesPerSecond` each second of game time. It is a look only: the
+  // object's transform stays as it is, so a turning object costs nothing
+  // while it is not drawn and moves nothing the physics watches.
+  float turnDegrees = 0;
+  float turnDegreesPerSecond = 0;
+
   // The extent in the renderer's own space.
   virtual Bounds localBounds() const = 0;
   // The extent in the world: the box around the local one carried through
-  // the object's transform.
+  // the placement it is drawn at.
   virtual Bounds bounds() const;
+  // Where the renderer draws: its object's transform, turned as above.
+  Matrix4 drawMatrix() const;
 
  private:
   std::shared_ptr<Material> own_;  // the copy `material()` made, while it is still first

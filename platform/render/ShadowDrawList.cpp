@@ -74,7 +74,7 @@ void ShadowDrawList::Collect(const Camera& projector, int width, int height, con
         continue;
     }
     const std::vector<ModelDrawList::PartShape>& parts = shapes.Shapes(renderer->model);
-    const Matrix4 model = renderer->transform().localToWorld();
+    const Matrix4 model = renderer->drawMatrix();
     const float scale = LargestScale(model) * pixelsPerUnit;
     if (count_ == casters_.size()) casters_.emplace_back();
     ShadowCaster& caster = casters_[count_];

@@ -72,6 +72,10 @@ struct State {
   bool hidden = false;
   bool started = false;  // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
+  // The page's clock not yet handed to the game: frames are played in whole
+  // 1/960 s, the rest carried to the next frame, so a race record keeps a
+  // frame's time in a few bits (game/flow/RaceRecord.h).
+  double clockCarryMs = 0;
   bool quickFrames = false;  // frames as soon as the last one ends, not at the display's rate
   int heldFrames = 0;        // frames run while the first scenes load
   WebTouches touches;
@@ -267,7 +271,10 @@ void Frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // Work left from start-up, in a slice the frame can spare.
-  StepFrame(s.app, static_cast<float>(frameMs / 1000.0), kWarmUpMs);
+  s.clockCarryMs = std::min(s.clockCarryMs + frameMs, 1000.0);
+  const double units = std::floor(s.clockCarryMs * 0.96);
+  s.clockCarryMs -= units / 0.96;
+  StepFrame(s.app, static_cast<float>(units) / 960.0f, kWarmUpMs);
   if (draw) WebPage::FrameDrawn(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (draw && !s.drawn) {

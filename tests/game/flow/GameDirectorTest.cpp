@@ -191,6 +191,31 @@ TEST_F(GameDirectorTest, StandingsPutArrivalsFirstThenTheOthersByProgress) {
   EXPECT_FALSE(director->ArrivalSeconds(Racer(0)).has_value());
 }
 
+// Each racer's place is where Standings lists it, level racers in the order
+// they are listed among the players.
+TEST_F(GameDirectorTest, EachPlaceIsTheRacersPlaceInTheStandings) {
+  AddLevel(0, 100);
+  director->Setup();
+  director->Go();
+  const auto expectPlaces = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto order = director->Standings();
+    for (std::size_t i = 0; i < order.size(); ++i)
+      EXPECT_EQ(director->PlaceOf(*order[i]), static_cast<std::int32_t>(i) + 1) << order[i]->object().name;
+  };
+  const auto at = [&](int i, float z) { Racer(i).transform().SetPosition(Vector3(2.0f * i, 0, z)); };
+  const float rows[][3] = {{20, 25, 15}, {20, 20, 20}, {10, 30, 10}, {30, 10, 10}};
+  for (const auto& row : rows) {
+    for (int i = 0; i < 3; ++i) at(i, row[i]);
+    expectPlaces("all running");
+  }
+  director->FinishPlayer(Racer(1));
+  expectPlaces("one arrived");
+  at(0, 5);
+  at(2, 5);
+  expectPlaces("one arrived, the others level");
+}
+
 TEST_F(GameDirectorTest, ProgressRunsFromSpawnZeroToTheExitUnclamped) {
   AddLevel(10, 30);
   director->Setup();

@@ -136,6 +136,18 @@ TEST(RaceRecord, AMinuteOfSteeringAtSixtyFramesIsFarUnderEightKilobytes) {
   ExpectSame(record, *DecodeRaceRecord(bytes));
 }
 
+TEST(RaceRecord, TextOfARecordReadsBackAndNothingElseDoes) {
+  const std::string bytes = EncodeRaceRecord(Sample());
+  for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, bytes.size()}) {
+    const std::string text = RecordToText(bytes.substr(0, n));
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+              std::string::npos);
+    EXPECT_EQ(RecordFromText(text), bytes.substr(0, n));
+  }
+  for (const char* text : {"ab=c", "a b", "abcde", "ab/+", "AB"})
+    EXPECT_FALSE(RecordFromText(text)) << text;  // "AB": bits left over that are not zero
+}
+
 TEST(RaceRecord, RefusesDamagedOrForeignBytes) {
   const std::string good = EncodeRaceRecord(Sample());
   auto flipped = [&](std::size_t at) {

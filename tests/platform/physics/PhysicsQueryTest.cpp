@@ -157,6 +157,44 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsEveryTouchedCollider) {
   }
 }
 
+// The test before a cast: true when some collider's own box meets the box
+// (the tree's leaves hold several colliders, whose boxes span the gaps
+// between them), so a false leaves nothing a cast inside the box could hit.
+TEST_F(PhysicsQueryTest, AnyBoundsInLooksAtEachCollidersOwnBox) {
+  struct Case {
+    const char* what;
+    Vector3 min, max;
+    std::uint32_t mask;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"touching the box's face", {1, 0, 5}, {1.5f, 0, 5}, kAll, true},
+      {"the gap between box and sphere", {1.1f, -0.5f, 4.5f}, {3.9f, 0.5f, 5.5f}, kAll, false},
+      {"across the gap", {0.9f, 0, 5}, {4.1f, 0, 5}, kAll, true},
+      {"across the gap, masked to others", {0.9f, 0, 5}, {4.1f, 0, 5}, 1u << 3, false},
+      {"the turned box's corner room (its box, not its shape)", {1.3f, 0, -6}, {1.35f, 0, -6}, kAll, true},
+      {"past the turned box's box", {1.5f, 0, -6}, {2, 0, -6}, kAll, false},
+      {"a trigger", {19, 0, 5}, {19.6f, 0, 5}, kAll, true},
+      {"empty space", {0, 10, 0}, {3, 11, 1}, kAll, false},
+      {"empty mask", {0, 0, 5}, {1, 1, 6}, 0, false},
+      {"not-a-number corner: not ruled out", {0, kNaN, 50}, {1, 1, 51}, kAll, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Physics::AnyBoundsIn(c.min, c.max, c.mask), c.expected);
+  }
+  // A moving collider is looked at where it is now.
+  SceneObject& racer = Engine::Get().ActiveScene().CreateObject("racer");
+  racer.AddComponent<KinematicBody>();
+  racer.AddComponent<SphereCollider>().radius = 0.5f;
+  racer.layer = 6;
+  racer.transform().SetPosition({0, 30, 0});
+  EXPECT_TRUE(Physics::AnyBoundsIn({0.4f, 30, 0}, {1, 30, 0}, 1u << 6));
+  racer.transform().SetPosition({0, 40, 0});
+  EXPECT_FALSE(Physics::AnyBoundsIn({0.4f, 30, 0}, {1, 30, 0}, 1u << 6));
+  EXPECT_TRUE(Physics::AnyBoundsIn({0.4f, 40, 0}, {1, 40, 0}, 1u << 6));
+}
+
 TEST_F(PhysicsQueryTest, ScaleGrowsTheShapes) {
   Find("sphere").transform().localScale = {1, 3, 1};  // radius 3 now
   Find("box").transform().localScale = {1, 1, 0.5f};  // z faces at 4.5 and 5.5

@@ -33,6 +33,45 @@ TEST_F(RendererTest, MeshWorldBoundsFollowTheTransform) {
   EXPECT_EQ(world.size(), Vector3(4, 0, 8));
 }
 
+TEST_F(RendererTest, ATurningRendererDrawsTurnedWithGameTimeAndLeavesItsTransform) {
+  auto& parent = Create("parent");
+  parent.transform().localPosition = {10, 0, 0};
+  auto& coin = Create("coin", &parent.transform());
+  coin.transform().localPosition = {0, 1, 5};
+  coin.transform().localRotation = Quat::Euler({90, 0, 0});  // standing on its edge
+  auto& renderer = coin.AddComponent<MeshRenderer>();
+  renderer.mesh.vertices = {{-1, -0.5f, -0.1f}, {1, 0.5f, 0.1f}};
+  renderer.mesh.RecalculateBounds();
+  renderer.turnDegrees = 30;
+  renderer.turnDegreesPerSecond = 60;
+  const std::uint64_t version = coin.transform().worldVersion();
+  const Matrix4 placed = coin.transform().localToWorld();
+
+  // Game time t: turned by 30 + 60 t degrees about the world's up axis
+  // through the object's origin, its own axes carried along.
+  const auto expectTurn = [&](float degrees) {
+    const Matrix4 drawn = renderer.drawMatrix();
+    const Matrix4 expected = glm::translate(Matrix4(1), Vector3(10, 1, 5)) *
+                             glm::rotate(Matrix4(1), glm::radians(degrees), Vector3(0, 1, 0)) *
+                             glm::translate(Matrix4(1), -Vector3(10, 1, 5)) * placed;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn[c][r], expected[c][r], 1e-5f) << degrees << " " << c << r;
+    const Bounds box = renderer.bounds();
+    EXPECT_NEAR(glm::distance(box.center(), Vector3(10, 1, 5)), 0, 1e-5f);
+  };
+  expectTurn(30);
+  for (int i = 0; i < 30; ++i) Engine::Get().Frame(1.0f / 60.0f);
+  expectTurn(30 + 60 * static_cast<float>(Engine::Get().time()));
+  EXPECT_GT(Engine::Get().time(), 0.4);
+  // Turned a quarter: the box about the coin (2 wide, 1 high on its edge) is 2 deep in z.
+  renderer.turnDegrees = 90 - 60 * static_cast<float>(Engine::Get().time());
+  EXPECT_NEAR(renderer.bounds().size().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(renderer.bounds().size().z, 2.0f, 1e-4f);
+  // The transform itself never changed.
+  EXPECT_EQ(coin.transform().worldVersion(), version);
+  EXPECT_EQ(coin.transform().localToWorld(), placed);
+}
+
 TEST_F(RendererTest, LineBoundsInWorldOrObjectSpace) {
   auto& line = Create("line").AddComponent<LineRenderer>();
   line.transform().localPosition = {0, 5, 0};
