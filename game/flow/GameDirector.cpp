@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "game/common/CollectionExtensions.h"
-#include "game/flow/GhostRuns.h"
 #include "game/flow/ChallengeRace.h"
 #include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/GhostRuns.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
 #include "game/flow/RaceRecord.h"
