@@ -12,6 +12,7 @@
 #include "game/flow/LayerManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/racers/Trampoline.h"
@@ -124,8 +125,8 @@ const char* ToString(BotKind kind) {
   return "human";
 }
 
-AutoplayBot::AutoplayBot(std::optional<std::string> name, BotKind kind)
-    : name_(std::move(name)), kind_(kind) {}
+AutoplayBot::AutoplayBot(std::optional<std::string> name, BotKind kind, std::uint64_t seed)
+    : name_(std::move(name)), kind_(kind), random_(seed ^ 0xB07B07B07B07B07Bull) {}
 
 Button* AutoplayBot::FindButton(const char* name) const {
   for (auto& b : Engine::Get().FindAll<Button>())
@@ -189,7 +190,8 @@ void AutoplayBot::BeforeFrame() {
     case Phase::WaitRace:
       break;
     case Phase::Racing:
-      if (GameDirector::instance->players.empty()) break;
+      // A replay's fingers are the record's.
+      if (replaying || GameDirector::instance->players.empty()) break;
       Steer(*GameDirector::instance->players[0]);
       break;
     case Phase::WaitResult:
@@ -363,10 +365,10 @@ void AutoplayBot::Steer(PlayerManager& me) {
     // Wherever the racer is: the racer stops at the end of the hop, over a
     // gap or not.
     carefulTimer_ = 0;
-    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
+    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, random_.Value()));
     Input::FingerUp(kSteerFinger);
     fingerDown_ = false;
-    liftLeft_ = Random::Range(kCarefulRestMin, kCarefulRestMax);
+    liftLeft_ = random_.Range(kCarefulRestMin, kCarefulRestMax);
     return;
   }
   if ((liftTimer_ > kLiftEvery || farFromCentre) && FloorAhead(me, 0, 6)) {
@@ -580,6 +582,44 @@ void AutoplayBot::NoteLeader() {
   }
 }
 
+void AutoplayBot::SetRecordBytes(std::size_t race, long long bytes) {
+  if (race < races_.size()) races_[race].recordBytes = bytes;
+}
+
+void AutoplayBot::SetChallengeLink(std::size_t race, std::string link) {
+  if (race < races_.size()) races_[race].challengeLink = std::move(link);
+}
+
+std::optional<double> AutoplayBot::FinishSecondsOf(std::size_t race) const {
+  if (race >= races_.size() || races_[race].outcome != "finished") return std::nullopt;
+  return races_[race].seconds;
+}
+
+void AutoplayBot::ExpectRace() {
+  phase_ = Phase::WaitRace;
+  waitFrames_ = 0;
+}
+
+void AutoplayBot::FoldIntoDigest() {
+  // FNV-1a over the bits of every racer's position and the race's state.
+  auto fold = [this](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) current_.digest = (current_.digest ^ bytes[i]) * 0x100000001B3ull;
+  };
+  const GameDirector& director = *GameDirector::instance;
+  for (const auto& racer : director.players) {
+    if (!racer) continue;
+    const Vector3 p = racer->transform().position();
+    fold(&p.x, sizeof p.x);
+    fold(&p.y, sizeof p.y);
+    fold(&p.z, sizeof p.z);
+  }
+  const auto state = static_cast<int>(State());
+  fold(&state, sizeof state);
+  fold(&director.amountCollectable, sizeof director.amountCollectable);
+  ++current_.frames;
+}
+
 void AutoplayBot::EndRace(const std::string& outcome) {
   GameDirector& director = *GameDirector::instance;
   current_.outcome = outcome;
@@ -590,6 +630,8 @@ void AutoplayBot::EndRace(const std::string& outcome) {
   current_.stars = director.lastReward.stars;
   current_.goalsDone = director.lastReward.goalsDone;
   current_.seconds = Engine::Get().time() - raceStart_;
+  current_.ghost = director.ghostRun() ? director.ghostRun()->name : std::string();
+  current_.versus = director.versus();
   current_.arrivals.clear();
   const PlayerManager* me = director.players.empty() ? nullptr : director.players[0].Raw();
   const auto& order = director.listPositionPlayer();
@@ -611,7 +653,7 @@ void AutoplayBot::AfterFrame() {
     phase_ = Phase::Racing;
     shopped_ = false;
     raceStart_ = Engine::Get().time();
-    current_ = RaceRecord{};
+    current_ = RaceEntry{};
     current_.level = director.LevelText();
     current_.course = director.currentLevel().object().name;
     current_.tier = director.currentTier();
@@ -622,8 +664,8 @@ void AutoplayBot::AfterFrame() {
     visibleAt_ = -1;
     reaction_ = kind_ == BotKind::Late     ? kLateReaction
                 : kind_ == BotKind::Expert ? kExpertReaction
-                                           : Random::Range(kReactionMin, kReactionMax);
-    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, Random::Value()));
+                                           : random_.Range(kReactionMin, kReactionMax);
+    nextCarefulLift_ = -kCarefulLiftMean * std::log(std::max(1e-4f, random_.Value()));
     carefulTimer_ = 0;
     BuildCourseLine();
     segments_.assign(director.players.size(), 0);
@@ -633,9 +675,10 @@ void AutoplayBot::AfterFrame() {
     // Whether the bot will go for each trampoline, decided once per race.
     pads_.clear();
     for (auto& trampoline : Engine::Get().FindAll<Trampoline>())
-      pads_.emplace_back(trampoline, Random::Value() < kNoticeChance);
+      pads_.emplace_back(trampoline, random_.Value() < kNoticeChance);
   }
   if (phase_ != Phase::Racing) return;
+  FoldIntoDigest();
   const float floorOut = GameParameters::Instance().gameOverHeight;
   for (auto& racer : director.players) {
     if (!racer || racer->transform().position().y >= floorOut) continue;
@@ -698,7 +741,11 @@ nlohmann::json AutoplayBot::RacesJson() const {
                       for (const auto& [name, count] : r.pads) pads[name] = count;
                       return pads;
                     }()},
-                   {"arrivals", r.arrivals}});
+                   {"arrivals", r.arrivals},
+                   {"record_bytes", r.recordBytes ? nlohmann::json(*r.recordBytes) : nlohmann::json()},
+                   {"ghost", r.ghost.empty() ? nlohmann::json() : nlohmann::json(r.ghost)},
+                   {"versus", r.versus.empty() ? nlohmann::json() : nlohmann::json(r.versus)}});
+    if (!r.challengeLink.empty()) out.back()["challenge_link"] = r.challengeLink;
   }
   return out;
 }

@@ -27,6 +27,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/maths/Math.h"
+#include "platform/maths/Random.h"
 
 namespace hop {
 
@@ -41,7 +42,7 @@ enum class BotKind { Human, Hold, Late, Expert, Careful, Watch };
 std::optional<BotKind> BotKindFromName(const std::string& name);
 const char* ToString(BotKind kind);
 
-struct RaceRecord {
+struct RaceEntry {
   std::string level;
   std::string course;
   std::int32_t tier = 1;
@@ -66,6 +67,17 @@ struct RaceRecord {
   int leadChanges = 0;
   // Trampoline jumps of each racer (every racer, in set-up order).
   std::vector<std::pair<std::string, int>> pads;
+  // The ghost the race showed (its name; empty: none), and who won a challenge.
+  std::string ghost;
+  std::string versus;
+  // The link that challenges a friend to this race (with --challenge-page).
+  std::string challengeLink;
+  // The size of the race's record, once it is done.
+  std::optional<long long> recordBytes;
+  // A digest of every racer's position and the race's state at the end of
+  // each frame of the race, and those frames: a replay must match both.
+  std::uint64_t digest = 0xCBF29CE484222325ull;
+  long long frames = 0;
 };
 
 class AutoplayBot {
@@ -73,7 +85,11 @@ class AutoplayBot {
   static constexpr double kRaceTimeLimit = 150;  // seconds before a race counts as unfinished
 
   // `name`: typed into the menu's name field before the first race.
-  explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human);
+  // `seed`: the bot's own random source (its reactions and whims), apart from
+  // the game's: a player's whims draw nothing from the race, and the same
+  // bot is the same player whatever the game's seed.
+  explicit AutoplayBot(std::optional<std::string> name = std::nullopt, BotKind kind = BotKind::Human,
+                       std::uint64_t seed = 1);
 
   BotKind kind() const { return kind_; }
   // After each race but the last, on the result panel: open the wardrobe,
@@ -82,6 +98,9 @@ class AutoplayBot {
   bool buys = false;
   // The first race is the day's daily race, through the menu's DAILY button.
   bool daily = false;
+  // Replaying a record: the bot starts the race and watches it, and the
+  // record's fingers play it.
+  bool replaying = false;
 
   // Feeds the touches for the coming frame.
   void BeforeFrame();
@@ -89,8 +108,15 @@ class AutoplayBot {
   void AfterFrame();
 
   int racesDone() const { return static_cast<int>(races_.size()); }
-  const std::vector<RaceRecord>& races() const { return races_; }
+  const std::vector<RaceEntry>& races() const { return races_; }
   nlohmann::json RacesJson() const;
+  void SetRecordBytes(std::size_t race, long long bytes);
+  // The link that challenges a friend to that race.
+  void SetChallengeLink(std::size_t race, std::string link);
+  // A race's time to the exit, for the player that finished it.
+  std::optional<double> FinishSecondsOf(std::size_t race) const;
+  // The next race is set up by its caller, not from the menu: the bot waits for it.
+  void ExpectRace();
 
  private:
   enum class Phase { WaitMenu, Rename, StartRace, WaitRace, Racing, WaitResult, Shop, NextRace };
@@ -111,9 +137,11 @@ class AutoplayBot {
   void BuildCourseLine();
   float CourseDistance(const PlayerManager& racer, std::size_t& segment) const;
   void NoteLeader();
+  void FoldIntoDigest();
 
   std::optional<std::string> name_;
   BotKind kind_;
+  Random::Stream random_;
   Phase phase_ = Phase::WaitMenu;
   // Seconds after the race shows before the bot first touches; < 0 until drawn.
   float reaction_ = -1;
@@ -152,8 +180,8 @@ class AutoplayBot {
   Handle<HelpAIPoint> guide_;
   Vector3 target_{0, 0, 0};
   double raceStart_ = 0;
-  RaceRecord current_;
-  std::vector<RaceRecord> races_;
+  RaceEntry current_;
+  std::vector<RaceEntry> races_;
   // The solid floor boxes as FindAll gave them at that components version.
   std::vector<Handle<BoxCollider>> floors_;
   std::uint64_t floorsVersion_ = ~std::uint64_t{0};

@@ -64,8 +64,10 @@ const char* CommandLine::Usage() {
          "               [--data-dir DIR] [--content DIR] [--shots T1,T2,...] [--press-play S]\n"
          "               [--press-gear S] [--tap NAME@S] [--pause S,N] [--scene-on-screen FILE.json]\n"
          "               [--boxes] [--no-particles]\n"
+         "       hoprace --headless --replay FILE [--report FILE|-] [--record DIR]\n"
          "       any of them with --dev: the developers' tuning controls on screen, --course NAME\n"
-         "       or --uniform-draw: which courses are raced\n"
+         "       or --uniform-draw: which courses are raced, --challenge LINK: a friend's race to\n"
+         "       race, --challenge-page URL: the page the links to challenge a friend open\n"
          "\n"
          "  --headless         play without a window and write a JSON report\n"
          "  --autoplay         a bot plays the races through the touch screen\n"
@@ -98,6 +100,12 @@ const char* CommandLine::Usage() {
          "  --no-particles     draw no particle effects (to tell them from the rest of a picture)\n"
          "  --course NAME      every race on this course (a name listed in content/Levels.json)\n"
          "  --uniform-draw     each race's course drawn uniformly from all courses, whatever the level\n"
+         "  --challenge LINK   race the challenge this link carries as a named ghost, on its course\n"
+         "                     and seed (a damaged or foreign link is told on the menu)\n"
+         "  --challenge-page URL  links to challenge a friend start with this page's address; each\n"
+         "                     headless race entry then carries its challenge_link\n"
+         "  --record DIR       write the record of every race run into DIR (an existing folder)\n"
+         "  --replay FILE      with --headless: play that race record again and report its race\n"
          "  --dev              the developers' tuning controls on screen\n"
          "  --help             print this text and exit\n";
 }
@@ -203,6 +211,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       const std::string* v = value();
       if (!v || v->empty()) return needs("a course's name");
       out.course = *v;
+    } else if (option == "--challenge" || option == "--challenge-page") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs(option == "--challenge" ? "a challenge link" : "a page address");
+      (option == "--challenge" ? out.challenge : out.challengePage) = *v;
     } else if (option == "--uniform-draw") {
       out.uniformDraw = true;
     } else if (option == "--tap") {
@@ -239,6 +251,19 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       out.boxes = true;
     } else if (option == "--no-particles") {
       out.particles = false;
+    } else if (option == "--record") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a folder");
+#ifndef __EMSCRIPTEN__
+      // (Under Node the folder is the host's, which the build's own files do not show.)
+      std::error_code error;
+      if (!std::filesystem::is_directory(*v, error)) return option + ": '" + *v + "' is not a folder";
+#endif
+      out.recordDir = *v;
+    } else if (option == "--replay") {
+      const std::string* v = value();
+      if (!v || v->empty()) return needs("a race record file");
+      out.replay = *v;
     } else if (option == "--content") {
       const std::string* v = value();
       if (!v || v->empty()) return needs("a folder");
@@ -254,6 +279,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     return std::string("--screenshot needs the window, not --headless");
   if (!out.sceneOnScreen.empty() && out.screenshot.empty())
     return std::string("--scene-on-screen needs --screenshot");
+  if (!out.replay.empty() && !out.headless) return std::string("--replay needs --headless");
+  if (!out.replay.empty() && out.autoplay) return std::string("--replay plays the record, not --autoplay");
   return std::nullopt;
 }
 

@@ -52,7 +52,11 @@ struct CommandLine {
     std::string button;  // the button's object name
     double seconds = 0;
   };
-  std::vector<Tap> taps;  // --tap NAME@S, in the order given
+  std::vector<Tap> taps;      // --tap NAME@S, in the order given
+  std::string challenge;      // --challenge LINK: the next race is that challenge
+  std::string challengePage;  // --challenge-page URL: the page address the game's links start with
+  std::string recordDir;      // --record DIR: every race's record is written there
+  std::string replay;         // --replay FILE: replays that race record (headless)
   // --pause S,N: the race's pause button tapped at S seconds (once a race can
   // pause), and the overlay tapped to carry on after N frames paused.
   double pauseAt = -1;

@@ -4,20 +4,24 @@
 #include <cstdlib>
 #include <exception>
 
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/SoundSettings.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/PanelTransitions.h"
 #include "game/ui/ScreenReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/net/Share.h"
 #include "platform/storage/Serialise.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
@@ -52,7 +56,43 @@ nlohmann::json Switches() {
   return {{"sound", SoundSettings::IsOn(SoundSettings::Switch::Sound)},
           {"music", SoundSettings::IsOn(SoundSettings::Switch::Music)},
           {"haptics", SoundSettings::IsOn(SoundSettings::Switch::Haptics)},
-          {"motion", SoundSettings::IsOn(SoundSettings::Switch::Motion)}};
+          {"motion", SoundSettings::IsOn(SoundSettings::Switch::Motion)},
+          {"ghost", SoundSettings::IsOn(SoundSettings::Switch::Ghost)}};
+}
+
+// The ghost racer: whether it is on the course, whose run it shows and where it is.
+nlohmann::json Ghost() {
+  const GameDirector* director = GameDirector::instance.Raw();
+  const GhostRacer* ghost = director ? director->ghost.Raw() : nullptr;
+  if (!ghost || !ghost->object().activeInHierarchy()) return {{"shown", false}};
+  const Vector3 at = ghost->transform().position();
+  return {{"shown", true},
+          {"name", ghost->name()},
+          {"course", director->CourseName()},
+          {"position", {at.x, at.y, at.z}}};
+}
+
+// The challenge link the game was opened with: the challenge waiting for
+// its race, what the menu's notice says, whose challenge is raced on which
+// course, and who won the last one.
+nlohmann::json ChallengeState() {
+  nlohmann::json out = {{"pending", nullptr},
+                        {"notice", nullptr},
+                        {"racing", nullptr},
+                        {"course", nullptr},
+                        {"versus", nullptr}};
+  if (const auto& pending = ChallengeRace::Pending()) out["pending"] = pending->name;
+  for (auto& notice : Engine::Get().FindAll<LinkNotice>())
+    if (notice->notice && notice->notice->activeInHierarchy() && notice->text)
+      out["notice"] = notice->text->text;
+  if (const GameDirector* director = GameDirector::instance.Raw()) {
+    if (const auto& run = director->ghostRun(); run && run->challenge) {
+      out["racing"] = run->name;
+      out["course"] = director->CourseName();
+    }
+    if (!director->versus().empty()) out["versus"] = director->versus();
+  }
+  return out;
 }
 
 nlohmann::json Drop(const std::string& racer) {
@@ -146,6 +186,12 @@ nlohmann::json Answer(const std::string& query, const std::function<nlohmann::js
   }
   if (query == "switches") return Switches();
   if (query == "haptics") return Haptics::Device().Counts();
+  if (query == "ghost") return Ghost();
+  if (query == "challenge") return ChallengeState();
+  // The last link handed to the share sheet or the clipboard.
+  if (query == "shared")
+    return Share::Device().links().empty() ? nlohmann::json()
+                                           : nlohmann::json(Share::Device().links().back());
   // What is on screen, as written beside a desktop screenshot (rectangles in
   // the screen's device pixels from the bottom-left).
   if (query == "screen") return DescribeScreen();

@@ -5,6 +5,7 @@
 #include "game/flow/GameDirector.h"
 #include "game/flow/GameManager.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/LandingMark.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerAnimator.h"
@@ -106,6 +107,10 @@ nlohmann::json SceneOnScreen() {
         for (const auto& r : director->players[i]->model->object().GetComponentsInChildren<MeshRenderer>())
           others.push_back(ScreenRect(*camera, r->bounds()));
     out["opponents"] = others;
+    // The ghost racer, where it is drawn: its name and its box on the picture.
+    if (director->ghost && director->ghost->object().activeInHierarchy() && director->ghost->body)
+      if (const auto r = director->ghost->body->object().GetComponent<MeshRenderer>())
+        out["ghost"] = {{"name", director->ghost->name()}, {"rect", ScreenRect(*camera, r->bounds())}};
     out["modelHeight"] = racer.model->transform().localPosition.y;
     out["onFloor"] = !racer.falling && !racer.jumping;
     out["state"] = static_cast<int>(GameManager::instance->gameState);

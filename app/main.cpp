@@ -23,6 +23,8 @@
 #include "app/SceneOnScreen.h"
 #include "app/TestTaps.h"
 #include "game/common/Strings.h"
+#include "game/flow/ChallengeLink.h"
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/ContentFailure.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/DevMode.h"
@@ -31,18 +33,25 @@
 #include "game/flow/HostEvents.h"
 #include "game/flow/PauseDirector.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/RaceRecord.h"
+#include "game/flow/RaceReplay.h"
 #include "game/look/SceneLook.h"
 #include "game/scenes/GameContent.h"
+#include "game/ui/MenuDirector.h"
 #include "platform/core/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/input/Screen.h"
+#include "platform/storage/Analytics.h"
 #include "platform/storage/Settings.h"
 #include "platform/text/Unicode.h"
 #ifdef HOP_DESKTOP
 #include "platform/desktop/DesktopPlatform.h"
 #endif
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "platform/web/WebPlatform.h"
 #endif
 
@@ -91,6 +100,90 @@ std::string DeviceLocale(bool headless) {
   return "";
 }
 
+#ifdef __EMSCRIPTEN__
+// Under Node the build's files are its own (in memory): race records come
+// from and go to the host's files through Node's own file module. In a page
+// there is none (-1, 0).
+EM_JS(int, HostRead, (const char* path, char* out, int max), {
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return -1;
+  try {
+    const data = require("fs").readFileSync(UTF8ToString(path));
+    if (data.length > max) return max + 1;
+    HEAPU8.set(data, out);
+    return data.length;
+  } catch (e) {
+    return -1;
+  }
+});
+EM_JS(int, HostWrite, (const char* path, const char* data, int size), {
+  if (typeof process == "undefined" || !process.versions || !process.versions.node) return 0;
+  try {
+    require("fs").writeFileSync(UTF8ToString(path), HEAPU8.subarray(data, data + size));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
+
+// The bytes of a race record file, at most RaceRecord::kMaxBytes (a larger
+// or unreadable file is refused with why).
+std::optional<std::string> ReadRecordFile(const std::string& path, std::string& why) {
+#ifdef __EMSCRIPTEN__
+  std::string host(hop::RaceRecord::kMaxBytes + 1, '\0');
+  const int size = HostRead(path.c_str(), host.data(), static_cast<int>(host.size()) - 1);
+  if (size > static_cast<int>(hop::RaceRecord::kMaxBytes)) {
+    why = "it is too large to be a race record";
+    return std::nullopt;
+  }
+  if (size >= 0) {
+    host.resize(static_cast<std::size_t>(size));
+    return host;
+  }
+#endif
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "it cannot be opened";
+    return std::nullopt;
+  }
+  std::string bytes(hop::RaceRecord::kMaxBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > hop::RaceRecord::kMaxBytes) {
+    why = "it is too large to be a race record";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Writes the `index`-th record of the run (from 1) into `folder`, under a
+// name the game makes: race-0001.hoprec, race-0002.hoprec, ...
+std::string RecordFileName(std::size_t index) {
+  char name[48];
+  std::snprintf(name, sizeof name, "race-%04zu.hoprec", index);
+  return name;
+}
+
+void WriteRecordFile(const std::string& folder, std::size_t index, const std::string& bytes) {
+  const std::filesystem::path path = std::filesystem::path(folder) / RecordFileName(index);
+#ifdef __EMSCRIPTEN__
+  if (HostWrite(path.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return;
+#endif
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out)
+    std::fprintf(stderr, "cannot write the race record %s\n",
+                 hop::Unicode::ToValidUtf8(path.string()).c_str());
+}
+
+// The menu is up and waiting for the player.
+bool MenuReady() {
+  return hop::MenuDirector::instance && hop::GameManager::instance &&
+         hop::GameManager::instance->gameState == hop::GameState::Menu &&
+         !hop::Engine::Get().FindScene("0-Splash");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +200,12 @@ int main(int argc, char** argv) {
   static TestTap playTap, gearTap;
   // The --tap list, one tap at a time: the next waits for the one before to lift.
   static std::vector<TestTap> taps;
+  // Every race's record as it is done (its bytes, its race's digest), and
+  // the record being replayed.
+  static std::vector<RaceReplay::Recorded> recorded;
+  static std::optional<RaceRecord> replay;
+  static std::string replayBytes;
+  static bool replaySetUp = false;
   // A pause of the race for some frames (--pause), which changes nothing of the race.
   static TestPause pause;
   if (const auto problem = Options::Parse(argc, argv, options)) {
@@ -121,6 +220,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hoprace: --report %s would replace the game's own data; choose another file\n\n%s",
                  Unicode::ToValidUtf8(*own).c_str(), Options::Usage());
     return Options::kBadUsage;
+  }
+  if (!options.replay.empty()) {
+    std::string why;
+    const auto bytes = ReadRecordFile(options.replay, why);
+    if (bytes) replay = DecodeRaceRecord(*bytes, &why);
+    if (!replay) {
+      std::fprintf(stderr, "hoprace: %s is not replayed: %s\n", Unicode::ToValidUtf8(options.replay).c_str(),
+                   why.c_str());
+      return 1;
+    }
+    replayBytes = *bytes;
+    // The bot starts the race and watches it; the record plays it.
+    options.autoplay = true;
+    options.races = 1;
+    options.name.reset();
+    options.buy = options.daily = false;
+    options.bot = BotKindFromName(replay->start.player) ? replay->start.player : "human";
   }
 #ifndef HOP_DESKTOP
   if (!options.screenshot.empty()) {
@@ -139,6 +255,11 @@ int main(int argc, char** argv) {
   if (const auto seed = WebPlatform::PageSeed(); seed && !options.headless) {
     options.seed = *seed;
     options.dev = WebPlatform::PageParameter("dev") == "1";
+    // Links to challenge a friend open this page; a page opened from one
+    // races its challenge.
+    const std::string address = WebPlatform::PageAddress().value_or("");
+    options.challengePage = address;
+    if (ChallengeLink::Asks(address)) options.challenge = address;
   }
 #endif
 
@@ -152,12 +273,30 @@ int main(int argc, char** argv) {
     GameDirector::uniformDraw = options.uniformDraw;
     DailyRace::SetToday(options.date);
     Strings::UseChoice(DeviceLocale(options.headless));
+    if (replay) {
+      // A replay keeps nothing: the player's profile and analytics stay as they are.
+      Settings::Use(std::make_unique<MemorySettings>());
+      Analytics::Use(std::make_unique<MemoryAnalytics>());
+      Screen::SetSize(replay->start.screenWidth, replay->start.screenHeight);
+      RaceReplay::Play(*replay);
+    }
+    RaceReplay::SetPlayer(options.autoplay ? options.bot : "");
+    RaceReplay::OnRecorded([](const RaceReplay::Recorded& done) {
+      recorded.push_back(done);
+      // The race a friend is challenged to from the finish panel.
+      ChallengeRace::SetLastRecord(done.bytes);
+      if (!options.recordDir.empty()) WriteRecordFile(options.recordDir, recorded.size(), done.bytes);
+    });
+    ChallengeRace::SetPage(options.challengePage);
+    if (!options.challenge.empty()) ChallengeRace::Open(options.challenge);
     StartGame(options.seed);
     // The bot plays in the window too, so a screenshot can show a race.
     if (options.autoplay) {
       bot.emplace(options.name, BotKindFromName(options.bot).value_or(BotKind::Human));
       bot->buys = options.buy;
       bot->daily = options.daily;
+      bot->replaying = replay.has_value();
+      if (replay && replay->start.setUpBetweenFrames) bot->ExpectRace();
     }
   };
   playTap = TestTap("ButtonPlay", options.pressPlay);
@@ -180,6 +319,11 @@ int main(int argc, char** argv) {
   app.afterFrame = [] {
     if (Engine::Get().timeHeld()) return;
     if (bot) bot->AfterFrame();
+    // A race its record says was set up between frames is set up so again.
+    if (replay && replay->start.setUpBetweenFrames && !replaySetUp && MenuReady()) {
+      replaySetUp = true;
+      GameDirector::instance->Setup();
+    }
     // How much of the race the camera keeps the main racer wholly in view.
     if (bot && GameManager::instance && GameManager::instance->gameState == GameState::Game) {
       ++racerView.frames;
@@ -199,8 +343,16 @@ int main(int argc, char** argv) {
       report["rss_kib_after_race_10"] = settled;
       report["rss_kib_at_end"] = ResidentKib();
     }
+    RaceReplay::Flush();
     if (options.pauseAt >= 0) report["paused_frames"] = pause.heldFrames();
     if (bot) {
+      for (std::size_t i = 0; i < recorded.size(); ++i)
+        bot->SetRecordBytes(i, static_cast<long long>(recorded[i].bytes.size()));
+      if (!options.challengePage.empty())
+        for (std::size_t i = 0; i < recorded.size(); ++i)
+          bot->SetChallengeLink(
+              i, ChallengeLink::Make(options.challengePage, {recorded[i].start.nickname,
+                                                             bot->FinishSecondsOf(i), recorded[i].bytes}));
       report["bot"] = ToString(bot->kind());
       report["races"] = bot->RacesJson();
       report["racer_in_view"] = {{"race_frames", racerView.frames},
@@ -208,6 +360,32 @@ int main(int argc, char** argv) {
                                  {"share", racerView.frames ? static_cast<double>(racerView.inside) /
                                                                   static_cast<double>(racerView.frames)
                                                             : 0.0}};
+    }
+    // What a replay is checked against: each record's race digest and frames.
+    const std::vector<RaceEntry> entries = bot ? bot->races() : std::vector<RaceEntry>{};
+    auto digestOf = [&](std::size_t i) {
+      char hex[17];
+      std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(entries[i].digest));
+      return std::string(hex);
+    };
+    if (replay) {
+      report["replay"] = {{"record_bytes", replayBytes.size()},
+                          {"frames", replay->frames.size()},
+                          {"seconds", replay->Seconds()},
+                          {"same_record", !recorded.empty() && recorded.front().bytes == replayBytes},
+                          {"race_frames", entries.empty() ? 0 : entries.front().frames},
+                          {"digest", entries.empty() ? "" : digestOf(0)}};
+    } else if (!options.recordDir.empty()) {
+      nlohmann::json list = nlohmann::json::array();
+      for (std::size_t i = 0; i < recorded.size(); ++i) {
+        list.push_back({{"file", RecordFileName(i + 1)},
+                        {"bytes", recorded[i].bytes.size()},
+                        {"frames", recorded[i].frames},
+                        {"seconds", recorded[i].seconds},
+                        {"race_frames", i < entries.size() ? entries[i].frames : 0},
+                        {"digest", i < entries.size() ? digestOf(i) : ""}});
+      }
+      report["race_records"] = list;
     }
   };
   app.drawStyle = [] { return std::make_unique<SceneLook>(); };
@@ -225,6 +403,8 @@ int main(int argc, char** argv) {
     WritePictureReports(png, shot, options.sceneOnScreen);
   };
   app.headless.frameSeconds = static_cast<float>(1.0 / options.frameRate);
+  if (replay)
+    app.headless.frameSecondsNow = [](float otherwise) { return RaceReplay::FrameSeconds(otherwise); };
   if (options.autoplay) {
     // Races until N have ended; each is cut off by the bot's time limit, so
     // the run always ends. After the last race the game runs on for a
@@ -233,8 +413,15 @@ int main(int argc, char** argv) {
     app.headless.maxFrames =
         static_cast<long long>((options.races + 1) * (AutoplayBot::kRaceTimeLimit + 20) * options.frameRate);
     const long long afterLastRace = static_cast<long long>(3 * options.frameRate);
+    if (replay) {
+      // To the menu at the set-up frame's rate, then the record's frames.
+      const double setup = std::max(1e-3, static_cast<double>(replay->start.setupFrameSeconds));
+      app.headless.maxFrames = static_cast<long long>(replay->frames.size() + 60 / setup);
+    }
     app.headless.keepGoing = [afterLastRace, endedAt = -1LL](long long frame) mutable {
       if (!ContentFailure().empty()) return false;
+      // A replay ends with its race.
+      if (replay) return bot->racesDone() < 1 && !RaceReplay::played();
       if (bot->racesDone() < options.races) return true;
       if (endedAt < 0) endedAt = frame;
       return frame - endedAt < afterLastRace;

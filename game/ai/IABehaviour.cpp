@@ -16,6 +16,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/racers/PlayerManager.h"
 #include "platform/core/Errors.h"
+#include "platform/maths/Portable.h"
 #include "platform/maths/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -45,7 +46,7 @@ float SteeringAngle(const Vector3& forward, const Vector3& toPoint) {
 Vector2 InsideUnitCircle() {
   const float radius = std::sqrt(Random::Value());
   const float angle = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
-  return {radius * std::cos(angle), radius * std::sin(angle)};
+  return {radius * Portable::Cos(angle), radius * Portable::Sin(angle)};
 }
 
 Handle<HelpAIPoint> LevelStart() { return GameDirector::instance->currentLevel().startingPoint; }

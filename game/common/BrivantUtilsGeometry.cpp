@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "game/common/BrivantUtils.h"
+#include "platform/maths/Portable.h"
 #include "platform/physics/KinematicBody.h"
 #include "platform/render/Camera.h"
 
@@ -44,7 +45,7 @@ Vector3 BrivantUtils::GetWorldPos(const Vector2& screenPosition) {
 
 Vector3 BrivantUtils::FindPointInRadius(const Vector3& centre, float radius, float t) {
   const float radians = glm::radians(t);
-  return centre + radius * Vector3(std::cos(radians), std::sin(radians), 0);
+  return centre + radius * Vector3(Portable::Cos(radians), Portable::Sin(radians), 0);
 }
 
 Vector2 BrivantUtils::GetProjectionPointRay(const Vector2& point, const Vector2& origin, const Vector2& end) {
@@ -116,9 +117,10 @@ Vector3 BrivantUtils::CalculateVelocityToPosition(const Vector3& source, const V
                                                   float gravityY) {
   Vector3 d(target.x - source.x, 0, target.z - source.z);
   const float m = glm::length(d);
-  d.y = m * std::tan(angle);
-  const float cosine = std::cos(angle);
-  const float v2 = m * m * gravityY / (cosine * cosine * -2 * (m * std::tan(angle) - (target.y - source.y)));
+  d.y = m * Portable::Tan(angle);
+  const float cosine = Portable::Cos(angle);
+  const float v2 =
+      m * m * gravityY / (cosine * cosine * -2 * (m * Portable::Tan(angle) - (target.y - source.y)));
   const float v = std::sqrt(ClampLowFirst(v2, 0, std::numeric_limits<float>::max()));
   return Vec::Normalized(d) * v;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/maths/Portable.h"
 #include "platform/maths/Random.h"
 
 namespace hop {
@@ -39,7 +40,7 @@ Vector3 MathUtil::SlerpAroundPivot(const Vector3& pivot, const Vector3& a, const
   // Without a direction on one side there is no circle to turn along.
   if (fromLength == 0 || toLength == 0) return pivot + from + (to - from) * t;
   const Vector3 u = from / fromLength, v = to / toLength;
-  const float angle = std::acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f));
+  const float angle = Portable::Acos(std::clamp(glm::dot(u, v), -1.0f, 1.0f));
   if (angle < 1e-5f) return pivot + u * length;
   // Opposite directions: any great circle through both serves; turn about an
   // axis square to the first.
@@ -48,7 +49,7 @@ Vector3 MathUtil::SlerpAroundPivot(const Vector3& pivot, const Vector3& a, const
     axis = glm::cross(u, Vector3(1, 0, 0));
     if (glm::length(axis) < 1e-6f) axis = glm::cross(u, Vector3(0, 1, 0));
   }
-  const Vector3 direction = glm::angleAxis(angle * t, glm::normalize(axis)) * u;
+  const Vector3 direction = Quat::FromAngleAxis(angle * t, glm::normalize(axis)) * u;
   return pivot + direction * length;
 }
 

@@ -2,21 +2,29 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "game/common/CollectionExtensions.h"
+#include "game/flow/ChallengeRace.h"
 #include "game/flow/CourseBag.h"
 #include "game/flow/DailyRace.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
+#include "game/flow/GhostRuns.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/RaceRecord.h"
+#include "game/flow/RaceReplay.h"
 #include "game/input/PlayerInput.h"
 #include "game/look/CameraFollow.h"
+#include "game/look/SceneLook.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/HapticsHelper.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/sound/GameSounds.h"
+#include "game/sound/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -74,6 +82,10 @@ void GameDirector::Setup() {
   opponentTier = GameParameters::Instance().iaTierFromCourse
                      ? std::clamp(currentTier() - 1, 0, GameParameters::Instance().iaMaxTier)
                      : TierForLevel(PlayerDirector::instance ? PlayerDirector::instance->level : 1);
+  // From here on the race follows from its start and the player's fingers:
+  // the recorder takes the start down (a replay puts its own in place).
+  RaceChallenge();
+  RaceReplay::OnSetUp(*this);
   Analytics::Record("game_started", {{"level", LevelText()}});
   amountCollectable = 0;
   trampolinesTaken = 0;
@@ -115,12 +127,78 @@ void GameDirector::Setup() {
     players[i]->outfit = WardrobeItems::RandomOutfit([&looks] { return looks.Value(); });
   for (const Handle<PlayerManager>& racer : players) racer->WearOutfit();
 
+  SetupGhost();
+
   showingHandTutorial = true;
   SetupPanelGame();
   SetupPanelTopGame();
   gameScene->SetActive(true);
   listPositionPlayer_.clear();
   arrivalTimes_.clear();
+}
+
+void GameDirector::RaceChallenge() {
+  std::optional<Challenge> challenge = std::exchange(ChallengeRace::Pending(), std::nullopt);
+  if (!challenge || RaceReplay::playing()) return;
+  std::string why;
+  const auto record = DecodeRaceRecord(challenge->record, &why);
+  std::int32_t course = -1;
+  if (record)
+    for (std::size_t i = 0; i < listLevels.size(); ++i)
+      if (listLevels[i] && listLevels[i]->object().name == record->start.course)
+        course = static_cast<std::int32_t>(i);
+  if (course < 0) {
+    Log::Error("The challenge cannot be raced: " +
+               (record ? "no course \"" + record->start.course + "\"" : why));
+    return;
+  }
+  // The friend's race, from where it started: its course, its opponents'
+  // strength and its random source; the fingers are the player's own.
+  idLevel_ = course;
+  opponentTier = record->start.opponentTier;
+  Random::RestoreState(record->start.random);
+  auto run = std::make_shared<GhostRun>();
+  run->name = PlayerDirector::CleanNickname(challenge->name);
+  run->finishSeconds = challenge->finishSeconds;
+  run->challenge = true;
+  nextGhost = std::move(run);
+}
+
+void GameDirector::SetupGhost() {
+  ghostRun_ = std::exchange(nextGhost, nullptr);
+  // Without a run given, the player's best one on this course.
+  if (!ghostRun_) ghostRun_ = GhostRuns::For(CourseName());
+  versus_.clear();
+  sampler_.Begin();
+  // The switch turns off the player's own ghost; a friend's challenge is raced anyway.
+  if (ghostRun_ && !ghostRun_->challenge && !SoundSettings::IsOn(SoundSettings::Switch::Ghost))
+    ghostRun_ = nullptr;
+  if (!ghost) return;
+  if (ghostRun_ && !ghostRun_->poses.empty())
+    ghost->Show(*ghostRun_, playerManagerMe().outfit.body.value_or(SceneLook::kMainRacer));
+  else
+    ghost->Hide();
+}
+
+void GameDirector::OnAfterFrame() {
+  if (raceStarted_ && GameManager::instance->gameState == GameState::Game)
+    sampler_.Sample(playerManagerMe(), RaceSeconds());
+}
+
+void GameDirector::KeepRun() {
+  GhostRun run;
+  run.name = kBestRunName;
+  run.finishSeconds = ArrivalSeconds(playerManagerMe());
+  run.poses = sampler_.Take();
+  GhostRuns::Offer(CourseName(), std::move(run));
+}
+
+void GameDirector::EndChallenge(bool finished) {
+  const std::optional<double> mine = finished ? ArrivalSeconds(playerManagerMe()) : std::nullopt;
+  ChallengeRace::SetLastFinish(mine);
+  if (!ghostRun_ || !ghostRun_->challenge) return;
+  versus_ = ChallengeRace::VersusText(ghostRun_->name, mine, ghostRun_->finishSeconds);
+  ShowVersus(finished, versus_);
 }
 
 std::int32_t GameDirector::currentTier() const { return currentLevel().tier; }
@@ -221,6 +299,7 @@ std::optional<double> GameDirector::ArrivalSeconds(const PlayerManager& racer) c
 void GameDirector::Go() {
   goTime_ = Engine::Get().time();
   GameManager::instance->gameState = GameState::Game;
+  RaceReplay::OnGo();
   // A finger put down during the countdown holds the racer back no longer.
   PlayerManager& me = playerManagerMe();
   if (me.playerInput && me.playerInput->readingTouch) me.DoPress();
@@ -282,6 +361,7 @@ void GameDirector::GoToEndPhase() { GameManager::instance->gameState = GameState
 void GameDirector::GameOver() {
   RecordGameFinished(true, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
+  RaceReplay::OnRaceOver(true, ArrivalSeconds(playerManagerMe()).value_or(RaceSeconds()));
   playerManagerMe().StopPlayer();
   // The main player's own arrival is the last entry, so the count is its place.
   const auto place = static_cast<std::int32_t>(listPositionPlayer_.size());
@@ -304,6 +384,8 @@ void GameDirector::GameOver() {
   RecordRace(true, place);
   profile.SavePlayer();
   ShowReward(lastReward);
+  KeepRun();
+  EndChallenge(true);
 }
 
 void GameDirector::LoseGame(PlayerManager& fallen) {
@@ -314,6 +396,7 @@ void GameDirector::LoseGame(PlayerManager& fallen) {
 void GameDirector::LoseGame() {
   RecordGameFinished(false, amountCollectable, LevelText());
   GameManager::instance->gameState = GameState::GameOver;
+  RaceReplay::OnRaceOver(false, RaceSeconds());
   ShowLossPanel(1);
   GameSounds::Lose();
   HapticsHelper::DieVibration();
@@ -323,6 +406,7 @@ void GameDirector::LoseGame() {
   profile.AddCoins(amountCollectable);
   RecordRace(false, 0);
   profile.SavePlayer();
+  EndChallenge(false);
 }
 
 void GameDirector::GiveUp() {

@@ -5,11 +5,13 @@
 // lost, updating the profile and reporting the race to analytics.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/flow/GhostRuns.h"
 #include "game/flow/PlayerProgress.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
@@ -57,6 +59,17 @@ class GameDirector : public Behaviour {
   std::int32_t dailyDay = 0;
   // What the last race ended added to the records, the daily streak and the goals.
   RaceReward lastReward;
+  // The ghost racer, and the run the next race set-up shows on it (taken by
+  // that set-up). A challenge's run is shown whatever the ghost switch
+  // says; the race's end then says who won.
+  Handle<GhostRacer> ghost;
+  // What the player's own ghost is called over its head.
+  static constexpr const char* kBestRunName = "Your best";
+  std::shared_ptr<const GhostRun> nextGhost;
+  // The run the current race shows; none when it shows no ghost.
+  const std::shared_ptr<const GhostRun>& ghostRun() const { return ghostRun_; }
+  // Who won the current challenge, once the race has ended; empty otherwise.
+  const std::string& versus() const { return versus_; }
 
   PlayerManager& playerManagerMe() const;
   LevelManager& currentLevel() const;
@@ -124,6 +137,8 @@ class GameDirector : public Behaviour {
 
   void OnCreated() override;
   void OnFrame() override;
+  // Samples the main player's pose for its run's ghost, once every racer has moved.
+  void OnAfterFrame() override;
 
  protected:
   // The panels the race drives, reached through MenuDirector::instance,
@@ -145,13 +160,29 @@ class GameDirector : public Behaviour {
   virtual void ApplyDailyPalette();
   // Shows what the race earned beside the finish panel, if it has a banner.
   virtual void ShowReward(const RaceReward& reward);
+  // Shows who won a challenge on the result panel that is up.
+  virtual void ShowVersus(bool finished, const std::string& text);
 
  private:
+  friend struct RaceReplayAccess;
   Sequence HideGameSceneAfter(float delay);
   std::int32_t DrawLevel();
   // Counts the race into the profile's progress and pays what it earned.
   void RecordRace(bool finished, std::int32_t place);
 
+  // A challenge waiting for its race is this race: its course, its
+  // opponents and its random source, and its racer's run as the ghost's.
+  void RaceChallenge();
+  // Shows the next ghost's run, or none, as the race is set up.
+  void SetupGhost();
+  // Says who won a challenge, as the race ends.
+  void EndChallenge(bool finished);
+  // Offers the run just finished as the course's best.
+  void KeepRun();
+
+  std::shared_ptr<const GhostRun> ghostRun_;
+  RunSampler sampler_;
+  std::string versus_;
   std::vector<Handle<PlayerManager>> listPositionPlayer_;
   // Game time of each arrival in listPositionPlayer_, and of the start signal.
   std::vector<double> arrivalTimes_;

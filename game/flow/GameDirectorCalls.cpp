@@ -78,4 +78,10 @@ void GameDirector::ShowReward(const RaceReward& reward) {
   if (banner) banner->Show(reward);
 }
 
+void GameDirector::ShowVersus(bool finished, const std::string& text) {
+  MenuDirector& menu = *MenuDirector::instance;
+  PanelResult& panel = finished ? static_cast<PanelResult&>(*menu.panelGameOver) : *menu.panelLose;
+  panel.ShowVersus(text);
+}
+
 }  // namespace hop

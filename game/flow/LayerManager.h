@@ -16,6 +16,8 @@ inline constexpr int kWorldLimits = 11;
 // Racers shown on the interface (the menu's, the wardrobe's), seen by their
 // inset cameras alone.
 inline constexpr int kPreview = 12;
+// Drawn by the race camera only: no query looks at it and it casts no shadow.
+inline constexpr int kGhost = 13;
 }  // namespace Layers
 
 class LayerManager : public DataAsset<LayerManager> {

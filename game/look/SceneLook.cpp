@@ -9,6 +9,7 @@
 #include "game/flow/LayerManager.h"
 #include "game/look/OutfitLook.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/LandingMark.h"
 #include "game/racers/Obstacle.h"
 #include "game/racers/PlayerManager.h"
@@ -195,6 +196,7 @@ std::optional<BoxLook> SceneLook::Box(const MeshRenderer& renderer) const {
 
 Color SceneLook::RacerColor(const MeshRenderer& renderer) {
   const SceneObject& o = renderer.object();
+  if (const auto ghost = o.GetComponentInParent<GhostRacer>()) return ghost->color();
   const auto racer = o.GetComponentInParent<PlayerManager>();
   if (!racer) {
     const Outfit* worn = OutfitLook::Of(o);
@@ -232,6 +234,9 @@ std::optional<Color> SceneLook::PartColor(const MeshRenderer& renderer, const Mo
   Color c = part.material == "Racer" ? racer : DrawStyle::PartColor(renderer, part).value_or(part.color);
   if (part.material == "Ear")
     if (const Outfit* worn = OutfitLook::Of(renderer.object()); worn && worn->ears) c = *worn->ears;
+  // A ghost's eyes and ears pale with it.
+  if (renderer.object().GetComponentInParent<GhostRacer>() && part.material != "Racer")
+    c = GhostRacer::GhostColor(c);
   c.a = racer.a;
   return c;
 }

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Engine.h"
 #include "platform/maths/Math.h"
+#include "platform/maths/Portable.h"
 
 namespace hop {
 namespace {
@@ -25,8 +26,8 @@ Vector3 Volume(float height) {
 Vector3 CharacterPose::HopScale(float phase) {
   const float p = phase - std::floor(phase);
   // A sharp squash right after touching down, a softer one just before it.
-  const float landing = std::exp(-p * 14) + 0.35f * std::exp(-(1 - p) * 25);
-  const float rise = std::sin(kPi * p);
+  const float landing = Portable::Exp(-p * 14) + 0.35f * Portable::Exp(-(1 - p) * 25);
+  const float rise = Portable::Sin(kPi * p);
   return Volume(1 - 0.24f * landing + 0.1f * rise);
 }
 
@@ -42,7 +43,7 @@ void CharacterPose::OnAfterFrame() {
   if (state.IsName(kVictory)) {
     // Little hops on the spot, spinning, arms out.
     poseTime_ += dt;
-    const float bounce = std::abs(std::sin(poseTime_ * 7));
+    const float bounce = std::abs(Portable::Sin(poseTime_ * 7));
     offset.y = 0.35f * bounce;
     scale = Volume(0.9f + 0.18f * bounce);
     euler.y = poseTime_ * 240;
@@ -61,13 +62,13 @@ void CharacterPose::OnAfterFrame() {
       // A forward flip over the trampoline's arc.
       const float p = driver->GetJumpAnimationNormalizedTime();
       euler.x = 360 * p;
-      scale = Volume(1 + 0.12f * std::sin(kPi * p));
-      offset.y = 0.5f * std::sin(kPi * p);
+      scale = Volume(1 + 0.12f * Portable::Sin(kPi * p));
+      offset.y = 0.5f * Portable::Sin(kPi * p);
     } else if (hopping && racer && racer->IsMoving) {
       scale = HopScale(driver->GetJumpAnimationNormalizedTime());
     } else {
       // Breathing while it waits.
-      scale = Volume(1 + 0.03f * std::sin(static_cast<float>(Engine::Get().time()) * 3.2f));
+      scale = Volume(1 + 0.03f * Portable::Sin(static_cast<float>(Engine::Get().time()) * 3.2f));
     }
   }
   // Squashing keeps the feet on the ground; the flip and the slump turn

@@ -12,6 +12,7 @@
 #include "game/look/ColorManager.h"
 #include "game/look/ColorPalette.h"
 #include "game/racers/Character.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
 #include "game/scenes/ContentErrorBuilder.h"
@@ -161,6 +162,8 @@ void BuildGame(Scene& scene) {
   director.tierStarts = std::move(tierStarts);
   SceneObject& racers = scene.CreateObject("Racers", &race.transform());
   for (int i = 0; i < kRacers; ++i) director.players.emplace_back(&BuildRacer(racers.transform(), i));
+  // Beside the racers, never among them.
+  director.ghost = &BuildGhost(race.transform());
   BuildCameraRig(race.transform(), *director.players[0]);
 
   // The interface: screen metrics first (the safe-area containers read

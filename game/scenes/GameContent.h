@@ -11,6 +11,7 @@
 namespace hop {
 
 class AnimationGraph;
+class GhostRacer;
 class ParticleEffect;
 class PlayerManager;
 class Scene;
@@ -52,6 +53,9 @@ void FailContent(Scene& scene, const std::string& problem);
 // One racer as the game scene holds it: its controller, animation driver,
 // trigger volume, name label and effects (the model comes at its set-up).
 PlayerManager& BuildRacer(Transform& parent, int index);
+
+// The ghost racer, hidden until a race shows a run on it.
+GhostRacer& BuildGhost(Transform& parent);
 
 // A short effect played where something happened, as a child of `parent`.
 ParticleEffect& AddEffect(SceneObject& parent, const std::string& name, int burst, float lifetime);

@@ -11,6 +11,7 @@
 #include "game/scenes/UiBuilder.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/IdleHop.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelMenu.h"
@@ -37,6 +38,7 @@ using namespace UiBuilder;
 
 constexpr Color kField{1, 1, 1, 0.85f};
 constexpr Color kGearTint{1, 1, 1, 0.9f};
+constexpr Color kNoticePill{0.14f, 0.16f, 0.26f, 0.88f};  // a link notice under white text
 constexpr Color kVeil{0.08f, 0.08f, 0.12f, 1};
 // Opaque: the menu beneath must not show through the tuning rows.
 constexpr Color kWindow{0.1f, 0.1f, 0.14f, 1};
@@ -130,13 +132,14 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
   menu.inputName = &field;
   field.onEndEdit.Subscribe([panel = Handle<PanelMenu>(menu)](const std::string&) { panel->ChangeName(); });
 
-  // The sound, music, haptics and motion switches, in a row above the play
+  // The sound, music, haptics, motion and ghost switches, in a row above the play
   // button; no haptics switch where nothing can vibrate (an iPhone's browser,
   // the desktop).
   SceneObject& switches = AddElement(scene, &o, "Switches", Centred({0.5f, 0.29f}, {1000, 150}));
   std::vector<SoundSettings::Switch> kinds = {SoundSettings::Switch::Sound, SoundSettings::Switch::Music};
   if (Haptics::CanVibrate()) kinds.push_back(SoundSettings::Switch::Haptics);
   kinds.push_back(SoundSettings::Switch::Motion);
+  kinds.push_back(SoundSettings::Switch::Ghost);
   const float spacing = std::min(330.0f, 1000.0f / static_cast<float>(kinds.size()));
   const float width = std::min(280.0f, spacing - 30);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -146,6 +149,16 @@ Handle<PanelMenu> BuildMenu(Scene& scene, SceneObject& root, MenuPanels& out) {
 
   // The goals between the switches and the play button: what to play for next.
   menu.textGoals = &Outlined(AddText(scene, o, "Goals", Centred({0.5f, 0.195f}, {1000, 150}), "", 40));
+
+  // A challenge link's invitation, or why it cannot be raced, between the
+  // switches and the name field.
+  SceneObject& pill = AddElement(scene, &o, "LinkNotice", Centred({0.5f, 0.363f}, {1000, 84}));
+  AddPicture(pill, "UI/Field", kNoticePill).catchesTouches = false;
+  LinkNotice& notice = o.AddComponent<LinkNotice>();
+  notice.notice = Handle<SceneObject>(pill);
+  notice.text = &AddText(scene, pill, "Text", kFill, "", 44, kWhite);
+  pill.SetActive(false);
+  menu.linkNotice = &notice;
 
   SceneObject& bottom = AddEdgeBar(scene, o, "BottomBar", Band(0, 0.16f), AnchorType::Bottom);
   Button& play = AddButton(scene, bottom, "ButtonPlay", Centred({0.5f, 0.5f}, {640, 180}), "UI/ButtonPlay",

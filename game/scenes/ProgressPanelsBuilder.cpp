@@ -67,7 +67,7 @@ void BuildWardrobe(Scene& scene, SceneObject& column, SceneObject& topBar, Progr
     c.id = item.id;
     c.swatch =
         &AddImage(scene, cell.object(), "Swatch", Centred({0.5f, 0.66f}, {76, 76}), "UI/Dot", item.color);
-    c.name = &AddText(scene, cell.object(), "Name", {{0, 0.28f}, {1, 0.44f}, {-10, 0}, {0, 0}},
+    c.name = &AddText(scene, cell.object(), "Name", {{0, 0.265f}, {1, 0.455f}, {-10, 0}, {0, 0}},
                       WardrobeItems::NameOf(item), 28);
     c.price =
         &AddText(scene, cell.object(), "Price", {{0, 0.03f}, {1, 0.25f}, {-10, 0}, {0, 0}}, "", 36, kGold);

@@ -8,6 +8,7 @@
 #include "game/flow/PauseDirector.h"
 #include "game/scenes/ProgressPanelsBuilder.h"
 #include "game/scenes/UiBuilder.h"
+#include "game/ui/ChallengeButton.h"
 #include "game/ui/ContainerFixRatio.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/LocalizedText.h"
@@ -222,6 +223,10 @@ ResultFrame BuildResultFrame(Scene& scene, P& panel, const std::string& titleKey
   // The title is the panel's to set at each showing.
   Text& headline = Outlined(
       AddText(scene, window, "Title", Centred({0.5f, 0.76f}, {980, 200}), Strings::Get(titleKey), 120));
+  // Who won a challenge, just over the headline.
+  panel.textVersus =
+      &Outlined(AddText(scene, window, "Versus", Centred({0.5f, 0.855f}, {1000, 90}), "", 60, kGold));
+  panel.textVersus->object().SetActive(false);
 
   SceneObject& bottom = AddEdgeBar(scene, root, "BottomBar", Band(0, 0.18f), AnchorType::Bottom);
   // The wardrobe beside the next race: coins just won can be spent at once.
@@ -318,6 +323,16 @@ RacePanels BuildRacePanels(Scene& scene, Canvas& canvas, MenuDirector& director)
   fx.colorProperties = {"_Color1", "", "_BuildingColor", "_Color2", "_Color3"};
   gameOver.confetiFX = &fx;
   BuildRewardBanner(scene, window);
+  // At the top, where the platform can hand a link on: the race just run,
+  // sent to a friend.
+  SceneObject& top = AddEdgeBar(scene, gameOver.object(), "TopBar", Band(0.895f, 0.965f), AnchorType::Top);
+  Button& challenge = AddButton(scene, top, "ButtonChallenge", Centred({0.5f, 0.5f}, {720, 120}),
+                                "UI/ButtonNext", kGold, ChallengeButton::kCaption, 50, kInk);
+  ChallengeButton& challenger = challenge.object().AddComponent<ChallengeButton>();
+  challenger.button = &challenge;
+  challenger.caption = challenge.object().transform().Find("Text")->object().GetComponent<Text>();
+  challenge.object().SetActive(false);
+  gameOver.challengeButton = &challenger;
   out.panelGameOver = Handle<PanelGameOver>(gameOver);
   out.buttonNextGameOver = finish.buttonNext;
 

@@ -2,6 +2,7 @@
 #include "game/look/SceneLook.h"
 #include "game/racers/Character.h"
 #include "game/racers/CharacterPose.h"
+#include "game/racers/GhostRacer.h"
 #include "game/racers/LandingMark.h"
 #include "game/racers/PlayerAnimator.h"
 #include "game/racers/PlayerManager.h"
@@ -88,6 +89,22 @@ void LookOfEffects(PlayerManager& racer) {
   coin.startColor = SceneLook::kCoin;
 }
 
+// The drawn racer model alone, on a body child the poses move.
+MeshRenderer& AddRacerBody(SceneObject& root) {
+  SceneObject& body = root.scene().CreateObject("Body", &root.transform());
+  body.layer = Layers::kPlayer;
+  auto& look = body.AddComponent<MeshRenderer>();
+  look.mesh.name = "Character000";
+  look.model = Model::Load("Models/Character000");
+  if (look.model->empty()) {
+    look.mesh.vertices = {{-0.4f, 0, -0.4f}, {0.4f, 1.0f, 0.4f}};
+  } else {
+    look.mesh.vertices = {look.model->bounds.min, look.model->bounds.max};
+  }
+  look.mesh.RecalculateBounds();
+  return look;
+}
+
 }  // namespace
 
 const std::shared_ptr<const AnimationGraph>& CharacterGraph() {
@@ -106,17 +123,7 @@ void BuildCharacter(SceneObject& root) {
   volume.isTrigger = true;
   volume.radius = 0.45f;
   volume.center = {0, 0.5f, 0};
-  SceneObject& body = root.scene().CreateObject("Body", &root.transform());
-  body.layer = Layers::kPlayer;
-  auto& look = body.AddComponent<MeshRenderer>();
-  look.mesh.name = "Character000";
-  look.model = Model::Load("Models/Character000");
-  if (look.model->empty()) {
-    look.mesh.vertices = {{-0.4f, 0, -0.4f}, {0.4f, 1.0f, 0.4f}};
-  } else {
-    look.mesh.vertices = {look.model->bounds.min, look.model->bounds.max};
-  }
-  look.mesh.RecalculateBounds();
+  SceneObject& body = AddRacerBody(root).object();
   auto& character = root.AddComponent<Character>();
   character.animator = Handle<AnimationStateMachine>(animator);
   root.AddComponent<CharacterPose>().body = Handle<Transform>(body.transform());
@@ -131,6 +138,22 @@ void BuildCharacter(SceneObject& root) {
   falling.startSize = 0.2f;
   falling.endSize = 0.45f;
   falling.colorProperties = {"_EdgeColor"};
+}
+
+GhostRacer& BuildGhost(Transform& parent) {
+  SceneObject& o = parent.object().scene().CreateObject("Ghost", &parent);
+  o.layer = Layers::kGhost;
+  auto& ghost = o.AddComponent<GhostRacer>();
+  ghost.body = Handle<Transform>(AddRacerBody(o).transform());
+  ghost.body->object().layer = Layers::kGhost;
+  SceneObject& label = o.scene().CreateObject("Name", &o.transform());
+  label.transform().localPosition = {0, 2.2f, 0};
+  auto& text = label.AddComponent<Label3D>();
+  text.offset = {0, 0.45f, 0};
+  text.follow = ghost.body;
+  ghost.label = Handle<Label3D>(text);
+  o.SetActive(false);
+  return ghost;
 }
 
 PlayerManager& BuildRacer(Transform& parent, int index) {

@@ -24,6 +24,8 @@ void ApplyOne(SoundSettings::Switch which, bool on) {
       break;
     case SoundSettings::Switch::Motion:
       break;  // read where the effects play
+    case SoundSettings::Switch::Ghost:
+      break;
   }
 }
 }  // namespace
@@ -38,6 +40,8 @@ const char* SoundSettings::KeyOf(Switch which) {
       return kHapticsKey;
     case Switch::Motion:
       return kMotionKey;
+    case Switch::Ghost:
+      return kGhostKey;
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
@@ -58,6 +62,8 @@ const char* SoundSettings::NameOf(Switch which) {
       return "BUZZ";
     case Switch::Motion:
       return "MOTION";
+    case Switch::Ghost:
+      return "GHOST";
   }
   throw ArgumentOutOfRangeError("SoundSettings::Switch");
 }
@@ -68,7 +74,7 @@ bool SoundSettings::IsOn(Switch which) {
 }
 
 void SoundSettings::Apply() {
-  for (Switch which : {Switch::Sound, Switch::Music, Switch::Haptics}) ApplyOne(which, IsOn(which));
+  for (Switch which : kAll) ApplyOne(which, IsOn(which));
 }
 
 void SoundSettings::Set(Switch which, bool on) {

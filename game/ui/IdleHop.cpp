@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/maths/Math.h"
+#include "platform/maths/Portable.h"
 
 namespace hop {
 
@@ -19,12 +20,12 @@ IdleHop::Pose IdleHop::PoseAt(float seconds) const {
   if (u < kAir) {
     // Stretched a little on the way up and down, round at take-off, at the
     // top and at touch-down.
-    const float arc = std::sin(kPi * u / kAir);
-    const float stretch = squash * 0.5f * std::abs(std::sin(2 * kPi * u / kAir));
+    const float arc = Portable::Sin(kPi * u / kAir);
+    const float stretch = squash * 0.5f * std::abs(Portable::Sin(2 * kPi * u / kAir));
     return {height * arc, 1 - stretch, 1 + stretch};
   }
   if (u < kAir + kLanding) {
-    const float s = squash * std::sin(kPi * (u - kAir) / kLanding);
+    const float s = squash * Portable::Sin(kPi * (u - kAir) / kLanding);
     return {0, 1 + s, 1 - s};
   }
   return {0, 1, 1};

@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameParameters.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/flow/RaceReplay.h"
 #include "game/sound/GameSounds.h"
 #include "game/ui/FingerSwipeAnim.h"
 #include "game/ui/MenuDirector.h"
@@ -66,7 +67,8 @@ Sequence PanelGame::StartGame(Handle<PanelGame> panel) {
   const bool teach = GameDirector::instance && GameDirector::instance->racesSetUp() == 1;
   if (panel->textTeach) panel->textTeach->object().SetActive(teach);
   co_await Seconds(kStartDelay);
-  while (!RaceShows()) co_await NextFrame();
+  // A replayed race shows when its record says it did.
+  while (!RaceReplay::RaceShows(RaceShows())) co_await NextFrame();
   for (int count = kCountFrom; count > 0; --count) {
     if (panel) panel->Beat(std::to_string(count));
     co_await Seconds(kBeat);

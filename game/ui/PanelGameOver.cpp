@@ -4,6 +4,7 @@
 
 #include "game/common/Strings.h"
 #include "game/sound/SoundSettings.h"
+#include "game/ui/ChallengeButton.h"
 #include "game/ui/PanelGame.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Shader.h"
@@ -34,6 +35,8 @@ void PanelGameOver::Setup(std::int32_t position, std::int32_t coins, float delay
     if (row.row) row.row->SetActive(false);
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
+  HideVersus();
+  if (challengeButton) challengeButton->object().SetActive(false);
 }
 
 Color PanelGameOver::CardColor(const Color& paletteColor) {
@@ -86,6 +89,11 @@ void PanelGameOver::ShowStandings(const std::vector<Standing>& standings) {
     const Color ink = s.mainPlayer ? placeColor : Color{1, 1, 1, 1};
     row.place->color = row.name->color = row.time->color = ink;
   }
+}
+
+void PanelGameOver::ShowButtons() {
+  PanelResult::ShowButtons();
+  if (challengeButton) challengeButton->Refresh();
 }
 
 void PanelGameOver::TryAgain() {

@@ -12,6 +12,7 @@
 
 namespace hop {
 
+class ChallengeButton;
 class Image;
 class ParticleEffect;
 class Text;
@@ -27,6 +28,8 @@ class PanelGameOver : public PanelResult {
   Handle<Image> imageCard;    // the card they stand on, in the palette's colour
   Handle<ParticleEffect> confetiFX;
   Handle<Text> textTitle;  // the headline, by how the race went
+  // Makes the link that challenges a friend to the race just run.
+  Handle<ChallengeButton> challengeButton;
   // One line of the standings: a racer's place, name and time.
   struct Standing {
     std::int32_t place = 0;
@@ -68,6 +71,9 @@ class PanelGameOver : public PanelResult {
   // The face sprite for a finishing position: a delighted one for a win,
   // happy for second, sweating for third, crying further back.
   static std::string FaceFor(std::int32_t position);
+  // Reveals the next-race button, and the challenge button where a link to
+  // the race can be made (its record is done by then).
+  void ShowButtons() override;
   // Clears the confetti, then goes on to the next race.
   void TryAgain() override;
 };

@@ -10,6 +10,7 @@ void PanelLose::Setup(float delay) {
   Show(delay);
   HideButtonFor(delay + kButtonsAfter);
   HideNamesAfter(delay);
+  HideVersus();
 }
 
 std::string PanelLose::FallenText(bool mainPlayer, const std::string& name) {

@@ -5,6 +5,7 @@
 #include "game/common/Strings.h"
 #include "game/flow/GameDirector.h"
 #include "game/flow/PlayerDirector.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/MenuDirector.h"
 #include "game/ui/PanelGame.h"
 #include "game/ui/PanelRecords.h"
@@ -22,6 +23,7 @@ void PanelMenu::Setup() {
   inputName->SetText(profile.nickname);
   levelMenu->SetActive(true);
   playStarted_ = false;
+  if (linkNotice) linkNotice->ShowLink();
 }
 
 void PanelMenu::ChangeName() {

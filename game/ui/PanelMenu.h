@@ -6,6 +6,7 @@
 
 namespace hop {
 
+class LinkNotice;
 class Text;
 class TextField;
 
@@ -17,8 +18,11 @@ class PanelMenu : public PanelTransitions {
   Handle<TextField> inputName;
   // The menu's level block: shown while the menu is up, hidden when a race starts.
   Handle<SceneObject> levelMenu;
+  // What the menu says about a challenge link the game was opened with.
+  Handle<LinkNotice> linkNotice;
 
-  // Fills the texts and the name field from the profile.
+  // Fills the texts and the name field from the profile, and tells of a
+  // challenge link.
   void Setup();
   // Takes the nickname from the name field, whatever it holds, and saves the profile.
   void ChangeName();

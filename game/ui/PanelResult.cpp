@@ -5,6 +5,7 @@
 #include "game/ui/MenuDirector.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Label3D.h"
+#include "platform/ui/Text.h"
 
 namespace hop {
 
@@ -13,6 +14,16 @@ void PanelResult::HideButtonFor(float seconds) {
   buttonNext->SetActive(false);
   if (buttonWardrobe) buttonWardrobe->SetActive(false);
   CallLater("ShowButtons", seconds);
+}
+
+void PanelResult::ShowVersus(const std::string& text) {
+  if (!textVersus) return;
+  textVersus->text = text;
+  textVersus->object().SetActive(true);
+}
+
+void PanelResult::HideVersus() {
+  if (textVersus) textVersus->object().SetActive(false);
 }
 
 void PanelResult::ShowButtons() {

@@ -1,4 +1,5 @@
-// One of the main menu's switches (sound, music, haptics): a button whose
+// One of the main menu's switches (sound, music, haptics,
+// motion, ghost): a button whose
 // caption says the switch's name and state ("SOUND\nON", in the player's
 // language) and whose colour is bright when on, dim when off. A tap flips
 // the switch; the look follows every change of any switch (OnChangeSound)

@@ -46,8 +46,10 @@ struct App {
     // done so far) says stop, or `maxFrames` are done.
     long long maxFrames = 0;
     std::function<bool(long long frames)> keepGoing;
-    // The game time of one frame.
+    // The game time of one frame; when `frameSecondsNow` is set, it tells
+    // each frame's instead (given frameSeconds), e.g. a replay's.
     float frameSeconds = 1.0f / 60.0f;
+    std::function<float(float frameSeconds)> frameSecondsNow;
   } headless;
 
   struct Desktop {

@@ -74,6 +74,9 @@ class Component : public Tracked {
   void StopSequence(SequenceHandle handle);
   void StopAllSequences();
 
+  // The order components were created in, across the whole run.
+  std::uint64_t serial() const { return serial_; }
+
  private:
   friend class SceneObject;
   friend class Engine;

@@ -622,6 +622,7 @@ void Engine::Frame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   frameTime_ = dt;
+  ++framesPlayed_;
   // Game time is counted in whole microseconds: summing the float steps
   // would drift, and a wait of exactly 50 steps of 0.02 s would end a step late.
   Step(dt, TicksOf(dt), true);
@@ -631,6 +632,7 @@ void Engine::PlayFrame(float realSeconds) {
   if (paused_) return;
   const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
   frameTime_ = dt;
+  ++framesPlayed_;
   // A long frame is played as several steps of at most kMaxStepTime, drawn
   // once at the end: the game behaves the same at a low frame rate as at
   // one of kMaxStepTime (trampoline landings, tweens, animation, sequences
@@ -641,7 +643,7 @@ void Engine::PlayFrame(float realSeconds) {
     Step(0, 0, true);
     return;
   }
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
+  const int steps = StepsOf(dt);
   long long done = 0;
   for (int i = 0; i < steps; ++i) {
     const long long next = ticks * (i + 1) / steps;
@@ -650,7 +652,23 @@ void Engine::PlayFrame(float realSeconds) {
   }
 }
 
+int Engine::StepsOf(float realSeconds) {
+  const float dt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
+  return std::max(1, static_cast<int>(std::ceil(dt / kMaxStepTime - 1e-3f)));
+}
+
+void Engine::SetClock(const Clock& clock) {
+  timeTicks_ = clock.ticks;
+  time_ = static_cast<double>(timeTicks_) / kTicksPerSecond;
+  fixedAccumulator_ = std::clamp(clock.fixedAccumulator, 0.0f, kFixedStep);
+}
+
 void Engine::Step(float dt, long long ticks, bool draw) {
+  struct Stepping {
+    bool& flag;
+    explicit Stepping(bool& f) : flag(f) { flag = true; }
+    ~Stepping() { flag = false; }
+  } stepping(inStep_);
   // While time is held a step is still a frame to the interface (a touch's
   // phases, a press seen once) and none to the game: its clock, fixed steps,
   // scene loads, sequences, calls, animation and tweens stay where they are,
@@ -774,6 +792,7 @@ void Engine::Reset() {
   frameTime_ = 0;
   fixedAccumulator_ = 0;
   frameCount_ = 0;
+  framesPlayed_ = 0;
   fixedCount_ = 0;
   Input::Reset();
   Keyboard::Reset();

@@ -47,6 +47,8 @@ class Engine {
   // The same in equal steps of at most kMaxStepTime, drawn once: how the
   // platforms play their frames, so a low frame rate plays like a higher one.
   void PlayFrame(float realSeconds);
+  // The steps PlayFrame plays a frame of `realSeconds` in.
+  static int StepsOf(float realSeconds);
 
   // Time.
   double time() const { return time_; }
@@ -61,6 +63,19 @@ class Engine {
   // Steps played (a played frame of several steps counts each).
   long long frameCount() const { return frameCount_; }
   long long fixedStepCount() const { return fixedCount_; }
+  // Frames played (each Frame or PlayFrame call once, however many steps).
+  long long framesPlayed() const { return framesPlayed_; }
+  // Inside a frame's step (not between frames).
+  bool stepping() const { return inStep_; }
+  // The clock as a recorded race needs it to start again where it started:
+  // game time in ticks and the part of a fixed step not yet run. Setting it
+  // moves game time only; waits already counting keep their due ticks.
+  struct Clock {
+    long long ticks = 0;
+    float fixedAccumulator = 0;
+  };
+  Clock clock() const { return {timeTicks_, fixedAccumulator_}; }
+  void SetClock(const Clock& clock);
 
   // Scenes.
   using SceneBuilder = std::function<void(Scene&)>;
@@ -269,6 +284,8 @@ class Engine {
   float frameTime_ = 0;
   float fixedAccumulator_ = 0;
   long long frameCount_ = 0;
+  long long framesPlayed_ = 0;
+  bool inStep_ = false;
   std::map<std::string, SceneBuilder> builders_;
   std::map<std::string, TemplateBuilder> templates_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -30,7 +30,9 @@ RunResult HeadlessPlatform::Run(const App& app) {
   const std::clock_t start = std::clock();
   const App::Headless& options = app.headless;
   while (result.frames < options.maxFrames && (!options.keepGoing || options.keepGoing(result.frames))) {
-    StepFrame(app, options.frameSeconds, kAllWarmUp);
+    StepFrame(app,
+              options.frameSecondsNow ? options.frameSecondsNow(options.frameSeconds) : options.frameSeconds,
+              kAllWarmUp);
     ++result.frames;
   }
   const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -18,13 +19,23 @@ struct Finger {
 std::map<int, Finger> gFingers;
 std::optional<std::vector<Touch>> gGiven;
 std::vector<Touch> gTouches;
+StepHook gStepHook;
+// Within 2^20 pixels either way, far beyond any screen.
+float GridOf(float v) {
+  constexpr float kLimit = 1048576.0f;
+  return std::isfinite(v) ? std::nearbyint(std::clamp(v, -kLimit, kLimit) * kGrid) / kGrid : 0.0f;
+}
 }  // namespace
+
+Vector2 OnGrid(Vector2 position) { return {GridOf(position.x), GridOf(position.y)}; }
+void SetStepHook(StepHook hook) { gStepHook = std::move(hook); }
 
 const std::vector<Touch>& touches() { return gTouches; }
 int touchCount() { return static_cast<int>(gTouches.size()); }
 const Touch& GetTouch(int index) { return At(gTouches, index); }
 
 void FingerDown(int id, Vector2 position) {
+  position = OnGrid(position);
   Finger& f = gFingers[id];
   if (f.known && !f.lifted) {
     f.position = position;
@@ -34,7 +45,7 @@ void FingerDown(int id, Vector2 position) {
 }
 void FingerMove(int id, Vector2 position) {
   auto it = gFingers.find(id);
-  if (it != gFingers.end() && !it->second.lifted) it->second.position = position;
+  if (it != gFingers.end() && !it->second.lifted) it->second.position = OnGrid(position);
 }
 void FingerUp(int id) {
   auto it = gFingers.find(id);
@@ -53,6 +64,10 @@ void BeginFrame() {
   if (gGiven) {
     gTouches = std::move(*gGiven);
     gGiven.reset();
+    for (Touch& t : gTouches) {
+      t.position = OnGrid(t.position);
+      t.deltaPosition = OnGrid(t.deltaPosition);
+    }
   }
   for (auto it = gFingers.begin(); it != gFingers.end();) {
     Finger& f = it->second;
@@ -77,6 +92,7 @@ void BeginFrame() {
     f.known = true;
     ++it;
   }
+  if (gStepHook) gStepHook(gTouches);
 }
 
 void Reset() {

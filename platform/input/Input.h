@@ -7,6 +7,7 @@
 // frame: a new finger is Began, a finger that moved is Moved, one that did
 // not is Stationary, a lifted one is Ended once and then gone.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/maths/Math.h"
@@ -36,6 +37,18 @@ void FingerCancel(int fingerId);
 // Platform side: the whole list for the next frame; fingers reported by
 // state (the keyboard's) are listed after it.
 void SetFrameTouches(std::vector<Touch> touches);
+
+// Positions (and their changes) are kept on a grid of 1/kGrid pixel, far
+// finer than a finger: what the game sees is then exactly what a race record
+// of a few bits per move can give back, on every target.
+inline constexpr float kGrid = 4;
+Vector2 OnGrid(Vector2 position);
+
+// Game side: sees (and may replace) each step's touches as they are taken:
+// a race recorder keeps them, a replay puts the recorded ones in their place.
+// One hook at a time; an empty one removes it.
+using StepHook = std::function<void(std::vector<Touch>& touches)>;
+void SetStepHook(StepHook hook);
 
 // Engine side: takes the touches for a new frame.
 void BeginFrame();

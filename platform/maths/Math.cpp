@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtx/quaternion.hpp>
+#include <limits>
+
+#include "platform/maths/Portable.h"
 
 namespace hop {
 namespace {
@@ -16,7 +19,13 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Quaternion Quat::AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(degrees * kDeg, Vec::Normalized(axis));
+  return FromAngleAxis(degrees * kDeg, Vec::Normalized(axis));
+}
+
+Quaternion Quat::FromAngleAxis(float radians, const Vector3& unitAxis) {
+  const float half = radians * 0.5f;
+  const float s = Portable::Sin(half);
+  return {Portable::Cos(half), unitAxis.x * s, unitAxis.y * s, unitAxis.z * s};
 }
 
 Quaternion Quat::Euler(const Vector3& e) {
@@ -28,12 +37,12 @@ Vector3 Quat::ToEuler(const Quaternion& q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   // m[col][row]; element (row 1, col 2) = -sin(x).
   const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx), y, z;
+  float x = Portable::Asin(sx), y, z;
   if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Portable::Atan2(m[2][0], m[2][2]);
+    z = Portable::Atan2(m[0][1], m[1][1]);
   } else {
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Portable::Atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};
@@ -52,12 +61,17 @@ Quaternion Quat::LookRotation(const Vector3& forward, const Vector3& up) {
 
 Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
   Quaternion bb = glm::dot(a, b) < 0 ? -b : b;
-  return glm::normalize(glm::slerp(a, bb, t));
+  // As glm's slerp, through the portable functions.
+  const float cosTheta = glm::dot(a, bb);
+  if (cosTheta > 1 - std::numeric_limits<float>::epsilon()) return glm::normalize(glm::mix(a, bb, t));
+  const float angle = Portable::Acos(cosTheta);
+  return glm::normalize((Portable::Sin((1 - t) * angle) * a + Portable::Sin(t * angle) * bb) /
+                        Portable::Sin(angle));
 }
 
 float Quat::Angle(const Quaternion& a, const Quaternion& b) {
   const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return 2.0f * std::acos(d) / kDeg;
+  return 2.0f * Portable::Acos(d) / kDeg;
 }
 
 Vector3 Vec::Normalized(const Vector3& v) {
@@ -68,7 +82,7 @@ Vector3 Vec::Normalized(const Vector3& v) {
 float Vec::Angle(const Vector3& from, const Vector3& to) {
   const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
   if (denom < 1e-15f) return 0;
-  return std::acos(glm::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) / kDeg;
+  return Portable::Acos(glm::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) / kDeg;
 }
 
 float Vec::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {

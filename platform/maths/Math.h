@@ -39,6 +39,8 @@ Vector3 ToEuler(const Quaternion& q);
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 // Rotation of `degrees` about `axis`.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
+// The same from radians about an axis already of length 1.
+Quaternion FromAngleAxis(float radians, const Vector3& unitAxis);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 // Angle in degrees between two rotations.
 float Angle(const Quaternion& a, const Quaternion& b);

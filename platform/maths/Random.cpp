@@ -37,6 +37,30 @@ float Stream::Value() { return UnitOf(Next()); }
 
 float Stream::Range(float a, float b) { return a + (b - a) * Value(); }
 
+void Stream::GetState(std::uint64_t out[4]) const {
+  for (int i = 0; i < 4; ++i) out[i] = state_[i];
+}
+
+void Stream::SetState(const std::uint64_t in[4]) {
+  for (int i = 0; i < 4; ++i) state_[i] = in[i];
+}
+
+State SaveState() {
+  State state;
+  gShared.GetState(state.words);
+  state.seed = gSeed;
+  state.streamsGiven = gStreamsGiven;
+  return state;
+}
+
+bool RestoreState(const State& state) {
+  if ((state.words[0] | state.words[1] | state.words[2] | state.words[3]) == 0) return false;
+  gShared.SetState(state.words);
+  gSeed = state.seed;
+  gStreamsGiven = state.streamsGiven;
+  return true;
+}
+
 void Seed(std::uint64_t seed) {
   gShared = Stream(seed);
   gSeed = seed;

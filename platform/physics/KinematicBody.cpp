@@ -23,7 +23,8 @@ void KinematicBody::Step(float dt) {
     t.SetPosition(t.position() + velocity * dt);
     const float turn = glm::length(angularVelocity) * dt;
     if (turn > 0)
-      t.SetRotation(glm::normalize(glm::angleAxis(turn, glm::normalize(angularVelocity)) * t.rotation()));
+      t.SetRotation(
+          glm::normalize(Quat::FromAngleAxis(turn, glm::normalize(angularVelocity)) * t.rotation()));
   }
   if (targetPosition_) t.SetPosition(*targetPosition_);
   if (targetRotation_) t.SetRotation(*targetRotation_);

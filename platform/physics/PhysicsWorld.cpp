@@ -71,9 +71,9 @@ void PhysicsWorld::Remove(Collider& collider) {
       still_[treeItem_[slot]] = -1;
     }
     if (slot != last && !entries_[last].body) still_[treeItem_[last]] = slot;
-    // Moving colliders are listed in the order of their entries (which one
-    // is told of a contact first, which one wins a tie): their list and tree
-    // are made again when one of them leaves or changes slot.
+    // Moving colliders are listed in their creation order (which one is told
+    // of a contact first, which one wins a tie): their list and tree are
+    // made again when one of them leaves or changes slot.
     if (gone.body || entries_[last].body) rebuildMoving_ = true;
     treeItem_[slot] = treeItem_[last];
     treeItem_.pop_back();
@@ -212,6 +212,7 @@ void PhysicsWorld::RebuildTree() {
     treeItem_[i] = static_cast<int>(list.size());
     list.push_back(static_cast<int>(i));
   }
+  ListMovingInCreationOrder();
   BuildTree(tree_, still_);
   BuildTree(movingTree_, moving_);
   rebuildTree_ = rebuildMoving_ = false;
@@ -223,11 +224,24 @@ void PhysicsWorld::RebuildMoving() {
     Entry& entry = entries_[i];
     if (!entry.body) continue;
     if (entry.stale) ReadPose(entry);
-    treeItem_[i] = static_cast<int>(moving_.size());
     moving_.push_back(static_cast<int>(i));
   }
+  ListMovingInCreationOrder();
   BuildTree(movingTree_, moving_);
   rebuildMoving_ = false;
+}
+
+void PhysicsWorld::ListMovingInCreationOrder() {
+  // Which moving collider is told of a contact first (which one wins a tie,
+  // like two racers reaching a coin in one step) follows the order they were
+  // made in, never the order they happened to join the world in: a race then
+  // plays the same whatever ran before it.
+  std::sort(moving_.begin(), moving_.end(), [this](int a, int b) {
+    return entries_[static_cast<std::size_t>(a)].collider->serial() <
+           entries_[static_cast<std::size_t>(b)].collider->serial();
+  });
+  for (std::size_t k = 0; k < moving_.size(); ++k)
+    treeItem_[static_cast<std::size_t>(moving_[k])] = static_cast<int>(k);
 }
 
 void PhysicsWorld::BuildTree(BoundsTree& tree, const std::vector<int>& list) {

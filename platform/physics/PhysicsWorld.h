@@ -91,6 +91,7 @@ class PhysicsWorld : private Transform::Watcher {
   void RebuildTree();
   // Lists the moving colliders again in the order of their entries and builds their tree.
   void RebuildMoving();
+  void ListMovingInCreationOrder();
   // Builds one tree over the listed entries' boxes.
   void BuildTree(BoundsTree& tree, const std::vector<int>& list);
   void FindNewContacts(std::vector<std::pair<Handle<Collider>, Handle<Collider>>>& began);

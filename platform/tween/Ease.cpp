@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Errors.h"
+#include "platform/maths/Portable.h"
 
 namespace hop {
 
@@ -23,7 +24,7 @@ float ApplyEase(Ease ease, float t) {
       return 1 - u * u * u / 2;
     }
     case Ease::InOutSine:
-      return (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
+      return (1 - Portable::Cos(std::numbers::pi_v<float> * t)) / 2;
     case Ease::InBack:
       return t * t * ((kBack + 1) * t - kBack);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/maths/Portable.h"
 #include "platform/ui/FadingGroup.h"
 
 namespace hop {
@@ -49,7 +50,7 @@ void ReadStart(TweenState& s) {
 // Offset of a punch at played fraction t: `vibrato` swings, shrinking
 // linearly to nothing at the end.
 float PunchWave(const TweenState& s, float t) {
-  const float wave = std::sin(2 * std::numbers::pi_v<float> * static_cast<float>(s.vibrato) * t);
+  const float wave = Portable::Sin(2 * std::numbers::pi_v<float> * static_cast<float>(s.vibrato) * t);
   return (1 - t) * (wave < 0 ? wave * s.elasticity : wave);
 }
 

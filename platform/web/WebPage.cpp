@@ -9,6 +9,8 @@ extern "C" double hop_page_seed();
 // else the bytes it needs (without the terminating zero).
 extern "C" int hop_page_parameter(const char* name, char* buffer, int size);
 extern "C" int hop_in_browser();
+// The page's address copied to buffer as UTF-8; the bytes it needs.
+extern "C" int hop_page_address(char* buffer, int size);
 // The canvas's box, the device pixel ratio and whether the game is hidden,
 // into out[0..5].
 extern "C" void hop_canvas_box(const char* selector, double* out);
@@ -37,6 +39,17 @@ std::optional<std::string> Parameter(const std::string& name) {
     length = hop_page_parameter(name.c_str(), value.data(), static_cast<int>(value.size()));
   }
   value.resize(static_cast<std::size_t>(length));
+  return value;
+}
+
+std::string Address() {
+  std::string value(256, '\0');
+  int length = hop_page_address(value.data(), static_cast<int>(value.size()));
+  if (static_cast<std::size_t>(length) >= value.size()) {
+    value.assign(static_cast<std::size_t>(length) + 1, '\0');
+    length = hop_page_address(value.data(), static_cast<int>(value.size()));
+  }
+  value.resize(static_cast<std::size_t>(std::max(length, 0)));
   return value;
 }
 

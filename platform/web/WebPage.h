@@ -16,6 +16,8 @@ bool InBrowser();
 double SeedParameter();
 // The parameter `name`; none when the page has none.
 std::optional<std::string> Parameter(const std::string& name);
+// The page's whole address, its fragment included.
+std::string Address();
 
 // The canvas's box in CSS pixels, the device pixel ratio, and whether the
 // page is hidden.

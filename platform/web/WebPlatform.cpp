@@ -21,6 +21,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
+#include "platform/net/Share.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Analytics.h"
@@ -31,6 +32,7 @@
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebKeyboard.h"
 #include "platform/web/WebPage.h"
+#include "platform/web/WebShare.h"
 #include "platform/web/WebStorage.h"
 #include "platform/web/WebTouches.h"
 
@@ -76,6 +78,10 @@ struct State {
   bool hostPaused = false;  // the hosting page asked for a pause (hop:pause)
   bool started = false;     // the renderer made (or tried) for the first frame that draws
   bool drawn = false;
+  // The page's clock not yet handed to the game: frames are played in whole
+  // 1/960 s, the rest carried to the next frame, so a race record keeps a
+  // frame's time in a few bits (game/flow/RaceRecord.h).
+  double clockCarryMs = 0;
   bool quickFrames = false;  // frames as soon as the last one ends, not at the display's rate
   int heldFrames = 0;        // frames run while the first scenes load
   WebTouches touches;
@@ -289,7 +295,10 @@ void Frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // Work left from start-up, in a slice the frame can spare.
-  StepFrame(s.app, static_cast<float>(frameMs / 1000.0), kWarmUpMs);
+  s.clockCarryMs = std::min(s.clockCarryMs + frameMs, 1000.0);
+  const double units = std::floor(s.clockCarryMs * 0.96);
+  s.clockCarryMs -= units / 0.96;
+  StepFrame(s.app, static_cast<float>(units) / 960.0f, kWarmUpMs);
   if (draw) WebPage::FrameDrawn(static_cast<double>(s.bufferWidth) / s.box.cssWidth);
   // The game's first picture is up: the page's own stand-in goes.
   if (draw && !s.drawn) {
@@ -498,6 +507,7 @@ RunResult WebPlatform::Run(const App& app) {
   // every one after, should the browser suspend it); vibration on phones.
   WebAudio::ResumeOnGesture();
   Haptics::Use(std::make_unique<WebHaptics>());
+  Share::Use(std::make_unique<WebShare>());
   gState = std::make_unique<State>();
   State& s = *gState;
   s.app = app;
@@ -525,6 +535,11 @@ std::optional<std::uint64_t> WebPlatform::PageSeed() {
   if (seed > 0) return static_cast<std::uint64_t>(seed);
   return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^
          static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
+}
+
+std::optional<std::string> WebPlatform::PageAddress() {
+  if (!WebPage::InBrowser()) return std::nullopt;
+  return WebPage::Address();
 }
 
 std::optional<std::string> WebPlatform::PageParameter(const std::string& name) {

@@ -58,6 +58,8 @@ class WebPlatform {
   static bool OfferHomeScreenHint(const std::string& text);
   // Asks the browser once ever to keep the page's storage; true when asked now.
   static bool AskToKeepStorage();
+  // In a page, its whole address (the fragment included); none outside one.
+  static std::optional<std::string> PageAddress();
 };
 
 }  // namespace hop

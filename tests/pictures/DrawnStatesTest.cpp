@@ -42,7 +42,7 @@ constexpr double kObstacleFrom = 28.3, kObstacleTo = 29.3;
 // With one palette only, a race (seed 1) with a trampoline and then the exit
 // large on the picture.
 constexpr int kPaletteSeed = 1;
-constexpr double kPaletteTrampoline = 26.1, kPaletteExit = 31.1;
+constexpr double kPaletteTrampoline = 24.6, kPaletteExit = 29.6;
 const char* const kPalettes[] = {"Arctic", "Candy", "Desert", "Dusk", "Lagoon", "Lava", "Meadow", "Sunset"};
 
 // One picture and where things are on it.

@@ -51,12 +51,15 @@
 // - a slow phone (CPU 4x slower, ratio 3): the menu's time and the race's frame rate; a first visit at
 //   1.6 Mbit/s with 150 ms round trips: the menu's time and the loading bar's steps; the wasm heap (at
 //   most 64 MB) and the textures and renderbuffers (at most 48 MB), printed.
+// - a challenge link made by a native run (build/release/hoprace, or HOP_NATIVE) opens in a fresh
+//   profile: the menu invites to the challenge, Play starts Kit's race on the same course; a damaged
+//   link says so on the menu.
 // The time goals (start-up, frame rate) are printed on every run and judged only with
 // HOP_WEB_JUDGE_TIMES=1.
 // Screenshots go to BUILD_FOLDER/browser-test-*.png. Chromium is the one on PATH (Debian's package).
 // When it cannot start at all the test says so and exits 0 (a skip); any other failure exits 1.
 import { spawnSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import http from "node:http";
 import os from "node:os";
@@ -1522,6 +1525,54 @@ async function checkHostPage(browser, origin, problems) {
   await context.close();
 }
 
+// A link made by the native game opens the same race in a fresh profile (a new browser context).
+async function checkChallenge(browser, origin, problems) {
+  const native = path.resolve(process.env.HOP_NATIVE || path.join(repo, "build", "release", "hoprace"));
+  if (!existsSync(native)) {
+    problems.push(`no native game at ${native} to make a challenge link (set HOP_NATIVE)`);
+    return;
+  }
+  const pageAddress = `${origin}index.html?scale=${fixedRatio}`;
+  const data = mkdtempSync(path.join(os.tmpdir(), "hoprace-native-"));
+  const run = spawnSync(native, ["--headless", "--autoplay", "--races", "1", "--seed", "5", "--name", "Kit",
+    "--challenge-page", pageAddress, "--data-dir", data, "--report", "-"], { encoding: "utf8", maxBuffer: 1 << 26 });
+  rmSync(data, { recursive: true, force: true });
+  if (run.status !== 0) return problems.push(`the native run failed (${run.status}): ${run.stderr.slice(-400)}`);
+  const race = JSON.parse(run.stdout).races[0];
+  const link = race.challenge_link;
+  if (!link) return problems.push(`the native race (${race.outcome}) made no challenge link`);
+  say(`a native race of ${race.seconds.toFixed(1)} s on ${race.course} made a link of ${link.length} characters`);
+
+  const context = await newPhone(browser);
+  const page = await context.newPage();
+  watch(page, problems);
+  await page.goto(link);
+  await waitFor(page, "the menu from a challenge link", inMenu, 90);
+  const invited = await query(page, "challenge");
+  if (invited.pending !== "Kit" || !/Kit challenges you/.test(invited.notice || ""))
+    problems.push(`the menu does not invite to Kit's challenge: ${JSON.stringify(invited)}`);
+  const play = await query(page, "button:ButtonPlay");
+  await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+  await page.waitForFunction(() => window.Module.hopQuery("state") === "Game", null, { timeout: 60000 })
+    .catch(() => fail("no challenge race after the tap on Play"));
+  const racing = await query(page, "challenge");
+  say(`the challenge race started: ${JSON.stringify(racing)}`);
+  if (racing.racing !== "Kit" || racing.course !== race.course)
+    problems.push(`the race is not Kit's challenge on ${race.course}: ${JSON.stringify(racing)}`);
+  await shoot(page, "challenge");
+
+  // A damaged link opens the menu and says so.
+  const damaged = await context.newPage();
+  watch(damaged, problems);
+  await damaged.goto(`${pageAddress}&damaged=1#race=AQAA`);
+  await waitFor(damaged, "the menu from a damaged link", inMenu, 90);
+  const told = await query(damaged, "challenge");
+  say(`a damaged link: ${JSON.stringify(told)}`);
+  if (told.pending !== null || told.notice !== "This challenge link is damaged")
+    problems.push(`a damaged link is not told: ${JSON.stringify(told)}`);
+  await context.close();
+}
+
 async function main() {
   let server = await serve(folder);
   const { browser, skip } = await launch();
@@ -1603,6 +1654,7 @@ async function main() {
     await checkLanguage(browser, server.origin, problems);
     await checkSlowPhone(browser, server.origin, problems);
     await checkHostPage(browser, server.origin, problems);
+    await checkChallenge(browser, server.origin, problems);
     await checkDesktopWindow(browser, server.origin, problems);
     server = await checkOffline(browser, server, problems);
   } finally {

@@ -16,6 +16,13 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(value, buffer, size);
     return lengthBytesUTF8(value);
   },
+  // The page's whole address (its fragment too) copied to buffer as UTF-8;
+  // the bytes it needs (without the terminating zero).
+  hop_page_address: function (buffer, size) {
+    var address = String(location.href);
+    stringToUTF8(address, buffer, size);
+    return lengthBytesUTF8(address);
+  },
   hop_in_browser: function () {
     return typeof window !== "undefined" && typeof document !== "undefined" ? 1 : 0;
   },
