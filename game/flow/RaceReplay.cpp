@@ -75,9 +75,6 @@ void Finish(RaceRecord::End end) {
 // platform's; recording keeps what the step took.
 void OnStep(std::vector<Touch>& touches) {
   State& s = S();
-  // While time is held (the race paused) nothing of the race moves: such
-  // steps are neither recorded nor played.
-  if (Engine::Get().timeHeld()) return;
   const long long frame = Engine::Get().framesPlayed();
   if (s.replay && s.replayStarted && frame != s.replaySetupFrame) {
     if (frame != s.replayLastFrame) {

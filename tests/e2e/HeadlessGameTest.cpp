@@ -158,9 +158,9 @@ TEST_F(HeadlessGameTest, APausedRaceCarriesOnAsIfNeverPaused) {
     json paused = Run(std::string("--autoplay --races 2 --seed 3 --pause ") + pause, pause);
     const long long frames = std::stoll(std::string(pause).substr(std::string(pause).find(',') + 1));
     EXPECT_EQ(paused["paused_frames"], frames) << pause;
-    // The record of a paused race holds its paused frames too; the race is the same.
-    for (auto* run : {&paused, &plain})
-      for (auto& race : (*run)["races"]) race.erase("record_bytes");
+    // The race is the same; its record also holds the taps that paused it.
+    for (json* run : {&paused, &plain})
+      for (json& race : (*run)["races"]) race.erase("record_bytes");
     EXPECT_EQ(paused["races"], plain["races"]) << pause;
     EXPECT_EQ(paused["profile"], plain["profile"]) << pause;
     EXPECT_EQ(paused["game_seconds"], plain["game_seconds"]) << pause << ": no game time passes while paused";
