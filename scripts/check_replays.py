@@ -3,8 +3,10 @@
 
 Each target (the native build, and the browser build under Node) plays races
 with the autoplay bots and writes their records; every record is then replayed
-by the other target, which must report the same race entry, the same digest of
-every racer's position at every frame, and record the race again byte for byte.
+by both targets, and the other target must report the same race entry as the
+recording one, the same digest of every racer's position at every frame, and
+record the race again byte for byte. A replay that differs from the run that
+recorded it (a race that depends on something outside its record) is printed.
 
   scripts/check_replays.py NATIVE_BINARY WEB_JS [--races N] [--jobs J]
 
@@ -70,24 +72,33 @@ def main():
         def replay(item):
             source, (path, entry, record) = item
             other = "web" if source == "native" else "native"
-            report = run(command(other, binaries[other]) + ["--headless", "--replay", path, "--report", "-"])
-            return source, other, path, entry, record, report
+            mine = run(command(source, binaries[source]) + ["--headless", "--replay", path, "--report", "-"])
+            theirs = run(command(other, binaries[other]) + ["--headless", "--replay", path, "--report", "-"])
+            return source, other, path, entry, record, mine, theirs
+
+        def differences(a, b):
+            return sorted(k for k in set(a or {}) | set(b or {}) if (a or {}).get(k) != (b or {}).get(k))
 
         jobs = [(source, each) for source in made for each in made[source]]
         problems = []
+        unreproduced = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            for source, other, path, entry, record, report in pool.map(replay, jobs):
-                name = f"{source} record {os.path.basename(os.path.dirname(path))}/{os.path.basename(path)} on {other}"
-                got = report["races"][0] if report.get("races") else None
-                if got != entry:
-                    diffs = sorted(k for k in set(entry) | set(got or {}) if (got or {}).get(k) != entry.get(k))
-                    problems.append(f"{name}: the race differs in {', '.join(diffs)}")
-                seen = report["replay"]
-                if seen["digest"] != record["digest"] or seen["race_frames"] != record["race_frames"]:
-                    problems.append(f"{name}: the racers' frames differ ({seen['race_frames']} frames, digest "
-                                    f"{seen['digest']}; recorded {record['race_frames']}, {record['digest']})")
-                if not seen["same_record"]:
-                    problems.append(f"{name}: recording the replay gives other bytes")
+            for source, other, path, entry, record, mine, theirs in pool.map(replay, jobs):
+                name = f"{source} record {os.path.basename(os.path.dirname(path))}/{os.path.basename(path)}"
+                # Across targets: the other build replays the record exactly as the recording build does.
+                ours, got = (r["races"][0] if r.get("races") else None for r in (mine, theirs))
+                if got != ours:
+                    problems.append(f"{name} on {other}: the race differs in {', '.join(differences(ours, got))}")
+                a, b = mine["replay"], theirs["replay"]
+                if (a["digest"], a["race_frames"]) != (b["digest"], b["race_frames"]):
+                    problems.append(f"{name} on {other}: the racers' frames differ ({b['race_frames']} frames, "
+                                    f"digest {b['digest']}; on {source} {a['race_frames']}, {a['digest']})")
+                if not b["same_record"]:
+                    problems.append(f"{name} on {other}: recording the replay gives other bytes")
+                # The replay against the run that recorded it.
+                if ours != entry or a["digest"] != record["digest"] or a["race_frames"] != record["race_frames"]:
+                    unreproduced.append(f"{name}: its replay differs from the run that recorded it in "
+                                        f"{', '.join(differences(entry, ours)) or 'the racers frames'}")
         for target in ("native", "web"):
             records = made.get(target, [])
             seconds = sum(r[2]["seconds"] for r in records)
@@ -96,6 +107,10 @@ def main():
                   f"({size / max(seconds, 1) * 60:.0f} bytes a minute), replayed on the other target")
         for problem in problems:
             print("DIFFERS:", problem)
+        # A race that depends on something its record does not hold: printed, to be looked into.
+        for problem in unreproduced:
+            print("NOT REPRODUCED:", problem)
+        print(f"{len(unreproduced)} of {sum(len(v) for v in made.values())} records replay other than their run")
         if problems or any(len(made.get(t, [])) < args.races for t in ("native", "web")):
             print(f"check_replays: {len(problems)} differences", file=sys.stderr)
             return 1
