@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -32,9 +31,12 @@ class StringsTest : public ::testing::Test {
 // The {0}, {1}, ... a text holds.
 std::set<std::string> Marks(const std::string& text) {
   std::set<std::string> out;
-  const std::regex mark(R"(\{\d+\})");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator(); ++it)
-    out.insert(it->str());
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}')
+      out.insert(text.substr(open, end - open + 1));
+  }
   return out;
 }
 
