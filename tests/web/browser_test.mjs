@@ -1137,10 +1137,11 @@ async function checkIPhone(browser, origin, problems) {
   // No BUZZ switch where nothing vibrates; the others share the row's middle.
   const buzz = await query(page, "button:SwitchBUZZ");
   const sound = await query(page, "button:SwitchSOUND"), motion = await query(page, "button:SwitchMOTION");
+  const last = await query(page, "button:SwitchGHOST"); // the row's right end
   if (buzz) problems.push("an iPhone's menu offers the BUZZ switch");
-  if (!sound || !motion) problems.push("an iPhone's menu lacks the SOUND or MOTION switch");
-  else if (Math.abs((sound.x + motion.x + motion.width) / 2 - phone.width / 2) > 2)
-    problems.push(`the switches are not in the middle: ${JSON.stringify([sound, motion])}`);
+  if (!sound || !motion || !last) problems.push("an iPhone's menu lacks the SOUND, MOTION or GHOST switch");
+  else if (Math.abs((sound.x + last.x + last.width) / 2 - phone.width / 2) > 2)
+    problems.push(`the switches are not in the middle: ${JSON.stringify([sound, last])}`);
   const session = await page.evaluate(() => navigator.audioSession.type);
   if (session !== "playback") problems.push(`the audio session is "${session}", not "playback"`);
 
