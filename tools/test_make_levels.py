@@ -41,10 +41,10 @@ class LayCourse(unittest.TestCase):
             ({"name": "A", "width": 30, "sections": [{"floor": 20}]}, "field 'width' must be a number within"),
             ({"sections": [{"floor": 20}]}, "field 'name' must be a text"),
         ]
-        for spec, message in cases:
+        for course, message in cases:
             with self.subTest(message=message):
                 with self.assertRaises(make_levels.CourseError) as caught:
-                    make_levels.lay_course(spec)
+                    make_levels.lay_course(course)
                 self.assertIn(message, str(caught.exception))
 
     def test_a_broken_course_is_left_out_and_the_others_kept(self):
